@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The file system as the dialogue sees it: Windows-style paths on one drive C:
+// that is the host's root. All operations raise PlatformError on failure.
+
+constexpr int32_t AttributeHidden = 2;
+constexpr int32_t AttributeSystem = 4;
+constexpr int32_t AttributeFolder = 16;
+
+// Starts a listing of the folder named by pattern (folder path followed by
+// "*.*"; "*.*" alone lists the current working folder) and returns its first
+// entry name, or empty text when there is none. The mask's folder and hidden
+// bits admit those entries. "." and ".." are among the names. Names holding a
+// backslash cannot be carried in a dialogue path and are left out.
+std::string ListFirst(const std::string& pattern, int32_t mask);
+
+// The next name of the listing that ListFirst started, or empty text at its end.
+std::string ListNext();
+
+// Attribute bits of the entry at path: AttributeFolder for a folder (a symbolic
+// link is followed), AttributeHidden for a name starting with a dot. A path that
+// names nothing or is no path has none of them.
+int32_t Attributes(const std::string& path);
+
+// True when an entry that is not a folder exists at path. A path ending with a
+// backslash names no file.
+bool Exists(const std::string& path);
+
+// Reads the first count bytes of the regular file at path into bytes. Anything
+// that is not a regular file is never opened, so a FIFO or a device can neither
+// block nor be set off. Raises PlatformError when the file cannot be opened or
+// is shorter than count.
+void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes);

@@ -1,0 +1,512 @@
+#include "platform/form_runtime.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "platform/errors.h"
+#include "platform/path_mapping.h"
+#include "platform/qt_form.h"
+#include "platform/qt_text.h"
+#include "seekpane/seekpane.h"
+
+namespace {
+
+struct RegisteredForm {
+  FormDesign design;
+  std::vector<EventBinding> events;
+};
+
+std::map<std::string, RegisteredForm>& Registry() {
+  static std::map<std::string, RegisteredForm> registry;
+  return registry;
+}
+
+std::vector<RuntimeForm*> loadedForms;
+
+const char* const EventNames[ControlEventCount] = {"Click",     "DblClick", "GotFocus",
+                                                   "LostFocus", "Change",   "KeyUp"};
+
+RuntimeForm& Loaded(FormRef form) {
+  if (form == nullptr || form->closed) throw PlatformError("The form is not loaded");
+  return *form;
+}
+
+RuntimeControl& Loaded(ControlRef control) {
+  if (control == nullptr || control->form->closed) throw PlatformError("The control is not loaded");
+  return *control;
+}
+
+template <typename Widget>
+Widget& As(ControlRef control, ControlKind kind) {
+  RuntimeControl& loaded = Loaded(control);
+  if (loaded.kind != kind) throw PlatformError("'" + loaded.name + "' has no such property");
+  return *static_cast<Widget*>(loaded.widget);
+}
+
+QLineEdit& TextBoxOf(ControlRef control) { return As<QLineEdit>(control, ControlKind::TextBox); }
+QPushButton& ButtonOf(ControlRef control) { return As<QPushButton>(control, ControlKind::Button); }
+
+void WakeWaiter(QObject* receiver) {
+  QCoreApplication::postEvent(receiver, new QEvent(QEvent::None));
+}
+
+void ReportOneLine(const std::string& where, const std::string& what) {
+  std::string line = "Seekpane: " + where + ": " + what;
+  for (char& c : line) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+void Dispatch(RuntimeForm* form, EventHandler handler, const std::string& eventName) {
+  if (handler == nullptr || form->closed) return;
+  ++form->dispatching;
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    ReportOneLine(eventName, error.what());
+  } catch (...) {
+    ReportOneLine(eventName, "unknown failure");
+  }
+  --form->dispatching;
+  if (form->dispatching == 0 && !form->closed) {
+    for (const auto& control : form->controls) FlushListItems(control.get());
+  }
+}
+
+void ApplyGeometry(RuntimeControl& control) {
+  control.widget->setGeometry(
+      static_cast<int>(std::lround(control.left)), static_cast<int>(std::lround(control.top)),
+      static_cast<int>(std::lround(control.width)), static_cast<int>(std::lround(control.height)));
+}
+
+QWidget* MakeWidget(RuntimeControl& control, const ControlDesign& design, QWidget* parent) {
+  switch (design.kind) {
+    case ControlKind::TextBox: {
+      auto* box = new QLineEdit(parent);
+      box->setMaxLength(std::numeric_limits<int>::max());
+      QObject::connect(box, &QLineEdit::textChanged,
+                       [&control] { RaiseControlEvent(&control, ControlEvent::Change); });
+      return box;
+    }
+    case ControlKind::DropDown: {
+      auto* dropDown = new QComboBox(parent);
+      QObject::connect(dropDown, &QComboBox::activated,
+                       [&control] { RaiseControlEvent(&control, ControlEvent::Click); });
+      return dropDown;
+    }
+    case ControlKind::Button: {
+      auto* button =
+          new QPushButton(QString::fromUtf8(design.caption ? design.caption : ""), parent);
+      button->setAutoDefault(false);
+      QObject::connect(button, &QPushButton::clicked,
+                       [&control] { RaiseControlEvent(&control, ControlEvent::Click); });
+      return button;
+    }
+    case ControlKind::ListBox: {
+      auto* view = new ItemListView(&control, parent);
+      control.items = new ItemListModel(view);
+      view->setModel(control.items);
+      return view;
+    }
+  }
+  return nullptr;
+}
+
+void BindEvents(RuntimeForm& form, const std::vector<EventBinding>& events) {
+  for (const EventBinding& binding : events) {
+    const std::string event = binding.event;
+    const size_t split = event.rfind('_');
+    const std::string owner = event.substr(0, split);
+    const std::string kind = split == std::string::npos ? "" : event.substr(split + 1);
+    if (owner == form.name && kind == "ReSize") {
+      form.resize = binding.handler;
+      continue;
+    }
+    for (const auto& control : form.controls) {
+      if (control->name != owner) continue;
+      for (int index = 0; index < ControlEventCount; ++index) {
+        if (kind == EventNames[index]) control->handlers[index] = binding.handler;
+      }
+      if (kind == "KeyUp") control->keyUp = binding.keyUpHandler;
+    }
+  }
+}
+
+void ValidateEvents(const FormDesign& design, const std::vector<EventBinding>& events) {
+  for (const EventBinding& binding : events) {
+    const std::string event = binding.event;
+    const size_t split = event.rfind('_');
+    if (split == std::string::npos) throw PlatformError("Unknown event '" + event + "'");
+    const std::string owner = event.substr(0, split);
+    bool known = owner == design.name;
+    for (const ControlDesign& control : design.controls) known = known || owner == control.name;
+    if (!known) throw PlatformError("Unknown event '" + event + "'");
+  }
+}
+
+void ForgetForm(RuntimeForm* form) {
+  std::erase(loadedForms, form);
+  if (form->reference != nullptr && *form->reference == form) *form->reference = nullptr;
+  for (const auto& control : form->controls) {
+    if (control->reference != nullptr && *control->reference == control.get())
+      *control->reference = nullptr;
+  }
+}
+
+// Converts a count of characters into a count of UTF-16 units of text.
+int UnitsForCharacters(const QString& text, int32_t characters) {
+  int units = 0;
+  for (int32_t counted = 0; counted < characters && units < text.size(); ++counted) {
+    units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
+  }
+  return units;
+}
+
+int32_t CharactersForUnits(const QString& text, int units) {
+  int32_t characters = 0;
+  for (int index = 0; index < units && index < text.size(); ++index) {
+    if (!(text.at(index).isLowSurrogate() && index > 0 && text.at(index - 1).isHighSurrogate()))
+      ++characters;
+  }
+  return characters;
+}
+
+void CheckSize(double value) {
+  if (value < 0 || !std::isfinite(value)) throw PlatformError("Invalid property value");
+}
+
+}  // namespace
+
+void RaiseControlEvent(RuntimeControl* control, ControlEvent event) {
+  const auto index = static_cast<int>(event);
+  Dispatch(control->form, control->handlers[index], control->name + "_" + EventNames[index]);
+}
+
+void RaiseKeyUp(RuntimeControl* control, int16_t keyCode, int16_t shift, const std::string& typed) {
+  RuntimeForm* form = control->form;
+  if (control->keyUp == nullptr || form->closed) return;
+  ++form->dispatching;
+  try {
+    control->keyUp(keyCode, shift, typed);
+  } catch (const std::exception& error) {
+    ReportOneLine(control->name + "_KeyUp", error.what());
+  }
+  --form->dispatching;
+}
+
+void RaiseResize(RuntimeForm* form) { Dispatch(form, form->resize, form->name + "_ReSize"); }
+
+void RaiseCancel(RuntimeForm* form) {
+  if (form->cancelButton != nullptr) RaiseControlEvent(form->cancelButton, ControlEvent::Click);
+}
+
+void FlushListItems(RuntimeControl* list) {
+  if (list->items == nullptr || !list->items->HasPending()) return;
+  auto* view = static_cast<ItemListView*>(list->widget);
+  const int newRow = list->items->Merge(view->currentIndex().row());
+  if (newRow >= 0) view->setCurrentIndex(list->items->index(newRow));
+}
+
+void RegisterForm(const FormDesign& design, const std::vector<EventBinding>& events) {
+  ValidateEvents(design, events);
+  Registry()[design.name] = RegisteredForm{design, events};
+}
+
+bool FormIsRegistered(const std::string& name) { return Registry().count(name) != 0; }
+
+void LoadForm(const std::string& name) {
+  const auto found = Registry().find(name);
+  if (found == Registry().end()) throw PlatformError("No form named '" + name + "'");
+  const FormDesign& design = found->second.design;
+  auto owned = std::make_unique<RuntimeForm>();
+  RuntimeForm* form = owned.get();
+  form->name = design.name;
+  form->reference = design.reference;
+  form->caption = design.caption;
+  auto* window = new SeekpaneWindow(std::move(owned));
+  window->setObjectName(QString::fromUtf8(design.name));
+  window->setWindowTitle(QString::fromUtf8(design.caption));
+  window->setWindowModality(Qt::ApplicationModal);
+  window->resize(static_cast<int>(design.width), static_cast<int>(design.height));
+  auto* watcher = new FocusWatcher(form, window);
+  QWidget* previous = nullptr;
+  for (const ControlDesign& controlDesign : design.controls) {
+    auto control = std::make_unique<RuntimeControl>();
+    control->form = form;
+    control->reference = controlDesign.reference;
+    control->name = controlDesign.name;
+    control->kind = controlDesign.kind;
+    control->left = controlDesign.left;
+    control->top = controlDesign.top;
+    control->width = controlDesign.width;
+    control->height = controlDesign.height;
+    control->widget = MakeWidget(*control, controlDesign, window);
+    control->widget->setObjectName(QString::fromUtf8(controlDesign.name));
+    if (controlDesign.toolTip != nullptr)
+      control->widget->setToolTip(QString::fromUtf8(controlDesign.toolTip));
+    control->widget->installEventFilter(watcher);
+    ApplyGeometry(*control);
+    if (previous != nullptr) QWidget::setTabOrder(previous, control->widget);
+    previous = control->widget;
+    if (design.defaultButton != nullptr && control->name == design.defaultButton)
+      static_cast<QPushButton*>(control->widget)->setDefault(true);
+    if (design.cancelButton != nullptr && control->name == design.cancelButton)
+      form->cancelButton = control.get();
+    form->controls.push_back(std::move(control));
+  }
+  BindEvents(*form, found->second.events);
+  if (form->reference != nullptr) *form->reference = form;
+  for (const auto& control : form->controls) {
+    if (control->reference != nullptr) *control->reference = control.get();
+  }
+  loadedForms.push_back(form);
+  window->show();
+  window->activateWindow();
+}
+
+void CloseForm(FormRef form) {
+  RuntimeForm& loaded = Loaded(form);
+  loaded.closed = true;
+  ForgetForm(&loaded);
+  loaded.window->hide();
+  loaded.window->deleteLater();
+  WakeWaiter(QCoreApplication::instance());
+}
+
+std::string FormCaption(FormRef form) { return Loaded(form).caption; }
+
+void SetFormCaption(FormRef form, const std::string& caption) {
+  RuntimeForm& loaded = Loaded(form);
+  if (loaded.caption == caption) return;
+  loaded.caption = caption;
+  loaded.window->setWindowTitle(ToQt(caption));
+}
+
+int32_t FormDialogueKind(FormRef form) { return Loaded(form).dialogueKind; }
+void SetFormDialogueKind(FormRef form, int32_t kind) { Loaded(form).dialogueKind = kind; }
+double FormWidth(FormRef form) { return Loaded(form).window->width(); }
+double FormHeight(FormRef form) { return Loaded(form).window->height(); }
+double FormUnitsPerPixel(FormRef form) {
+  Loaded(form);
+  return 1.0;
+}
+
+double ControlLeft(ControlRef control) { return Loaded(control).left; }
+double ControlTop(ControlRef control) { return Loaded(control).top; }
+double ControlWidth(ControlRef control) { return Loaded(control).width; }
+double ControlHeight(ControlRef control) { return Loaded(control).height; }
+
+void SetControlLeft(ControlRef control, double value) {
+  Loaded(control).left = value;
+  ApplyGeometry(*control);
+}
+
+void SetControlTop(ControlRef control, double value) {
+  Loaded(control).top = value;
+  ApplyGeometry(*control);
+}
+
+void SetControlWidth(ControlRef control, double value) {
+  Loaded(control);
+  CheckSize(value);
+  control->width = value;
+  ApplyGeometry(*control);
+}
+
+void SetControlHeight(ControlRef control, double value) {
+  Loaded(control);
+  CheckSize(value);
+  control->height = value;
+  ApplyGeometry(*control);
+}
+
+void GiveFocus(ControlRef control) {
+  RuntimeControl& loaded = Loaded(control);
+  for (const auto& each : loaded.form->controls) FlushListItems(each.get());
+  loaded.widget->setFocus(Qt::OtherFocusReason);
+}
+
+std::string BoxText(ControlRef textBox) { return FromQt(TextBoxOf(textBox).text()); }
+
+void SetBoxText(ControlRef textBox, const std::string& text) {
+  TextBoxOf(textBox).setText(ToQt(text));
+}
+
+int32_t BoxSelectionStart(ControlRef textBox) {
+  QLineEdit& box = TextBoxOf(textBox);
+  const int units = box.hasSelectedText() ? box.selectionStart() : box.cursorPosition();
+  return CharactersForUnits(box.text(), units);
+}
+
+void SetBoxSelectionStart(ControlRef textBox, int32_t start) {
+  QLineEdit& box = TextBoxOf(textBox);
+  box.setCursorPosition(UnitsForCharacters(box.text(), std::max(start, 0)));
+}
+
+void SetBoxSelectionLength(ControlRef textBox, int32_t length) {
+  QLineEdit& box = TextBoxOf(textBox);
+  const int start = box.hasSelectedText() ? box.selectionStart() : box.cursorPosition();
+  const int32_t startCharacters = CharactersForUnits(box.text(), start);
+  const int end = UnitsForCharacters(box.text(), startCharacters + std::max(length, 0));
+  box.setSelection(start, end - start);
+}
+
+void SetBoxReadOnly(ControlRef textBox, bool readOnly) { TextBoxOf(textBox).setReadOnly(readOnly); }
+
+void ListAddItem(ControlRef list, const std::string& text) {
+  RuntimeControl& loaded = Loaded(list);
+  if (loaded.kind == ControlKind::DropDown) {
+    auto& dropDown = *static_cast<QComboBox*>(loaded.widget);
+    const int selected = dropDown.currentIndex();
+    dropDown.addItem(ToQt(text));
+    dropDown.setCurrentIndex(selected);
+    return;
+  }
+  As<ItemListView>(list, ControlKind::ListBox);
+  const bool firstPending = !loaded.items->HasPending();
+  loaded.items->Append(text);
+  if (firstPending) {
+    QCoreApplication::postEvent(loaded.widget, new QEvent(ItemListView::FlushEvent()));
+  }
+}
+
+namespace {
+
+bool IsDropDown(const RuntimeControl& control) { return control.kind == ControlKind::DropDown; }
+
+QComboBox& DropDownOf(RuntimeControl& control) { return *static_cast<QComboBox*>(control.widget); }
+
+ItemListView& ListViewOf(ControlRef control) {
+  auto& view = As<ItemListView>(control, ControlKind::ListBox);
+  FlushListItems(control);
+  return view;
+}
+
+void CheckListControl(const RuntimeControl& control) {
+  if (control.kind != ControlKind::ListBox && control.kind != ControlKind::DropDown)
+    throw PlatformError("'" + control.name + "' has no list");
+}
+
+void CheckIndex(int32_t index, int32_t count) {
+  if (index < -1 || index >= count) throw PlatformError("Invalid list index");
+}
+
+}  // namespace
+
+void ListClear(ControlRef list) {
+  RuntimeControl& loaded = Loaded(list);
+  CheckListControl(loaded);
+  if (IsDropDown(loaded)) {
+    DropDownOf(loaded).clear();
+    return;
+  }
+  loaded.items->Clear();
+  // Clearing asks for a repaint; make sure a waiter sees an event for it.
+  WakeWaiter(loaded.widget);
+}
+
+int32_t ListCount(ControlRef list) {
+  RuntimeControl& loaded = Loaded(list);
+  CheckListControl(loaded);
+  if (IsDropDown(loaded)) return DropDownOf(loaded).count();
+  ListViewOf(list);
+  return loaded.items->Count();
+}
+
+std::string ListItemText(ControlRef list, int32_t index) {
+  RuntimeControl& loaded = Loaded(list);
+  CheckListControl(loaded);
+  CheckIndex(index, ListCount(list));
+  if (index == -1) return {};
+  if (IsDropDown(loaded)) return FromQt(DropDownOf(loaded).itemText(index));
+  return loaded.items->Text(index);
+}
+
+int32_t ListSelectedIndex(ControlRef list) {
+  RuntimeControl& loaded = Loaded(list);
+  CheckListControl(loaded);
+  if (IsDropDown(loaded)) return DropDownOf(loaded).currentIndex();
+  return ListViewOf(list).currentIndex().row();
+}
+
+void SetListSelectedIndex(ControlRef list, int32_t index) {
+  RuntimeControl& loaded = Loaded(list);
+  CheckListControl(loaded);
+  CheckIndex(index, ListCount(list));
+  if (IsDropDown(loaded)) {
+    DropDownOf(loaded).setCurrentIndex(index);
+    return;
+  }
+  ItemListView& view = ListViewOf(list);
+  if (index == -1) {
+    view.selectionModel()->clear();
+    return;
+  }
+  const QModelIndex item = loaded.items->index(index);
+  view.selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+  view.scrollTo(item);
+}
+
+void SetButtonCaption(ControlRef button, const std::string& caption) {
+  ButtonOf(button).setText(ToQt(caption));
+}
+
+bool ButtonEnabled(ControlRef button) { return ButtonOf(button).isEnabled(); }
+void SetButtonEnabled(ControlRef button, bool enabled) { ButtonOf(button).setEnabled(enabled); }
+
+std::string ClipboardText() { return FromQt(QGuiApplication::clipboard()->text()); }
+
+void SetClipboardText(const std::string& text) {
+  QGuiApplication::clipboard()->setText(ToQt(text));
+}
+
+std::string StartFolder() {
+  std::string host(4096, '\0');
+  while (getcwd(host.data(), host.size()) == nullptr) {
+    if (errno != ERANGE) return "C:";
+    host.resize(host.size() * 2);
+  }
+  host.resize(std::char_traits<char>::length(host.data()));
+  std::string folder = DialoguePathOf(host);
+  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  return folder.empty() ? "C:" : folder;
+}
+
+Answer AskYesNo(const std::string& text, const std::string& title) {
+  QString shown = ToQt(text);
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QWidget* parent = loadedForms.empty() ? nullptr : loadedForms.back()->window;
+  QMessageBox box(QMessageBox::Question, ToQt(title), shown, QMessageBox::Yes | QMessageBox::No,
+                  parent);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+void WaitForEvent() {
+  for (RuntimeForm* form : loadedForms) {
+    for (const auto& control : form->controls) FlushListItems(control.get());
+  }
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void Pause(int32_t argument) {
+  QThread::msleep(static_cast<unsigned long>(std::max(argument, 0) / 10));
+}
+
+void ReportFailure(const std::string& where, const std::exception& error) {
+  ReportOneLine(where, error.what());
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
+
+// The form runtime: forms built from a design table, controls reached through
+// references that are empty while no form is loaded, events delivered to the
+// handlers of an event table. Every operation raises PlatformError on failure,
+// an empty reference included.
+
+struct RuntimeForm;
+struct RuntimeControl;
+using FormRef = RuntimeForm*;
+using ControlRef = RuntimeControl*;
+
+enum class ControlKind { TextBox, DropDown, Button, ListBox };
+
+struct ControlDesign {
+  ControlRef* reference;  // set while the form is loaded, empty otherwise
+  const char* name;
+  ControlKind kind;
+  double left, top, width, height;
+  const char* caption;  // buttons only
+  const char* toolTip;
+};
+
+// Controls are listed in tab order. The first button listed as default is the
+// one Enter presses; Escape and the window's frame press the cancel button.
+struct FormDesign {
+  FormRef* reference;
+  const char* name;
+  const char* caption;
+  double width, height;
+  const char* defaultButton;
+  const char* cancelButton;
+  std::vector<ControlDesign> controls;
+};
+
+using EventHandler = void (*)();
+// Key code (Windows virtual-key code), shift state (1 Shift, 2 Ctrl, 4 Alt)
+// and the text that the key typed, empty for keys that type nothing.
+using KeyUpHandler = void (*)(int16_t keyCode, int16_t shift, const std::string& typed);
+
+// An event name joins the control (or form) name and the event by an
+// underscore: "dlgOK_Click", "Seekpane_ReSize". Events: Click, DblClick,
+// GotFocus, LostFocus, Change, KeyUp and the form's ReSize.
+struct EventBinding {
+  const char* event;
+  EventHandler handler;
+  KeyUpHandler keyUpHandler;
+};
+
+void RegisterForm(const FormDesign& design, const std::vector<EventBinding>& events);
+bool FormIsRegistered(const std::string& name);
+
+// Loads and shows the form; its references are set when this returns.
+void LoadForm(const std::string& name);
+// The window goes and the form's references become empty at once.
+void CloseForm(FormRef form);
+
+std::string FormCaption(FormRef form);
+void SetFormCaption(FormRef form, const std::string& caption);
+int32_t FormDialogueKind(FormRef form);
+void SetFormDialogueKind(FormRef form, int32_t kind);
+double FormWidth(FormRef form);  // inner size
+double FormHeight(FormRef form);
+double FormUnitsPerPixel(FormRef form);
+
+double ControlLeft(ControlRef control);
+double ControlTop(ControlRef control);
+double ControlWidth(ControlRef control);
+double ControlHeight(ControlRef control);
+void SetControlLeft(ControlRef control, double value);
+void SetControlTop(ControlRef control, double value);
+void SetControlWidth(ControlRef control, double value);  // negative sizes fail
+void SetControlHeight(ControlRef control, double value);
+void GiveFocus(ControlRef control);
+
+// Setting a text box's text raises its Change event; the handler has run when
+// this returns. Setting the text it already holds raises nothing.
+std::string BoxText(ControlRef textBox);
+void SetBoxText(ControlRef textBox, const std::string& text);
+int32_t BoxSelectionStart(ControlRef textBox);
+void SetBoxSelectionStart(ControlRef textBox, int32_t start);
+void SetBoxSelectionLength(ControlRef textBox, int32_t length);
+void SetBoxReadOnly(ControlRef textBox, bool readOnly);
+
+// List boxes and drop-down lists. Indices count from 0; -1 is no selection,
+// whose text is empty. Setting the index from code raises no Click.
+void ListAddItem(ControlRef list, const std::string& text);
+void ListClear(ControlRef list);
+int32_t ListCount(ControlRef list);
+std::string ListItemText(ControlRef list, int32_t index);
+int32_t ListSelectedIndex(ControlRef list);
+void SetListSelectedIndex(ControlRef list, int32_t index);
+
+void SetButtonCaption(ControlRef button, const std::string& caption);
+bool ButtonEnabled(ControlRef button);
+void SetButtonEnabled(ControlRef button, bool enabled);
+
+std::string ClipboardText();
+void SetClipboardText(const std::string& text);
+
+// The application's start folder: the current working folder, as a dialogue
+// path without the final backslash ('C:' for the host's root).
+std::string StartFolder();
+
+enum class Answer { Yes, No };
+// A modal question with Yes (the default) and No and the question icon. A
+// carriage return in text breaks the line.
+Answer AskYesNo(const std::string& text, const std::string& title);
+
+// Waits until an event is pending and dispatches it; returns after its
+// handler. Returns at once when a form was just closed or a list just cleared.
+void WaitForEvent();
+// Blocks a moment: a tenth of argument milliseconds.
+void Pause(int32_t argument);
+
+// Reports a failure as one line on standard error, as the dispatch of an event
+// does for a failing handler.
+void ReportFailure(const std::string& where, const std::exception& error);

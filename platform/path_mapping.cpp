@@ -1,0 +1,93 @@
+#include "platform/path_mapping.h"
+
+#include "platform/utf8.h"
+#include "seekpane/seekpane.h"
+
+namespace {
+
+bool IsSurrogate(char32_t codePoint) { return codePoint >= 0xD800 && codePoint <= 0xDFFF; }
+
+bool IsEscapedByte(char32_t codePoint) { return codePoint >= 0xDC80 && codePoint <= 0xDCFF; }
+
+void AppendHostSegment(std::string& host, const std::string& text, size_t from) {
+  for (size_t index = from; index < text.size();) {
+    size_t length = 0;
+    const char32_t codePoint = DecodeCodePoint(text, index, length);
+    if (text[index] == '\\') {
+      host.push_back('/');
+    } else if (IsEscapedByte(codePoint)) {
+      host.push_back(static_cast<char>(codePoint - 0xDC00));
+    } else {
+      host.append(text, index, length);
+    }
+    index += length;
+  }
+}
+
+bool IsDriveC(const std::string& text) {
+  return text.size() >= 2 && (text[0] == 'C' || text[0] == 'c') && text[1] == ':';
+}
+
+bool StartsWithDriveLetter(const std::string& text) {
+  if (text.size() < 2 || text[1] != ':') return false;
+  const char letter = text[0];
+  return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+}
+
+}  // namespace
+
+bool MapToHostPath(const std::string& dialoguePath, std::string& hostPath) {
+  hostPath.clear();
+  if (dialoguePath.find('\0') != std::string::npos) return false;
+  size_t from = 0;
+  if (StartsWithDriveLetter(dialoguePath)) {
+    if (!IsDriveC(dialoguePath)) return false;
+    if (dialoguePath.size() > 2 && dialoguePath[2] != '\\') return false;
+    hostPath = "/";
+    from = dialoguePath.size() > 2 ? 3 : 2;
+  }
+  AppendHostSegment(hostPath, dialoguePath, from);
+  return true;
+}
+
+std::string DialogueTextOfHostName(const std::string& hostName) {
+  std::string text;
+  text.reserve(hostName.size());
+  for (size_t index = 0; index < hostName.size();) {
+    size_t length = 0;
+    char32_t codePoint = DecodeCodePoint(hostName, index, length);
+    if (length == 3 && IsSurrogate(codePoint)) {
+      codePoint = 0xDC00 + static_cast<unsigned char>(hostName[index]);
+      length = 1;
+    }
+    if (length == 1 && codePoint >= 0xDC00) {
+      AppendCodePoint(text, codePoint);
+    } else {
+      text.append(hostName, index, length);
+    }
+    index += length;
+  }
+  return text;
+}
+
+std::string HostNameOfDialogueText(const std::string& dialogueText) {
+  std::string host;
+  AppendHostSegment(host, dialogueText, 0);
+  return host;
+}
+
+std::string HostPathOf(const std::string& dialoguePath) {
+  std::string host;
+  if (!MapToHostPath(dialoguePath, host)) return {};
+  return host;
+}
+
+std::string DialoguePathOf(const std::string& hostPath) {
+  if (hostPath.find('\\') != std::string::npos) return {};
+  std::string text = DialogueTextOfHostName(hostPath);
+  for (char& c : text) {
+    if (c == '/') c = '\\';
+  }
+  if (!text.empty() && text[0] == '\\') text.insert(0, "C:");
+  return text;
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QDialog>
+#include <QEvent>
+#include <QListView>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/form_runtime.h"
+
+enum class ControlEvent { Click, DblClick, GotFocus, LostFocus, Change, KeyUp };
+constexpr int ControlEventCount = 6;
+
+class ItemListModel;
+class SeekpaneWindow;
+
+struct RuntimeControl {
+  RuntimeForm* form = nullptr;
+  ControlRef* reference = nullptr;
+  std::string name;
+  ControlKind kind = ControlKind::TextBox;
+  QWidget* widget = nullptr;
+  ItemListModel* items = nullptr;  // list boxes only
+  double left = 0, top = 0, width = 0, height = 0;
+  EventHandler handlers[ControlEventCount] = {};
+  KeyUpHandler keyUp = nullptr;
+};
+
+struct RuntimeForm {
+  std::string name;
+  FormRef* reference = nullptr;
+  SeekpaneWindow* window = nullptr;
+  std::vector<std::unique_ptr<RuntimeControl>> controls;
+  RuntimeControl* cancelButton = nullptr;
+  RuntimeControl* focused = nullptr;  // the control that last got the focus
+  EventHandler resize = nullptr;
+  std::string caption;
+  int32_t dialogueKind = 0;
+  int dispatching = 0;
+  bool closed = false;
+};
+
+// Event entry points from the Qt classes into the runtime.
+void RaiseControlEvent(RuntimeControl* control, ControlEvent event);
+void RaiseKeyUp(RuntimeControl* control, int16_t keyCode, int16_t shift, const std::string& typed);
+void RaiseResize(RuntimeForm* form);
+void RaiseCancel(RuntimeForm* form);
+void FlushListItems(RuntimeControl* list);
+
+// The items of a list box, kept sorted without regard to letter case. Appended
+// items wait in a pending batch that is merged in one step before anything
+// reads or paints the list, so filling a list costs O(n log n), not O(n^2).
+class ItemListModel : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  using QAbstractListModel::QAbstractListModel;
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+  void Append(const std::string& text);
+  void Clear();
+  bool HasPending() const { return !pending_.empty(); }
+  // Merges the pending items; returns where the item at oldRow now stands.
+  int Merge(int oldRow);
+  int Count() const { return static_cast<int>(items_.size()); }
+  const std::string& Text(int row) const { return items_[static_cast<size_t>(row)].text; }
+
+ private:
+  struct Item {
+    std::string key;  // the text with its letter case folded
+    std::string text;
+  };
+  static bool Before(const Item& a, const Item& b);
+  std::vector<Item> items_;
+  std::vector<Item> pending_;
+};
+
+// The list box: raises Click for a mouse press on an item or a keyboard move of
+// the selection, DblClick, and KeyUp with the key's Windows code.
+class ItemListView : public QListView {
+  Q_OBJECT
+ public:
+  ItemListView(RuntimeControl* control, QWidget* parent);
+  static QEvent::Type FlushEvent();
+
+ protected:
+  bool event(QEvent* event) override;
+  void keyboardSearch(const QString&) override {}
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  RuntimeControl* control_;
+};
+
+// Delivers GotFocus and LostFocus when the focus moves between controls; a
+// popup opening or the window losing activation moves nothing.
+class FocusWatcher : public QObject {
+  Q_OBJECT
+ public:
+  FocusWatcher(RuntimeForm* form, QObject* parent) : QObject(parent), form_(form) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  RuntimeForm* form_;
+};
+
+class SeekpaneWindow : public QDialog {
+  Q_OBJECT
+ public:
+  explicit SeekpaneWindow(std::unique_ptr<RuntimeForm> form);
+  ~SeekpaneWindow() override;
+  RuntimeForm* Form() const { return form_.get(); }
+
+ public slots:
+  void reject() override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  std::unique_ptr<RuntimeForm> form_;
+};
+
+// The Windows virtual-key code of a Qt key event (0 when it has none).
+int16_t VirtualKeyCode(const QKeyEvent& event);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/form_runtime.h"
+
+// The form Seekpane and its eight controls. Each reference is empty while no
+// form is loaded, and becomes empty again the moment the form closes.
+extern FormRef Seekpane;
+extern ControlRef dlgPathName;
+extern ControlRef dlgPathOptions;
+extern ControlRef dlgUpDir;
+extern ControlRef dlgRootDir;
+extern ControlRef dlgListFiles;
+extern ControlRef dlgFileName;
+extern ControlRef dlgOK;
+extern ControlRef dlgCANCEL;
+
+// Dialogue kinds stored with the form.
+constexpr int32_t KindOpen = 0;
+constexpr int32_t KindSave = 1;
+constexpr int32_t KindChooseFolder = 2;
+
+// Makes the form's design and its event table known to the form runtime.
+void RegisterSeekpaneForm();

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The event handlers of the form Seekpane, named after control and event.
+
+void dlgPathName_Change();
+void dlgUpDir_Click();
+void dlgRootDir_Click();
+
+void dlgOK_Click();
+void dlgCANCEL_Click();
+
+void dlgListFiles_GotFocus();
+void dlgFileName_GotFocus();
+void dlgListFiles_Click();
+void dlgListFiles_DblClick();
+void dlgListFiles_KeyUp(int16_t keyCode, int16_t shift, const std::string& typed);
+void dlgFileName_Change();
+
+void dlgPathOptions_GotFocus();
+void dlgPathOptions_Click();
+void dlgPathOptions_LostFocus();
+
+void Seekpane_ReSize();

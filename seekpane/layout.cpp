@@ -1,0 +1,3 @@
+#include "seekpane/handlers.h"
+
+void Seekpane_ReSize() {}

@@ -1,0 +1,141 @@
+#include "seekpane/listing.h"
+
+#include <vector>
+
+#include "platform/file_system.h"
+#include "seekpane/form.h"
+#include "seekpane/seekpane.h"
+#include "seekpane/text.h"
+
+namespace {
+
+constexpr int32_t ListingMask = AttributeFolder | AttributeSystem | AttributeHidden;
+
+enum FilterKinds : int32_t { AllFiles = 0, ByExtension = 1, ByContent = 2 };
+
+// The bytes of the file under test; kept between tests so that no read allocates.
+std::vector<unsigned char> headBytes;
+
+int32_t LongestFilterEntry() {
+  int32_t longest = 0;
+  for (const std::string& entry : SeekpaneState.FilterList) {
+    const int32_t length = Len(entry);
+    if (length > longest) longest = length;
+  }
+  return longest;
+}
+
+int32_t CountEntries(const std::string& pattern) {
+  int32_t total = 0;
+  for (std::string name = ListFirst(pattern, ListingMask); !name.empty(); name = ListNext())
+    ++total;
+  return total;
+}
+
+// Processed of total as a whole percentage, an exact half rounded up; a zero
+// total (the folder grew between the passes) shows as complete.
+std::string ProgressCaption(int32_t processed, int32_t total) {
+  const int64_t percent =
+      total == 0 ? 100 : (int64_t{processed} * 200 + total) / (int64_t{total} * 2);
+  return "Listing Files: " + std::to_string(percent) + "%";
+}
+
+bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
+
+bool FileIsShown(const std::string& file, const std::string& name, int32_t byteCount) {
+  // A file whose name reads like a folder item could not be told from one.
+  if (IsFolderItem(name)) return false;
+  switch (SeekpaneState.FilterKind) {
+    case AllFiles:
+      return true;
+    case ByExtension:
+      return PassesExtensionFilter(name);
+    case ByContent:
+      return PassesContentFilter(file, byteCount);
+    default:
+      return false;
+  }
+}
+
+int HexValue(char digit) {
+  if (digit >= '0' && digit <= '9') return digit - '0';
+  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+  return -1;
+}
+
+bool IsAscii(const std::string& text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Each pair of pattern characters either is "??" or names the byte at its
+// place in hexadecimal, letters in either case. A pattern of odd length ends
+// with a single character that no pair of digits equals, so it never matches.
+bool PatternAccepts(const std::string& pattern, const std::vector<unsigned char>& bytes) {
+  if (!IsAscii(pattern)) return false;
+  for (size_t k = 0; k < pattern.size(); k += 2) {
+    if (k + 1 >= pattern.size()) return false;
+    const char high = pattern[k];
+    const char low = pattern[k + 1];
+    if (high == '?' && low == '?') continue;
+    const unsigned char byte = bytes[k / 2];
+    if (HexValue(high) != (byte >> 4) || HexValue(low) != (byte & 0x0F)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string FolderItem(const std::string& name) { return " <" + name + ">"; }
+
+bool IsFolderItem(const std::string& item) { return Left(item, 2) == " <"; }
+
+std::string InnerName(const std::string& item) { return Mid(item, 3, Len(item) - 3); }
+
+void ListFolder(const std::string& path) {
+  ListClear(dlgListFiles);
+  WaitForEvent();
+  if (dlgListFiles == nullptr) return;
+  const int32_t byteCount = LongestFilterEntry();
+  const std::string pattern = path + "*.*";
+  const int32_t total = CountEntries(pattern);
+  int32_t processed = 0;
+  const std::string keptCaption = FormCaption(Seekpane);
+  std::string entry;
+  for (std::string name = ListFirst(pattern, ListingMask); !name.empty(); name = ListNext()) {
+    entry.assign(path).append(name);
+    if (dlgListFiles == nullptr) return;
+    if ((Attributes(entry) & AttributeFolder) != 0) {
+      if (!IsDotEntry(name)) ListAddItem(dlgListFiles, FolderItem(name));
+    } else if (!IsDotEntry(name) && FileIsShown(entry, name, byteCount)) {
+      ListAddItem(dlgListFiles, name);
+    }
+    ++processed;
+    if (dlgListFiles == nullptr) return;
+    SetFormCaption(Seekpane, ProgressCaption(processed, total));
+  }
+  SetFormCaption(Seekpane, keptCaption);
+  GiveFocus(SeekpaneState.FocusTarget == 1 ? dlgListFiles : dlgFileName);
+}
+
+bool PassesExtensionFilter(const std::string& name) {
+  for (const std::string& extension : SeekpaneState.FilterList) {
+    if (EndsWith(name, "." + extension, LetterCase::Ignored)) return true;
+  }
+  return false;
+}
+
+bool PassesContentFilter(const std::string& file, int32_t byteCount) {
+  try {
+    ReadBytes(file, byteCount, headBytes);
+    for (const std::string& pattern : SeekpaneState.FilterList) {
+      if (!pattern.empty() && PatternAccepts(pattern, headBytes)) return true;
+    }
+  } catch (const std::exception&) {
+    // A file that cannot be read, or ends early, is simply not listed.
+  }
+  return false;
+}

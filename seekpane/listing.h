@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Fills the list with the entries of the folder at path (ending with a
+// backslash, or empty for the current working folder): sub-folders always,
+// files as SeekpaneState.FilterKind allows. The caption shows the progress.
+void ListFolder(const std::string& path);
+
+// Whether name ends with "." and one of the extensions in FilterList.
+bool PassesExtensionFilter(const std::string& name);
+
+// Whether the first byteCount bytes of file match one of the content patterns
+// in FilterList. A file that cannot be read matches none.
+bool PassesContentFilter(const std::string& file, int32_t byteCount);
+
+// The list item of a folder: ' <music>'.
+std::string FolderItem(const std::string& name);
+// Whether an item stands for a folder or a drive: it starts with " <".
+bool IsFolderItem(const std::string& item);
+// The folder or drive name inside a folder or drive item.
+std::string InnerName(const std::string& item);

@@ -1,0 +1,100 @@
+#include "platform/file_system.h"
+#include "platform/form_runtime.h"
+#include "seekpane/form.h"
+#include "seekpane/handlers.h"
+#include "seekpane/listing.h"
+#include "seekpane/seekpane.h"
+#include "seekpane/text.h"
+
+namespace {
+
+// The folder that holds the entry named by path ('C:\data\' for 'C:\data\m\').
+std::string ParentFolder(const std::string& path) {
+  const std::string trimmed = Left(path, FindLast(path, "\\") - 1);
+  return Left(trimmed, FindLast(trimmed, "\\"));
+}
+
+// The nearest folder above path that exists, or empty text for the drives.
+// Found in one loop rather than one nested change event per missing level,
+// so that a pasted path of any depth cannot exhaust the stack.
+std::string NearestExistingParent(const std::string& path) {
+  std::string parent = ParentFolder(path);
+  while (!parent.empty() && (Attributes(parent) & AttributeFolder) == 0)
+    parent = ParentFolder(parent);
+  return parent;
+}
+
+std::string DriveItem(char letter) { return std::string(" <") + letter + ":>"; }
+
+void ListDrives() {
+  ListClear(dlgListFiles);
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if ((Attributes(std::string(1, letter) + ":") & AttributeFolder) != 0)
+      ListAddItem(dlgListFiles, DriveItem(letter));
+  }
+}
+
+void ShowFolderNameInNameBox(const std::string& folder) {
+  const std::string trimmed = Left(folder, FindLast(folder, "\\") - 1);
+  SetBoxText(dlgFileName, Rest(trimmed, FindLast(trimmed, "\\") + 1));
+}
+
+// Selects the first item that holds the folder most recently left from its
+// third character on, so that going up keeps the user's place.
+void ReselectLastFolder() {
+  const int32_t count = ListCount(dlgListFiles);
+  const std::string& left = SeekpaneState.LastFolderName;
+  for (int32_t index = 0; index < count; ++index) {
+    if (FirstFoundAt(ListItemText(dlgListFiles, index), left, 3, LetterCase::Ignored)) {
+      SetListSelectedIndex(dlgListFiles, index);
+      return;
+    }
+  }
+}
+
+void UpdateOkAfterListing() {
+  if (FormDialogueKind(Seekpane) == KindOpen)
+    SetButtonEnabled(dlgOK, Exists(BoxText(dlgPathName) + BoxText(dlgFileName)));
+  if (ListSelectedIndex(dlgListFiles) != -1) SetButtonEnabled(dlgOK, true);
+}
+
+}  // namespace
+
+void dlgPathName_Change() {
+  std::string path = BoxText(dlgPathName);
+  if (!path.empty()) {
+    if (FindLast(path, "\\") < Len(path)) {
+      SetBoxText(dlgPathName, path + "\\");
+      if (Seekpane == nullptr) return;
+    }
+    path = BoxText(dlgPathName);
+    if ((Attributes(path) & AttributeFolder) != 0) {
+      ListFolder(path);
+      if (Seekpane == nullptr) return;
+      if (FormDialogueKind(Seekpane) == KindChooseFolder) ShowFolderNameInNameBox(path);
+    } else {
+      SetBoxText(dlgPathName, NearestExistingParent(path));
+    }
+    if (Seekpane == nullptr) return;
+  } else {
+    ListDrives();
+  }
+  ReselectLastFolder();
+  UpdateOkAfterListing();
+}
+
+void dlgUpDir_Click() {
+  std::string path = BoxText(dlgPathName);
+  if (FindLast(path, "\\") > 2) {
+    const std::string trimmed = Left(path, FindLast(path, "\\") - 1);
+    SeekpaneState.LastFolderName = Rest(trimmed, FindLast(trimmed, "\\") + 1);
+    path = trimmed;
+  }
+  path = FindLast(path, "\\") > 2 ? Left(path, FindLast(path, "\\") - 1) : std::string();
+  SetBoxText(dlgPathName, path);
+}
+
+void dlgRootDir_Click() {
+  const std::string path = BoxText(dlgPathName);
+  SetBoxText(dlgPathName, Left(path, Find(path, "\\")));
+}

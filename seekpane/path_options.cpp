@@ -1,0 +1,5 @@
+#include "seekpane/handlers.h"
+
+void dlgPathOptions_GotFocus() {}
+void dlgPathOptions_Click() {}
+void dlgPathOptions_LostFocus() {}

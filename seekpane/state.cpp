@@ -1,0 +1,3 @@
+#include "seekpane/seekpane.h"
+
+SeekpaneRecord SeekpaneState;

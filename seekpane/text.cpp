@@ -1,0 +1,109 @@
+#include "seekpane/text.h"
+
+#include "platform/text_case.h"
+#include "platform/utf8.h"
+
+namespace {
+
+size_t NextCharacter(const std::string& s, size_t index) {
+  if (static_cast<unsigned char>(s[index]) < 0x80) return index + 1;
+  size_t length = 0;
+  DecodeCodePoint(s, index, length);
+  return index + length;
+}
+
+// Byte offset of character position p (from 1); s.size() when p is past the end.
+size_t OffsetOf(const std::string& s, int32_t p) {
+  size_t index = 0;
+  for (int32_t position = 1; position < p && index < s.size(); ++position)
+    index = NextCharacter(s, index);
+  return index;
+}
+
+char32_t Folded(const std::string& s, size_t index, size_t& length) {
+  return FoldLetterCase(DecodeCodePoint(s, index, length));
+}
+
+// Whether t occurs in s starting at byte offset index.
+bool OccursAt(const std::string& s, size_t index, const std::string& t, LetterCase letterCase) {
+  if (letterCase == LetterCase::Exact) return s.compare(index, t.size(), t) == 0;
+  size_t at = index;
+  for (size_t k = 0; k < t.size();) {
+    if (at >= s.size()) return false;
+    size_t sLength = 0;
+    size_t tLength = 0;
+    if (Folded(s, at, sLength) != Folded(t, k, tLength)) return false;
+    at += sLength;
+    k += tLength;
+  }
+  return true;
+}
+
+}  // namespace
+
+int32_t Len(const std::string& s) {
+  int32_t count = 0;
+  for (size_t index = 0; index < s.size(); index = NextCharacter(s, index)) ++count;
+  return count;
+}
+
+std::string Left(const std::string& s, int32_t n) {
+  if (n <= 0) return {};
+  return s.substr(0, OffsetOf(s, n + 1));
+}
+
+std::string Mid(const std::string& s, int32_t p, int32_t n) {
+  if (n <= 0) return {};
+  const size_t start = OffsetOf(s, p < 1 ? 1 : p);
+  if (start >= s.size()) return {};
+  size_t end = start;
+  for (int32_t taken = 0; taken < n && end < s.size(); ++taken) end = NextCharacter(s, end);
+  return s.substr(start, end - start);
+}
+
+std::string Rest(const std::string& s, int32_t p) {
+  const size_t start = OffsetOf(s, p < 1 ? 1 : p);
+  return start >= s.size() ? std::string() : s.substr(start);
+}
+
+int32_t Find(const std::string& s, const std::string& t, LetterCase letterCase) {
+  if (t.empty()) return 0;
+  int32_t position = 1;
+  for (size_t index = 0; index < s.size(); index = NextCharacter(s, index), ++position) {
+    if (OccursAt(s, index, t, letterCase)) return position;
+  }
+  return 0;
+}
+
+int32_t FindLast(const std::string& s, const std::string& t, LetterCase letterCase) {
+  if (t.empty()) return 0;
+  int32_t found = 0;
+  int32_t position = 1;
+  for (size_t index = 0; index < s.size(); index = NextCharacter(s, index), ++position) {
+    if (OccursAt(s, index, t, letterCase)) found = position;
+  }
+  return found;
+}
+
+bool FirstFoundAt(const std::string& s, const std::string& t, int32_t position,
+                  LetterCase letterCase) {
+  if (t.empty() || position < 1) return false;
+  int32_t at = 1;
+  for (size_t index = 0; index < s.size() && at <= position;
+       index = NextCharacter(s, index), ++at) {
+    if (OccursAt(s, index, t, letterCase)) return at == position;
+  }
+  return false;
+}
+
+bool EndsWith(const std::string& s, const std::string& t, LetterCase letterCase) {
+  const int32_t sLength = Len(s);
+  const int32_t tLength = Len(t);
+  if (tLength > sLength) return false;
+  return SameText(Rest(s, sLength - tLength + 1), t, letterCase);
+}
+
+bool SameText(const std::string& a, const std::string& b, LetterCase letterCase) {
+  if (letterCase == LetterCase::Exact) return a == b;
+  return Len(a) == Len(b) && OccursAt(a, 0, b, letterCase);
+}

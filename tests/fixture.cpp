@@ -1,0 +1,127 @@
+#include "tests/fixture.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QTimer>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/qt_text.h"
+#include "seekpane/form.h"
+#include "seekpane/seekpane.h"
+
+TempFolder::TempFolder() {
+  char pattern[] = "/tmp/seekpane-test-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  if (made == nullptr) throw std::runtime_error("mkdtemp failed");
+  host_ = made;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::permissions(host_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(host_, ignored);
+}
+
+std::string TempFolder::Dialogue() const { return DialoguePathOf(host_ + "/"); }
+
+void TempFolder::WriteFile(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(HostPath(name), std::ios::binary);
+  out << bytes;
+}
+
+void TempFolder::MakeFolder(const std::string& name) const {
+  std::filesystem::create_directories(HostPath(name));
+}
+
+namespace {
+
+std::string Padded(std::string head, size_t size) {
+  head.resize(std::max(size, head.size()), '\x07');
+  head.resize(size);
+  return head;
+}
+
+template <typename Widget>
+Widget* Named(const char* name) {
+  QWidget* form = FormWindow();
+  return form == nullptr ? nullptr : form->findChild<Widget*>(QString::fromLatin1(name));
+}
+
+// Calls body once OpenSeekpane has reached its wait for the user: each hop is
+// one more pass of the event loop, and an opening takes fewer than this many.
+void CallWhenWaiting(const std::function<void()>& body, int hops) {
+  QTimer::singleShot(0, [body, hops] {
+    if (hops > 0 || Seekpane == nullptr) {
+      if (hops > -1000) CallWhenWaiting(body, hops - 1);
+      return;
+    }
+    body();
+  });
+}
+
+}  // namespace
+
+std::string WaveBytes(size_t size) {
+  return Padded(std::string("RIFF\x24\x08\x00\x00WAVEfmt \x10\x00\x00\x00", 20), size);
+}
+
+std::string BitmapBytes(size_t size) { return Padded("BM\x36\x00\x0c\x00", size); }
+
+void RunDialogue(int kind, const std::function<void()>& body) {
+  bool finished = false;
+  CallWhenWaiting(
+      [&] {
+        body();
+        finished = true;
+        if (Seekpane != nullptr) Button("dlgCANCEL")->click();
+      },
+      12);
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] {
+    ADD_FAILURE() << "the dialogue did not close";
+    if (Seekpane != nullptr) CloseForm(Seekpane);
+  });
+  watchdog.start(60000);
+  OpenSeekpane(kind);
+  EXPECT_TRUE(finished) << "the dialogue closed before the test's actions ran";
+}
+
+QWidget* FormWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == "Seekpane" && widget->isVisible()) return widget;
+  }
+  return nullptr;
+}
+
+QLineEdit* PathBox() { return Named<QLineEdit>("dlgPathName"); }
+QLineEdit* NameBox() { return Named<QLineEdit>("dlgFileName"); }
+QListView* FileList() { return Named<QListView>("dlgListFiles"); }
+QComboBox* PathOptions() { return Named<QComboBox>("dlgPathOptions"); }
+QPushButton* Button(const char* name) { return Named<QPushButton>(name); }
+
+std::vector<std::string> ListTexts() {
+  std::vector<std::string> texts;
+  QAbstractItemModel* model = FileList()->model();
+  for (int row = 0; row < model->rowCount(); ++row)
+    texts.push_back(FromQt(model->data(model->index(row, 0), Qt::DisplayRole).toString()));
+  return texts;
+}
+
+int CurrentRow() { return FileList()->currentIndex().row(); }
+
+void Settle() {
+  for (int pass = 0; pass < 5; ++pass) QCoreApplication::processEvents();
+}
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication application(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A temporary folder for one test, removed with everything in it afterwards.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  const std::string& Host() const { return host_; }
+  // The folder as the dialogue names it, with its final backslash.
+  std::string Dialogue() const;
+  std::string HostPath(const std::string& name) const { return host_ + "/" + name; }
+  void WriteFile(const std::string& name, const std::string& bytes) const;
+  void MakeFolder(const std::string& name) const;
+
+ private:
+  std::string host_;
+};
+
+// Bytes of a WAVE file and of a bitmap file of the given total size.
+std::string WaveBytes(size_t size = 64);
+std::string BitmapBytes(size_t size = 64);
+
+// Runs OpenSeekpane(kind) and calls body once the dialogue waits for the user.
+// A dialogue that body leaves open is cancelled afterwards, and one that hangs
+// is closed by a watchdog, so a failing test cannot block the run.
+void RunDialogue(int kind, const std::function<void()>& body);
+
+QWidget* FormWindow();
+QLineEdit* PathBox();
+QLineEdit* NameBox();
+QListView* FileList();
+QComboBox* PathOptions();
+QPushButton* Button(const char* name);
+
+// The list's item texts, read through its model, and its current row.
+std::vector<std::string> ListTexts();
+int CurrentRow();
+// Runs the event loop until nothing is pending.
+void Settle();

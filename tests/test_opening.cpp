@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/qt_text.h"
+#include "seekpane/seekpane.h"
+#include "tests/fixture.h"
+
+namespace {
+
+struct Opening {
+  int kind;
+  std::string startPath;  // with {dir} standing for the fixture folder
+  std::string caption;
+  std::string okCaption;
+  std::string pathBox;
+  std::string nameBox;
+};
+
+std::string Expand(const std::string& text, const std::string& folder) {
+  std::string result = text;
+  const std::string key = "{dir}";
+  for (size_t at; (at = result.find(key)) != std::string::npos;)
+    result.replace(at, key.size(), folder);
+  return result;
+}
+
+class OpeningTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    state_ = SeekpaneState;
+    SeekpaneState = SeekpaneRecord{};
+    folder_.MakeFolder("music");
+    folder_.WriteFile("song.wav", WaveBytes());
+  }
+  void TearDown() override { SeekpaneState = state_; }
+  TempFolder folder_;
+  SeekpaneRecord state_;
+};
+
+TEST_F(OpeningTest, EachKindShowsItsCaptionsPathAndName) {
+  const std::string dir = folder_.Dialogue();  // ends with a backslash
+  const std::string parentName = Expand("{dir}", dir).substr(0, dir.size() - 1);
+  const std::string folderName = parentName.substr(parentName.rfind('\\') + 1);
+  const std::vector<Opening> openings = {
+      {0, "{dir}song.wav", "Open...", "Open", "{dir}", "song.wav"},
+      {0, "{dir}", "Open...", "Open", "{dir}", ""},
+      {1, "{dir}new.wav", "Save...", "Save", "{dir}", "new.wav"},
+      {2, "{dir}music\\", "Choose Folder...", "Choose", "{dir}music\\", "music"},
+      {2, "{dir}music", "Choose Folder...", "Choose", "{dir}", folderName},
+      {2, "C:\\", "Choose Folder...", "Choose", "C:\\", "C:"},
+  };
+  for (const Opening& opening : openings) {
+    SCOPED_TRACE(opening.startPath);
+    SeekpaneState = SeekpaneRecord{};
+    const std::string start = Expand(opening.startPath, dir);
+    if (opening.kind == 0) SeekpaneState.OpenPath = start;
+    if (opening.kind == 1) SeekpaneState.SavePath = start;
+    if (opening.kind == 2) SeekpaneState.FolderPath = start;
+    RunDialogue(opening.kind, [&] {
+      EXPECT_EQ(FromQt(FormWindow()->windowTitle()), opening.caption);
+      EXPECT_EQ(FromQt(Button("dlgOK")->text()), opening.okCaption);
+      EXPECT_EQ(FromQt(PathBox()->text()), Expand(opening.pathBox, dir));
+      EXPECT_EQ(FromQt(NameBox()->text()), opening.nameBox);
+      EXPECT_EQ(NameBox()->isReadOnly(), opening.kind == 2);
+      EXPECT_EQ(PathOptions()->width(), 24);
+    });
+    EXPECT_EQ(SeekpaneState.FilterKind, opening.kind == 2 ? 3 : 0);
+  }
+}
+
+TEST_F(OpeningTest, EmptyStartPathOpensTheWorkingFolder) {
+  const std::string previous = std::filesystem::current_path();
+  ASSERT_EQ(chdir(folder_.Host().c_str()), 0);
+  RunDialogue(0, [&] {
+    EXPECT_EQ(FromQt(PathBox()->text()), folder_.Dialogue());
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{" <music>", "song.wav"}));
+  });
+  ASSERT_EQ(chdir(previous.c_str()), 0);
+}
+
+TEST_F(OpeningTest, StartPathWithoutBackslashListsTheWorkingFolderUnderAnEmptyPathBox) {
+  const std::string previous = std::filesystem::current_path();
+  ASSERT_EQ(chdir(folder_.Host().c_str()), 0);
+  SeekpaneState.OpenPath = "song.wav";
+  RunDialogue(0, [&] {
+    EXPECT_EQ(FromQt(PathBox()->text()), "");
+    EXPECT_EQ(FromQt(NameBox()->text()), "song.wav");
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{" <music>", "song.wav"}));
+  });
+  ASSERT_EQ(chdir(previous.c_str()), 0);
+}
+
+TEST_F(OpeningTest, ChooseFolderLeavesFolderFilterForTheNextOpening) {
+  SeekpaneState.FolderPath = folder_.Dialogue();
+  RunDialogue(2, [] {});
+  EXPECT_EQ(SeekpaneState.FilterKind, 3);
+  SeekpaneState.OpenPath = folder_.Dialogue();
+  RunDialogue(0, [] { EXPECT_EQ(ListTexts(), (std::vector<std::string>{" <music>"})); });
+}
+
+TEST_F(OpeningTest, CancelLeavesEveryResultAsItWas) {
+  SeekpaneState.OpenPath = folder_.Dialogue() + "song.wav";
+  SeekpaneState.SavePath = "C:\\kept.wav";
+  RunDialogue(0, [] { Button("dlgCANCEL")->click(); });
+  EXPECT_EQ(SeekpaneState.OpenPath, folder_.Dialogue() + "song.wav");
+  EXPECT_EQ(SeekpaneState.SavePath, "C:\\kept.wav");
+  EXPECT_EQ(FormWindow(), nullptr);
+}
+
+}  // namespace
