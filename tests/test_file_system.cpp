@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/errors.h"
+#include "platform/file_system.h"
+#include "seekpane/seekpane.h"
+#include "tests/fixture.h"
+
+namespace {
+
+class FileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.MakeFolder("music");
+    folder_.WriteFile("ten.bin", "0123456789");
+    folder_.WriteFile(".hidden", "x");
+    ASSERT_EQ(mkfifo(folder_.HostPath("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", folder_.HostPath("zero").c_str()), 0);
+    ASSERT_EQ(symlink(folder_.HostPath("music").c_str(), folder_.HostPath("linked").c_str()), 0);
+    ASSERT_EQ(symlink("/nonexistent/target", folder_.HostPath("dangling").c_str()), 0);
+  }
+  std::string At(const std::string& name) const { return folder_.Dialogue() + name; }
+  TempFolder folder_;
+};
+
+std::vector<std::string> ListAll(const std::string& folder) {
+  std::vector<std::string> names;
+  for (std::string name = ListFirst(folder + "*.*", 22); !name.empty(); name = ListNext())
+    names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(FileSystemTest, ListingHasEveryEntryWithDotsAndWithoutBackslashNames) {
+  folder_.WriteFile("back\\slash", "x");
+  const std::vector<std::string> expected = {".",     "..",   ".hidden", "dangling", "linked",
+                                             "music", "pipe", "ten.bin", "zero"};
+  EXPECT_EQ(ListAll(folder_.Dialogue()), expected);
+  EXPECT_EQ(ListAll(folder_.Dialogue() + "music\\"), (std::vector<std::string>{".", ".."}));
+}
+
+TEST_F(FileSystemTest, ListingAMissingFolderFails) {
+  EXPECT_THROW(ListFirst(At("missing\\*.*"), 22), PlatformError);
+  EXPECT_THROW(ListFirst("D:\\*.*", 22), PlatformError);
+}
+
+TEST_F(FileSystemTest, AttributesOfFoldersDrivesAndNonPaths) {
+  const struct {
+    std::string path;
+    int32_t expected;
+  } cases[] = {
+      {At("music\\"), AttributeFolder},
+      {At("music"), AttributeFolder},
+      {At("linked\\"), AttributeFolder},
+      {folder_.Dialogue(), AttributeFolder},
+      {"C:\\", AttributeFolder},
+      {"C:", AttributeFolder},
+      {"c:\\", AttributeFolder},
+      {"D:", 0},
+      {"Q:\\", 0},
+      {"", 0},
+      {At("ten.bin"), 0},
+      {At("ten.bin\\"), 0},
+      {At("missing\\"), 0},
+      {At(".hidden"), AttributeHidden},
+      {std::string("junk\x01\x02 <>|*?\0rest", 20), 0},
+      {std::string(5000, 'x'), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Attributes(c.path), c.expected) << c.path;
+}
+
+TEST_F(FileSystemTest, ExistsOnlyForEntriesThatAreNotFolders) {
+  const struct {
+    std::string path;
+    bool expected;
+  } cases[] = {
+      {At("ten.bin"), true}, {At("pipe"), true},     {At("dangling"), true},
+      {At("music"), false},  {At("music\\"), false}, {At("missing"), false},
+      {"", false},           {"D:\\ten.bin", false}, {At("ten.bin\\"), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Exists(c.path), c.expected) << c.path;
+}
+
+TEST_F(FileSystemTest, ReadBytesReadsRegularFilesOnly) {
+  std::vector<unsigned char> bytes;
+  ReadBytes(At("ten.bin"), 10, bytes);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "0123456789");
+  ReadBytes(At("ten.bin"), 0, bytes);
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_THROW(ReadBytes(At("ten.bin"), 11, bytes), PlatformError);
+  EXPECT_THROW(ReadBytes(At("missing"), 1, bytes), PlatformError);
+  EXPECT_THROW(ReadBytes(At("music"), 1, bytes), PlatformError);
+  // Opening a FIFO would block; a device would answer. Neither is opened.
+  EXPECT_THROW(ReadBytes(At("pipe"), 4, bytes), PlatformError);
+  EXPECT_THROW(ReadBytes(At("zero"), 4, bytes), PlatformError);
+}
+
+TEST_F(FileSystemTest, ReadingTheEntryJustListedChecksItsTypeToo) {
+  std::vector<unsigned char> bytes;
+  for (std::string name = ListFirst(folder_.Dialogue() + "*.*", 22); !name.empty();
+       name = ListNext()) {
+    const std::string path = At(name);
+    if (name == "ten.bin") {
+      ReadBytes(path, 10, bytes);
+      EXPECT_EQ(bytes.size(), 10u);
+    } else if (name == "pipe" || name == "zero" || name == "music" || name == "linked") {
+      EXPECT_THROW(ReadBytes(path, 4, bytes), PlatformError) << name;
+    }
+  }
+}
+
+TEST(PathMapping, DialoguePathsAndHostPaths) {
+  const struct {
+    std::string dialogue;
+    std::string host;
+  } cases[] = {
+      {"C:\\", "/"},
+      {"C:", "/"},
+      {"c:\\home\\ann\\", "/home/ann/"},
+      {"C:\\home\\ann\\song.wav", "/home/ann/song.wav"},
+      {"C:\\a b\\.dot \xC3\xA9", "/a b/.dot \xC3\xA9"},
+      {"D:\\x", ""},
+      {"C:x", ""},
+      {std::string("C:\\a\0b", 6), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HostPathOf(c.dialogue), c.host) << c.dialogue;
+  EXPECT_EQ(DialoguePathOf("/"), "C:\\");
+  EXPECT_EQ(DialoguePathOf("/home/ann/"), "C:\\home\\ann\\");
+  EXPECT_EQ(DialoguePathOf("/home/a\\b"), "");
+}
+
+TEST(PathMapping, NamesThatAreNotUtf8SurviveTheRoundTrip) {
+  const std::string names[] = {"caf\xE9.wav", "\xFF\xFE", "\xED\xB2\x80",
+                               "ok\xC3\xA9",  "\xC3",     "\xF0\x9F\x8E"};
+  for (const std::string& name : names) {
+    const std::string host = "/tmp/" + name;
+    const std::string dialogue = DialoguePathOf(host);
+    ASSERT_FALSE(dialogue.empty());
+    EXPECT_EQ(HostPathOf(dialogue), host);
+  }
+  // Different host names never meet in one dialogue name.
+  EXPECT_NE(DialoguePathOf("/\xED\xB2\x80"), DialoguePathOf("/\x80"));
+}
+
+}  // namespace

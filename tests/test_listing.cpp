@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QEvent>
+
+#include "platform/form_runtime.h"
+#include "platform/qt_text.h"
+#include "seekpane/form.h"
+#include "seekpane/listing.h"
+#include "seekpane/seekpane.h"
+#include "tests/fixture.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+const Texts DemoPatterns = {"52494646????????57415645666D74", "424D", "", ""};
+
+// Records every caption the window shows.
+class CaptionRecorder : public QObject {
+ public:
+  std::vector<std::string> captions;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowTitleChange)
+      captions.push_back(FromQt(static_cast<QWidget*>(watched)->windowTitle()));
+    return false;
+  }
+};
+
+class ListingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = SeekpaneState;
+    SeekpaneState = SeekpaneRecord{};
+    RegisterSeekpaneForm();
+    LoadForm("Seekpane");
+    FormWindow()->installEventFilter(&recorder_);
+  }
+  void TearDown() override {
+    if (Seekpane != nullptr) CloseForm(Seekpane);
+    Settle();
+    SeekpaneState = saved_;
+  }
+  Texts ListWith(int32_t kind, const Texts& filters) {
+    SeekpaneState.FilterKind = kind;
+    SeekpaneState.FilterList = filters;
+    ListFolder(folder_.Dialogue());
+    return ListTexts();
+  }
+  TempFolder folder_;
+  CaptionRecorder recorder_;
+  SeekpaneRecord saved_;
+};
+
+class FilterKindTest : public ListingTest {
+ protected:
+  void SetUp() override {
+    ListingTest::SetUp();
+    folder_.MakeFolder("music");
+    folder_.MakeFolder("Beats");
+    folder_.WriteFile("song.wav", WaveBytes(64));
+    folder_.WriteFile("Loud.WAV", WaveBytes(30));
+    folder_.WriteFile(".hidden.wav", WaveBytes(64));
+    folder_.WriteFile("riff.dat", "RIFF\xFF\x01\x02\x03WAVEfmt 0123456789abcdef");
+    folder_.WriteFile("pic.bmp", BitmapBytes(100));
+    folder_.WriteFile("short.bmp", BitmapBytes(20));
+    folder_.WriteFile("notes.txt", std::string(64, 'n'));
+    folder_.WriteFile("empty.wav", "");
+    ASSERT_EQ(mkfifo(folder_.HostPath("pipe.wav").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", folder_.HostPath("zero.bmp").c_str()), 0);
+  }
+};
+
+TEST_F(FilterKindTest, EachKindListsFoldersAndItsFiles) {
+  const Texts folders = {" <Beats>", " <music>"};
+  auto with = [&](Texts files) {
+    Texts all = folders;
+    all.insert(all.end(), files.begin(), files.end());
+    return all;
+  };
+  EXPECT_EQ(ListWith(0, {}), with({".hidden.wav", "empty.wav", "Loud.WAV", "notes.txt", "pic.bmp",
+                                   "pipe.wav", "riff.dat", "short.bmp", "song.wav", "zero.bmp"}));
+  EXPECT_EQ(ListWith(1, {"wav"}),
+            with({".hidden.wav", "empty.wav", "Loud.WAV", "pipe.wav", "song.wav"}));
+  // Read by their first bytes: names do not count, a file shorter than the
+  // longest pattern never passes, and a FIFO or a device is never opened.
+  EXPECT_EQ(ListWith(2, DemoPatterns),
+            with({".hidden.wav", "Loud.WAV", "pic.bmp", "riff.dat", "song.wav"}));
+  EXPECT_EQ(ListWith(3, {"wav"}), folders);
+  EXPECT_EQ(ListWith(7, {}), folders);
+}
+
+TEST_F(FilterKindTest, OddEmptyAndLowerCasePatterns) {
+  EXPECT_EQ(ListWith(2, {"424"}).size(), 2u);   // odd length never matches
+  EXPECT_EQ(ListWith(2, {"", ""}).size(), 2u);  // nothing to read for, nothing listed
+  EXPECT_EQ(ListWith(2, {"424d"}), (Texts{" <Beats>", " <music>", "pic.bmp", "short.bmp"}));
+  EXPECT_EQ(ListWith(2, {"42??"}), (Texts{" <Beats>", " <music>", "pic.bmp", "short.bmp"}));
+  EXPECT_EQ(ListWith(2, {"\xC3\xA9\xC3\xA9"}).size(), 2u);  // no hexadecimal digits at all
+}
+
+TEST(ContentFilter, PatternsAgainstFirstBytes) {
+  TempFolder folder;
+  folder.WriteFile("wave", WaveBytes(64));
+  folder.WriteFile("bm20", BitmapBytes(20));
+  folder.WriteFile("bm100", BitmapBytes(100));
+  const SeekpaneRecord saved = SeekpaneState;
+  const struct {
+    const char* file;
+    Texts patterns;
+    int32_t byteCount;
+    bool passes;
+  } cases[] = {
+      {"wave", DemoPatterns, 30, true},  {"bm100", DemoPatterns, 30, true},
+      {"bm20", DemoPatterns, 30, false}, {"bm20", {"424D"}, 4, true},
+      {"wave", {"424D"}, 4, false},      {"wave", {"??????????"}, 10, true},
+      {"wave", {"5249464"}, 7, false},   {"wave", {""}, 0, false},
+      {"missing", {"??"}, 2, false},     {"bm100", {"42 4D"}, 5, false},
+  };
+  for (const auto& c : cases) {
+    SeekpaneState.FilterList = c.patterns;
+    EXPECT_EQ(PassesContentFilter(folder.Dialogue() + c.file, c.byteCount), c.passes)
+        << c.file << " / " << (c.patterns.empty() ? "" : c.patterns[0]);
+  }
+  SeekpaneState = saved;
+}
+
+TEST(ExtensionFilter, NameEndings) {
+  const SeekpaneRecord saved = SeekpaneState;
+  SeekpaneState.FilterList = {"wav"};
+  for (const char* name : {"song.wav", "a.wav.wav", "SONG.Wav"})
+    EXPECT_TRUE(PassesExtensionFilter(name)) << name;
+  for (const char* name : {"song.wave", "a.wav.txt", "wav", "abc", "songwav", ""})
+    EXPECT_FALSE(PassesExtensionFilter(name)) << name;
+  SeekpaneState.FilterList = {"txt", ""};
+  EXPECT_TRUE(PassesExtensionFilter("ends with a dot."));
+  EXPECT_TRUE(PassesExtensionFilter("notes.txt"));
+  EXPECT_FALSE(PassesExtensionFilter("song.wav"));
+  SeekpaneState = saved;
+}
+
+TEST_F(ListingTest, CaptionCountsToCompleteAndIsRestored) {
+  // Six entries and "." and ".." make eight: the first step is 12.5%, shown as 13%.
+  for (const char* name : {"a", "b", "c", "d", "e"}) folder_.WriteFile(name, "x");
+  folder_.MakeFolder("sub");
+  SetFormCaption(Seekpane, "Open...");
+  recorder_.captions.clear();
+  ListWith(0, {});
+  ASSERT_GE(recorder_.captions.size(), 2u);
+  EXPECT_EQ(recorder_.captions.front(), "Listing Files: 13%");
+  EXPECT_EQ(recorder_.captions[recorder_.captions.size() - 2], "Listing Files: 100%");
+  EXPECT_EQ(recorder_.captions.back(), "Open...");
+}
+
+TEST_F(ListingTest, OddNamesAreListedAsTheyAre) {
+  const Texts names = {" lead.txt", "caf\xC3\xA9.txt", "tab\there", "trail. "};
+  for (const std::string& name : names) folder_.WriteFile(name, "x");
+  folder_.WriteFile("bytes\xFF.txt", "x");
+  // A file whose name reads like a folder item could be mistaken for one.
+  folder_.WriteFile(" <fake>", "x");
+  const Texts listed = ListWith(0, {});
+  for (const std::string& name : names)
+    EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), " <fake>"), listed.end());
+  EXPECT_EQ(listed.size(), names.size() + 1);
+}
+
+TEST_F(ListingTest, FocusFollowsFocusTarget) {
+  folder_.WriteFile("a", "x");
+  FormWindow()->activateWindow();
+  Settle();
+  SeekpaneState.FocusTarget = 1;
+  ListWith(0, {});
+  EXPECT_EQ(QApplication::focusWidget(), FileList());
+  SeekpaneState.FocusTarget = 2;
+  ListWith(0, {});
+  EXPECT_EQ(QApplication::focusWidget(), NameBox());
+}
+
+TEST_F(ListingTest, AFolderThatCannotBeListedFailsAndKeepsTheLastCaption) {
+  SetFormCaption(Seekpane, "Open...");
+  SeekpaneState.FilterKind = 0;
+  EXPECT_ANY_THROW(ListFolder(folder_.Dialogue() + "missing\\"));
+  EXPECT_EQ(FromQt(FormWindow()->windowTitle()), "Open...");
+  EXPECT_TRUE(ListTexts().empty());
+}
+
+}  // namespace

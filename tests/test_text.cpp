@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "seekpane/text.h"
+
+namespace {
+
+TEST(TextOperations, CountCharactersNotBytes) {
+  const std::string s = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB5z";  // a é € 🎵 z
+  EXPECT_EQ(Len(""), 0);
+  EXPECT_EQ(Len(s), 5);
+  // A byte that starts no UTF-8 sequence is one character of its own.
+  EXPECT_EQ(Len("x\xFFy"), 3);
+  EXPECT_EQ(Left(s, 2), "a\xC3\xA9");
+  EXPECT_EQ(Mid(s, 3, 2), "\xE2\x82\xAC\xF0\x9F\x8E\xB5");
+  EXPECT_EQ(Rest(s, 5), "z");
+  EXPECT_EQ(Find(s, "z"), 5);
+  EXPECT_EQ(FindLast("\xC3\xA9\\\xC3\xA9\\", "\\"), 4);
+}
+
+struct Boundary {
+  const char* what;
+  std::string got;
+  std::string expected;
+};
+
+TEST(TextOperations, BoundariesOfLeftMidRest) {
+  const std::string s = "abc";
+  const Boundary cases[] = {
+      {"Left n = 0", Left(s, 0), ""},      {"Left n < 0", Left(s, -1), ""},
+      {"Left n = Len", Left(s, 3), "abc"}, {"Left n > Len", Left(s, 9), "abc"},
+      {"Mid n = 0", Mid(s, 2, 0), ""},     {"Mid n < 0", Mid(s, 2, -3), ""},
+      {"Mid past end", Mid(s, 4, 1), ""},  {"Mid runs over", Mid(s, 2, 9), "bc"},
+      {"Mid at last", Mid(s, 3, 1), "c"},  {"Rest p = 1", Rest(s, 1), "abc"},
+      {"Rest p <= 0", Rest(s, -5), "abc"}, {"Rest p = Len", Rest(s, 3), "c"},
+      {"Rest past end", Rest(s, 4), ""},   {"Mid of empty", Mid("", 1, 1), ""},
+  };
+  for (const Boundary& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
+}
+
+TEST(TextOperations, FindAndFindLast) {
+  EXPECT_EQ(Find("C:\\data\\", "\\"), 3);
+  EXPECT_EQ(FindLast("C:\\data\\", "\\"), 8);
+  EXPECT_EQ(Find("abc", "x"), 0);
+  EXPECT_EQ(FindLast("abc", "x"), 0);
+  EXPECT_EQ(Find("", "x"), 0);
+  // An empty text is found nowhere, so an empty name selects nothing.
+  EXPECT_EQ(Find("abc", ""), 0);
+  EXPECT_EQ(FindLast("abc", ""), 0);
+  EXPECT_EQ(Find("aaa", "aa"), 1);
+  EXPECT_EQ(FindLast("aaa", "aa"), 2);
+}
+
+TEST(TextOperations, LetterCaseIsIgnoredOnRequest) {
+  EXPECT_EQ(Find(" <Music>", "mu"), 0);
+  EXPECT_EQ(Find(" <Music>", "mu", LetterCase::Ignored), 3);
+  EXPECT_EQ(Find("\xC3\x89t\xC3\xA9.wav", "\xC3\xA9T", LetterCase::Ignored), 1);  // Été / éT
+  EXPECT_TRUE(EndsWith("SONG.WAV", ".wav", LetterCase::Ignored));
+  EXPECT_FALSE(EndsWith("SONG.WAV", ".wav", LetterCase::Exact));
+  EXPECT_FALSE(EndsWith("wav", ".wav", LetterCase::Ignored));
+  EXPECT_TRUE(SameText("Readme", "rEADME", LetterCase::Ignored));
+  EXPECT_FALSE(SameText("Readme", "Readm", LetterCase::Ignored));
+}
+
+TEST(TextOperations, FirstFoundAtAgreesWithFind) {
+  const char* texts[] = {" <music>", " <musical>", "music.wav", " < <music>>", "mumusic", ""};
+  const char* needles[] = {"mu", "MUSIC", " <", "<", "x", ""};
+  for (const char* text : texts) {
+    for (const char* needle : needles) {
+      for (int position = 0; position <= 4; ++position) {
+        EXPECT_EQ(FirstFoundAt(text, needle, position, LetterCase::Ignored),
+                  position > 0 && Find(text, needle, LetterCase::Ignored) == position)
+            << text << " / " << needle << " at " << position;
+      }
+    }
+  }
+}
+
+}  // namespace
