@@ -106,8 +106,10 @@ TEST_F(LayoutTest, WidenedDropDownKeepsTheUpButtonInItsPlace) {
     EXPECT_EQ(PathOptions()->geometry(), QRect(616, 8, 48, 24));
     EXPECT_EQ(Control("dlgUpDir")->x(), 640);
     EXPECT_EQ(Control("dlgRootDir")->x(), 664);
+    EXPECT_EQ(FormWindow()->childAt(652, 20), PathOptions()) << "hidden under dlgUpDir";
     QTest::keyClick(PathOptions(), Qt::Key_Tab);
     EXPECT_EQ(PathOptions()->geometry(), QRect(616, 8, 24, 24));
+    EXPECT_EQ(FormWindow()->childAt(652, 20), Control("dlgUpDir"));
   });
 }
 
