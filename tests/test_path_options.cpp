@@ -76,7 +76,7 @@ void ChooseInPopupByKeyboard(const std::string& item) {
   ASSERT_TRUE(Popup()->isVisible());
   const int row = PathOptions()->findText(ToQt(item));
   ASSERT_GE(row, 0) << item << " is not offered";
-  for (int step = 0; step <= row; ++step) QTest::keyClick(Popup(), Qt::Key_Down);
+  for (int press = 0; press <= row; ++press) QTest::keyClick(Popup(), Qt::Key_Down);
   QTest::keyClick(Popup(), Qt::Key_Return);
 }
 
@@ -103,7 +103,7 @@ class PathOptionsTest : public ::testing::Test {
 TEST_F(PathOptionsTest, OffersPasteOnlyWhenTheClipboardNamesAFolder) {
   struct Case {
     const char* name;
-    std::optional<std::string> clipboard;  // with {dir} standing for the folder
+    std::optional<std::string> clipboard;  // none: the clipboard holds no text
     std::vector<std::string> items;
   };
   const std::string dir = folder_.Dialogue();
