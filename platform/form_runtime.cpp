@@ -266,6 +266,10 @@ void LoadForm(const std::string& name) {
       form->cancelButton = control.get();
     form->controls.push_back(std::move(control));
   }
+  // A drop-down that is widened covers its neighbours rather than hiding under them.
+  for (const auto& control : form->controls) {
+    if (control->kind == ControlKind::DropDown) control->widget->raise();
+  }
   BindEvents(*form, found->second.events);
   if (form->reference != nullptr) *form->reference = form;
   for (const auto& control : form->controls) {

@@ -1,5 +1,6 @@
 #include "platform/qt_form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -291,6 +292,9 @@ bool FocusWatcher::eventFilter(QObject* watched, QEvent* event) {
   if (type != QEvent::FocusIn && type != QEvent::FocusOut) return false;
   const auto reason = static_cast<QFocusEvent*>(event)->reason();
   if (reason == Qt::PopupFocusReason || form_->closed) return false;
+  // A drop-down's popup takes the focus into its own list once it is open; the
+  // control it belongs to has not been left.
+  if (type == QEvent::FocusOut && QApplication::activePopupWidget() != nullptr) return false;
   RuntimeControl* control = nullptr;
   for (const auto& candidate : form_->controls) {
     if (candidate->widget == watched) control = candidate.get();

@@ -1,5 +1,51 @@
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/form_runtime.h"
+#include "seekpane/form.h"
 #include "seekpane/handlers.h"
 
-void dlgPathOptions_GotFocus() {}
-void dlgPathOptions_Click() {}
-void dlgPathOptions_LostFocus() {}
+namespace {
+
+constexpr int32_t CopyItem = 0;
+constexpr int32_t PasteItem = 1;
+
+// Whether text names an existing folder. Clipboard text that is no path at all
+// (any length, control characters, nothing) simply names none.
+bool NamesFolder(const std::string& text) { return (Attributes(text) & AttributeFolder) != 0; }
+
+void FoldPathOptions() {
+  SetControlWidth(dlgPathOptions, 24);
+  SetListSelectedIndex(dlgPathOptions, -1);
+  ListClear(dlgPathOptions);
+  GiveFocus(dlgPathName);
+}
+
+// Shared by the drop-down's Click and LostFocus. The choice is taken and reset
+// before it is applied: a paste lists the folder, the listing moves the focus,
+// and the LostFocus raised inside it must find nothing left to apply.
+void ApplyAndFoldPathOptions() {
+  const int32_t chosen = ListSelectedIndex(dlgPathOptions);
+  SetListSelectedIndex(dlgPathOptions, -1);
+  if (chosen == CopyItem) {
+    SetClipboardText(BoxText(dlgPathName));
+  } else if (chosen == PasteItem) {
+    // Another program may have changed the clipboard since "Paste" was offered.
+    const std::string pasted = ClipboardText();
+    if (NamesFolder(pasted)) SetBoxText(dlgPathName, pasted);
+    if (Seekpane == nullptr) return;
+  }
+  FoldPathOptions();
+}
+
+}  // namespace
+
+void dlgPathOptions_GotFocus() {
+  ListAddItem(dlgPathOptions, "Copy");
+  if (NamesFolder(ClipboardText())) ListAddItem(dlgPathOptions, "Paste");
+  SetControlWidth(dlgPathOptions, 48);
+}
+
+void dlgPathOptions_Click() { ApplyAndFoldPathOptions(); }
+
+void dlgPathOptions_LostFocus() { ApplyAndFoldPathOptions(); }

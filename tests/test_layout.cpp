@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <ostream>
+
+#include "seekpane/seekpane.h"
+#include "tests/fixture.h"
+
+void PrintTo(const QRect& rect, std::ostream* out) {
+  *out << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+}
+
+namespace {
+
+struct Geometry {
+  const char* control;
+  QRect rect;
+};
+
+struct WindowSize {
+  const char* name;
+  QSize size;
+  std::vector<Geometry> expected;
+};
+
+QWidget* Control(const char* name) { return FormWindow()->findChild<QWidget*>(name); }
+
+void ResizeWindow(const QSize& size) {
+  FormWindow()->resize(size);
+  Settle();
+}
+
+class LayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    state_ = SeekpaneState;
+    SeekpaneState = SeekpaneRecord{};
+    SeekpaneState.OpenPath = folder_.Dialogue();
+  }
+  void TearDown() override { SeekpaneState = state_; }
+  TempFolder folder_;
+  SeekpaneRecord state_;
+};
+
+TEST_F(LayoutTest, ControlsFollowTheWindowSize) {
+  const std::vector<WindowSize> sizes = {
+      {"designed size",
+       {600, 400},
+       {{"dlgPathName", {12, 8, 504, 24}},
+        {"dlgPathOptions", {516, 8, 24, 24}},
+        {"dlgUpDir", {540, 8, 24, 24}},
+        {"dlgRootDir", {564, 8, 24, 24}},
+        {"dlgListFiles", {12, 40, 576, 264}},
+        {"dlgFileName", {12, 304, 576, 24}},
+        {"dlgOK", {488, 336, 80, 28}},
+        {"dlgCANCEL", {12, 336, 80, 28}}}},
+      {"large",
+       {1600, 1000},
+       {{"dlgPathName", {12, 8, 1504, 24}},
+        {"dlgPathOptions", {1516, 8, 24, 24}},
+        {"dlgUpDir", {1540, 8, 24, 24}},
+        {"dlgRootDir", {1564, 8, 24, 24}},
+        {"dlgListFiles", {12, 40, 1576, 864}},
+        {"dlgFileName", {12, 904, 1576, 24}},
+        {"dlgOK", {1488, 936, 80, 28}},
+        {"dlgCANCEL", {12, 936, 80, 28}}}},
+      {"narrower than the margins",
+       {50, 120},
+       {{"dlgPathName", {12, 8, 0, 24}},
+        {"dlgPathOptions", {12, 8, 24, 24}},
+        {"dlgUpDir", {36, 8, 24, 24}},
+        {"dlgRootDir", {60, 8, 24, 24}},
+        {"dlgListFiles", {12, 40, 26, 0}},
+        {"dlgFileName", {12, 40, 26, 24}},
+        {"dlgOK", {-62, 72, 80, 28}},
+        {"dlgCANCEL", {12, 72, 80, 28}}}},
+      {"tiny",
+       {1, 1},
+       {{"dlgPathName", {12, 8, 0, 24}},
+        {"dlgListFiles", {12, 40, 0, 0}},
+        {"dlgFileName", {12, 40, 0, 24}},
+        {"dlgOK", {-111, 72, 80, 28}},
+        {"dlgCANCEL", {12, 72, 80, 28}}}},
+  };
+  RunDialogue(0, [&] {
+    for (const WindowSize& size : sizes) {
+      SCOPED_TRACE(size.name);
+      testing::internal::CaptureStderr();
+      ResizeWindow(size.size);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      ASSERT_EQ(FormWindow()->size(), size.size);
+      for (const Geometry& geometry : size.expected)
+        EXPECT_EQ(Control(geometry.control)->geometry(), geometry.rect) << geometry.control;
+    }
+    ResizeWindow({600, 400});
+    EXPECT_EQ(Control("dlgListFiles")->geometry(), QRect(12, 40, 576, 264));
+  });
+}
+
+TEST_F(LayoutTest, WidenedDropDownKeepsTheUpButtonInItsPlace) {
+  RunDialogue(0, [] {
+    QTest::mouseClick(PathBox(), Qt::LeftButton);
+    QTest::keyClick(PathBox(), Qt::Key_Tab);
+    ASSERT_EQ(PathOptions()->width(), 48);
+    ResizeWindow({700, 400});
+    EXPECT_EQ(PathOptions()->geometry(), QRect(616, 8, 48, 24));
+    EXPECT_EQ(Control("dlgUpDir")->x(), 640);
+    EXPECT_EQ(Control("dlgRootDir")->x(), 664);
+    EXPECT_EQ(FormWindow()->childAt(652, 20), PathOptions()) << "hidden under dlgUpDir";
+    QTest::keyClick(PathOptions(), Qt::Key_Tab);
+    EXPECT_EQ(PathOptions()->geometry(), QRect(616, 8, 24, 24));
+    EXPECT_EQ(FormWindow()->childAt(652, 20), Control("dlgUpDir"));
+  });
+}
+
+}  // namespace
