@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "platform/errors.h"
@@ -48,6 +49,10 @@ bool IsLastListedEntry(const std::string& path) {
          path.compare(0, folderLength, listing.folderText) == 0 &&
          path.compare(folderLength, std::string::npos, listing.lastName) == 0;
 }
+
+// A dialogue path maps to a host path at least a third of its length (a
+// carried byte takes three), so past this it names nothing the host can reach.
+bool IsTooLongForAnyHostPath(const std::string& path) { return path.size() > 3 * PATH_MAX + 2; }
 
 // Whether a failed stat means only that the path names nothing we can reach.
 bool NamesNothing(int error) {
@@ -165,6 +170,7 @@ std::string ListNext() {
 }
 
 int32_t Attributes(const std::string& path) {
+  if (IsTooLongForAnyHostPath(path)) return 0;
   const bool hidden = LastNameIsHidden(path);
   if (IsLastListedEntry(path) && listing.lastType != DT_LNK && listing.lastType != DT_UNKNOWN)
     return AttributesFromType(listing.lastType == DT_DIR, hidden);

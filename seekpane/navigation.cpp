@@ -8,19 +8,23 @@
 
 namespace {
 
-// The folder that holds the entry named by path ('C:\data\' for 'C:\data\m\').
-std::string ParentFolder(const std::string& path) {
-  const std::string trimmed = Left(path, FindLast(path, "\\") - 1);
-  return Left(trimmed, FindLast(trimmed, "\\"));
+// Cuts a folder path back to the folder above it, in place: 'C:\\data\\m\\' becomes
+// 'C:\\data\\', a path with one backslash or none becomes empty text.
+void CutToParentFolder(std::string& folder) {
+  const size_t last = folder.rfind('\\');
+  const size_t previous =
+      (last == std::string::npos || last == 0) ? std::string::npos : folder.rfind('\\', last - 1);
+  folder.resize(previous == std::string::npos ? 0 : previous + 1);
 }
 
 // The nearest folder above path that exists, or empty text for the drives.
-// Found in one loop rather than one nested change event per missing level,
-// so that a pasted path of any depth cannot exhaust the stack.
+// Found in one loop, cutting one text in place, rather than one nested change
+// event per missing level: a pasted path of any depth and length can neither
+// exhaust the stack nor take quadratic time.
 std::string NearestExistingParent(const std::string& path) {
-  std::string parent = ParentFolder(path);
-  while (!parent.empty() && (Attributes(parent) & AttributeFolder) == 0)
-    parent = ParentFolder(parent);
+  std::string parent = path;
+  CutToParentFolder(parent);
+  while (!parent.empty() && (Attributes(parent) & AttributeFolder) == 0) CutToParentFolder(parent);
   return parent;
 }
 
