@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
@@ -114,6 +115,41 @@ std::vector<std::string> ListTexts() {
 }
 
 int CurrentRow() { return FileList()->currentIndex().row(); }
+
+std::string CurrentText() {
+  const QModelIndex current = FileList()->currentIndex();
+  return current.isValid() ? FromQt(current.data(Qt::DisplayRole).toString()) : std::string();
+}
+
+namespace {
+
+QPoint ItemCentre(const std::string& text) {
+  QListView* list = FileList();
+  QAbstractItemModel* model = list->model();
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const QModelIndex index = model->index(row, 0);
+    if (FromQt(index.data(Qt::DisplayRole).toString()) != text) continue;
+    list->scrollTo(index);
+    return list->visualRect(index).center();
+  }
+  ADD_FAILURE() << "no list item '" << text << "'";
+  return {};
+}
+
+}  // namespace
+
+void ClickItem(const std::string& text) {
+  QTest::mouseClick(FileList()->viewport(), Qt::LeftButton, {}, ItemCentre(text));
+}
+
+void DoubleClickItem(const std::string& text) {
+  QTest::mouseDClick(FileList()->viewport(), Qt::LeftButton, {}, ItemCentre(text));
+}
+
+std::string FocusedName() {
+  QWidget* focused = QApplication::focusWidget();
+  return focused == nullptr ? std::string() : focused->objectName().toStdString();
+}
 
 void Settle() {
   for (int pass = 0; pass < 5; ++pass) QCoreApplication::processEvents();

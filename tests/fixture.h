@@ -44,5 +44,12 @@ QPushButton* Button(const char* name);
 // The list's item texts, read through its model, and its current row.
 std::vector<std::string> ListTexts();
 int CurrentRow();
+// The text of the list's current item, empty when there is none.
+std::string CurrentText();
+// A real mouse click, or double click, on the list item with this text.
+void ClickItem(const std::string& text);
+void DoubleClickItem(const std::string& text);
+// The objectName of the widget that has the keyboard focus, empty for none.
+std::string FocusedName();
 // Runs the event loop until nothing is pending.
 void Settle();
