@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 #include "platform/qt_text.h"
@@ -17,53 +16,9 @@
 
 namespace {
 
-std::string Expand(const std::string& text, const std::string& folder) {
-  std::string result = text;
-  const std::string key = "{dir}";
-  for (size_t at; (at = result.find(key)) != std::string::npos;)
-    result.replace(at, key.size(), folder);
-  return result;
-}
-
 void Type(const std::string& text) { QTest::keyClicks(NameBox(), ToQt(text)); }
 void PressOk() { QTest::mouseClick(Button("dlgOK"), Qt::LeftButton); }
 void Press(const char* button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
-
-void PasteIntoPathBox(const std::string& text) {
-  QGuiApplication::clipboard()->setText(ToQt(text));
-  QTest::keyClick(PathBox(), Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(PathBox(), Qt::Key_V, Qt::ControlModifier);
-}
-
-// Answers every question box that comes up by pressing one of its buttons,
-// and keeps what the last one showed.
-class QuestionAnswerer {
- public:
-  explicit QuestionAnswerer(QMessageBox::StandardButton answer) : answer_(answer) {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { AnswerIfAsked(); });
-    timer_.start();
-  }
-  int asked = 0;
-  std::string title;
-  std::string text;
-  bool yesIsDefault = false;
-  bool questionIcon = false;
-
- private:
-  void AnswerIfAsked() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
-    ++asked;
-    title = FromQt(box->windowTitle());
-    text = FromQt(box->text());
-    yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
-    questionIcon = box->icon() == QMessageBox::Question;
-    QTest::mouseClick(box->button(answer_), Qt::LeftButton);
-  }
-  QMessageBox::StandardButton answer_;
-  QTimer timer_;
-};
 
 std::string& ResultOf(int kind) {
   if (kind == 1) return SeekpaneState.SavePath;
@@ -321,20 +276,20 @@ TEST_F(AcceptanceTest, EachKindReturnsThePathChosenOrEntersTheFolderChosen) {
     SeekpaneState.FilterKind = row.filterKind;
     SeekpaneState.FilterList = row.filterList;
     SeekpaneState.DefaultExtension = row.extension;
-    const std::string start = Expand(row.start, dir);
+    const std::string start = InFolder(row.start, dir);
     ResultOf(row.kind) = start;
     QuestionAnswerer answerer(row.answer);
     RunDialogue(row.kind, [&] {
       row.act();
       EXPECT_EQ(FormWindow() == nullptr, row.closes);
       if (!row.closes) {
-        EXPECT_EQ(FromQt(PathBox()->text()), Expand(row.expected, dir));
+        EXPECT_EQ(FromQt(PathBox()->text()), InFolder(row.expected, dir));
       }
     });
-    EXPECT_EQ(ResultOf(row.kind), row.closes ? Expand(row.expected, dir) : start);
+    EXPECT_EQ(ResultOf(row.kind), row.closes ? InFolder(row.expected, dir) : start);
     EXPECT_EQ(answerer.asked, row.question.empty() ? 0 : 1);
     if (!row.question.empty()) {
-      EXPECT_EQ(answerer.text, Expand(row.question, dir));
+      EXPECT_EQ(answerer.text, InFolder(row.question, dir));
     }
   }
 }

@@ -19,21 +19,6 @@
 
 namespace {
 
-std::string Expand(const std::string& text, const std::string& folder) {
-  std::string result = text;
-  const std::string key = "{dir}";
-  for (size_t at; (at = result.find(key)) != std::string::npos;)
-    result.replace(at, key.size(), folder);
-  return result;
-}
-
-// Replaces the whole path box text in one piece, as pasting does.
-void PasteIntoPathBox(const std::string& text) {
-  QGuiApplication::clipboard()->setText(ToQt(text));
-  QTest::keyClick(PathBox(), Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(PathBox(), Qt::Key_V, Qt::ControlModifier);
-}
-
 void TypeAtEndOfPathBox(char key) {
   QTest::keyClick(PathBox(), Qt::Key_End);
   QTest::keyClick(PathBox(), key);
@@ -154,10 +139,10 @@ TEST_F(NavigationTest, EachMoveEndsInTheFolderItNames) {
   for (const Move& move : moves) {
     SCOPED_TRACE(move.what);
     SeekpaneState = SeekpaneRecord{};
-    SeekpaneState.OpenPath = Expand(move.start, dir);
+    SeekpaneState.OpenPath = InFolder(move.start, dir);
     RunDialogue(0, [&] {
       move.act(dir);
-      EXPECT_EQ(FromQt(PathBox()->text()), Expand(move.pathBox, dir));
+      EXPECT_EQ(FromQt(PathBox()->text()), InFolder(move.pathBox, dir));
       if (!move.items.empty()) {
         EXPECT_EQ(ListTexts(), move.items);
       }
