@@ -138,8 +138,11 @@ void dlgListFiles_KeyUp(int16_t keyCode, int16_t shift, const std::string& typed
   if (!start.empty()) StartNameWith(start);
 }
 
+// In Choose Folder the name box is read-only and only shows the folder's name
+// after each listing: that is no work of the user's there, and taking the
+// focus to it would leave the arrows, Backspace and typing without effect.
 void dlgFileName_Change() {
-  SeekpaneState.FocusTarget = TargetNameBox;
+  if (FormDialogueKind(Seekpane) != KindChooseFolder) SeekpaneState.FocusTarget = TargetNameBox;
   SetListSelectedIndex(dlgListFiles, FirstItemStartingWith(BoxText(dlgFileName)));
   if (FormDialogueKind(Seekpane) == KindOpen) UpdateOkForTypeAhead();
 }

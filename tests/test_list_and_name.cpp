@@ -322,8 +322,18 @@ TEST_F(ListAndNameTest, EachKindCanBeAnsweredFromTheKeyboardAlone) {
     EXPECT_EQ(CurrentText(), " <music>");
     key(FileList(), Qt::Key_Return);
     EXPECT_EQ(PathText(), Dir() + "music\\");
+    ASSERT_EQ(FocusedName(), "dlgListFiles") << "the read-only name box must not take the focus";
+    key(FileList(), Qt::Key_Down);
+    key(FileList(), Qt::Key_Return);
+    EXPECT_EQ(PathText(), Dir() + "music\\deeper\\");
+    key(FileList(), Qt::Key_Backspace);
+    EXPECT_EQ(CurrentText(), " <deeper>");
+    key(FileList(), Qt::Key_Backspace);
+    EXPECT_EQ(PathText(), Dir());
+    EXPECT_EQ(CurrentText(), " <music>");
+    key(FileList(), Qt::Key_Return);
     EXPECT_EQ(CurrentText(), "");
-    key(QApplication::focusWidget(), Qt::Key_Return);
+    key(FileList(), Qt::Key_Return);
   });
   EXPECT_EQ(SeekpaneState.FolderPath, Dir() + "music\\");
 }
