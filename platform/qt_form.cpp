@@ -260,6 +260,15 @@ bool ItemListView::event(QEvent* event) {
   return QListView::event(event);
 }
 
+// Qt makes the first item current when a list without one gets the focus; an
+// item is current here only once the user or the program has chosen it, so the
+// first arrow key selects the first item and the name box follows.
+void ItemListView::focusInEvent(QFocusEvent* event) {
+  const bool hadCurrent = currentIndex().isValid();
+  QListView::focusInEvent(event);
+  if (!hadCurrent && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
+}
+
 void ItemListView::keyPressEvent(QKeyEvent* event) {
   FlushListItems(control_);
   const QModelIndex before = currentIndex();

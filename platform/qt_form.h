@@ -88,6 +88,7 @@ class ItemListView : public QListView {
  protected:
   bool event(QEvent* event) override;
   void keyboardSearch(const QString&) override {}
+  void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

@@ -4,6 +4,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
@@ -115,8 +118,79 @@ std::vector<std::string> ListTexts() {
 
 int CurrentRow() { return FileList()->currentIndex().row(); }
 
+std::string CurrentText() {
+  const QModelIndex current = FileList()->currentIndex();
+  return current.isValid() ? FromQt(current.data(Qt::DisplayRole).toString()) : std::string();
+}
+
+namespace {
+
+QPoint ItemCentre(const std::string& text) {
+  QListView* list = FileList();
+  QAbstractItemModel* model = list->model();
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const QModelIndex index = model->index(row, 0);
+    if (FromQt(index.data(Qt::DisplayRole).toString()) != text) continue;
+    list->scrollTo(index);
+    return list->visualRect(index).center();
+  }
+  ADD_FAILURE() << "no list item '" << text << "'";
+  return {};
+}
+
+}  // namespace
+
+void ClickItem(const std::string& text) {
+  QTest::mouseClick(FileList()->viewport(), Qt::LeftButton, {}, ItemCentre(text));
+}
+
+void DoubleClickItem(const std::string& text) {
+  QTest::mouseDClick(FileList()->viewport(), Qt::LeftButton, {}, ItemCentre(text));
+}
+
+std::string FocusedName() {
+  QWidget* focused = QApplication::focusWidget();
+  return focused == nullptr ? std::string() : focused->objectName().toStdString();
+}
+
 void Settle() {
   for (int pass = 0; pass < 5; ++pass) QCoreApplication::processEvents();
+}
+
+void PasteIntoPathBox(const std::string& text) {
+  QGuiApplication::clipboard()->setText(ToQt(text));
+  QTest::keyClick(PathBox(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(PathBox(), Qt::Key_V, Qt::ControlModifier);
+}
+
+std::string InFolder(const std::string& text, const std::string& folder) {
+  std::string result = text;
+  const std::string key = "{dir}";
+  for (size_t at; (at = result.find(key)) != std::string::npos;)
+    result.replace(at, key.size(), folder);
+  return result;
+}
+
+QuestionAnswerer::QuestionAnswerer(QMessageBox::StandardButton answer, bool byKeyboard)
+    : answer_(answer), byKeyboard_(byKeyboard) {
+  timer_.setInterval(5);
+  QObject::connect(&timer_, &QTimer::timeout, [this] { AnswerIfAsked(); });
+  timer_.start();
+}
+
+void QuestionAnswerer::AnswerIfAsked() {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (box == nullptr || !box->isVisible()) return;
+  ++asked;
+  title = FromQt(box->windowTitle());
+  text = FromQt(box->text());
+  yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+  questionIcon = box->icon() == QMessageBox::Question;
+  if (byKeyboard_) {
+    QTest::keyClick(box, answer_ == QMessageBox::Yes ? Qt::Key_Return : Qt::Key_Escape);
+  } else {
+    QTest::mouseClick(box->button(answer_), Qt::LeftButton);
+  }
 }
 
 int main(int argc, char** argv) {

@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,5 +46,35 @@ QPushButton* Button(const char* name);
 // The list's item texts, read through its model, and its current row.
 std::vector<std::string> ListTexts();
 int CurrentRow();
+// The text of the list's current item, empty when there is none.
+std::string CurrentText();
+// A real mouse click, or double click, on the list item with this text.
+void ClickItem(const std::string& text);
+void DoubleClickItem(const std::string& text);
+// The objectName of the widget that has the keyboard focus, empty for none.
+std::string FocusedName();
+// Replaces the whole path box text in one piece, as pasting it does.
+void PasteIntoPathBox(const std::string& text);
+// The text with each "{dir}" replaced by folder.
+std::string InFolder(const std::string& text, const std::string& folder);
 // Runs the event loop until nothing is pending.
 void Settle();
+
+// Answers every question box that comes up, by pressing the button with the
+// mouse or by its key (Enter for the default Yes, Escape for No), and keeps
+// what the last one showed.
+class QuestionAnswerer {
+ public:
+  explicit QuestionAnswerer(QMessageBox::StandardButton answer, bool byKeyboard = false);
+  int asked = 0;
+  std::string title;
+  std::string text;
+  bool yesIsDefault = false;
+  bool questionIcon = false;
+
+ private:
+  void AnswerIfAsked();
+  QMessageBox::StandardButton answer_;
+  bool byKeyboard_;
+  QTimer timer_;
+};

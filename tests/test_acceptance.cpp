@@ -1,0 +1,389 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <functional>
+
+#include "platform/qt_text.h"
+#include "seekpane/seekpane.h"
+#include "tests/fixture.h"
+
+// Rows of the case tables name only the fields they need; the others keep
+// their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace {
+
+void Type(const std::string& text) { QTest::keyClicks(NameBox(), ToQt(text)); }
+void PressOk() { QTest::mouseClick(Button("dlgOK"), Qt::LeftButton); }
+void Press(const char* button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
+
+std::string& ResultOf(int kind) {
+  if (kind == 1) return SeekpaneState.SavePath;
+  if (kind == 2) return SeekpaneState.FolderPath;
+  return SeekpaneState.OpenPath;
+}
+
+struct Acceptance {
+  const char* what;
+  int kind = 0;
+  std::vector<std::string> entries;  // a name ending with '/' is a folder
+  std::string start = "{dir}";
+  std::string extension;
+  int32_t filterKind = 0;
+  std::vector<std::string> filterList;
+  std::function<void()> act;
+  QMessageBox::StandardButton answer = QMessageBox::Yes;
+  std::string question;  // the text expected in the question box, when one is asked
+  bool closes = true;
+  std::string expected;  // the result when it closes, else the path box
+};
+
+class AcceptanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    state_ = SeekpaneState;
+    SeekpaneState = SeekpaneRecord{};
+  }
+  void TearDown() override { SeekpaneState = state_; }
+  SeekpaneRecord state_;
+};
+
+void MakeEntries(const TempFolder& folder, const std::vector<std::string>& entries) {
+  for (const std::string& entry : entries) {
+    if (entry.back() == '/') {
+      folder.MakeFolder(entry.substr(0, entry.size() - 1));
+    } else {
+      folder.WriteFile(entry, WaveBytes());
+    }
+  }
+}
+
+TEST_F(AcceptanceTest, EachKindReturnsThePathChosenOrEntersTheFolderChosen) {
+  const std::string exists = "\nAlready exists. Overwrite?";
+  const std::vector<Acceptance> cases = {
+      {.what = "Open: a typed name that names a file",
+       .entries = {"music/", "song.wav"},
+       .act =
+           [] {
+             Type("song.wav");
+             PressOk();
+           },
+       .expected = "{dir}song.wav"},
+      {.what = "Open: a typed start that names nothing gives way to the file it selected",
+       .entries = {"music/", "song.wav"},
+       .act =
+           [] {
+             Type("so");
+             PressOk();
+           },
+       .expected = "{dir}song.wav"},
+      {.what = "Open: a typed name that names a file wins over the item it selected",
+       .entries = {"song", "song.wav"},
+       .act =
+           [] {
+             Type("song");
+             PressOk();
+           },
+       .expected = "{dir}song"},
+      {.what = "Open: a clicked file",
+       .entries = {"music/", "a.wav", "song.wav"},
+       .act =
+           [] {
+             ClickItem("song.wav");
+             PressOk();
+           },
+       .expected = "{dir}song.wav"},
+      {.what = "Open: a file that the filter hides, typed in full",
+       .entries = {"song.wav", "notes.txt"},
+       .filterKind = 1,
+       .filterList = {"wav"},
+       .act =
+           [] {
+             Type("notes.txt");
+             QTest::keyClick(NameBox(), Qt::Key_Tab, Qt::ShiftModifier);
+             QTest::keyClick(FileList(), Qt::Key_F5);
+             PressOk();
+           },
+       .expected = "{dir}notes.txt"},
+      {.what = "Open: a disabled button does nothing",
+       .entries = {"song.wav"},
+       .act =
+           [] {
+             Type("x");
+             PressOk();
+           },
+       .closes = false,
+       .expected = "{dir}"},
+      {.what = "Open: a selected folder item is entered",
+       .entries = {"music/", "song.wav"},
+       .act =
+           [] {
+             Type("mu");
+             PressOk();
+           },
+       .closes = false,
+       .expected = "{dir}music\\"},
+      {.what = "Open: a drive item is entered",
+       .act =
+           [] {
+             PasteIntoPathBox("Q:\\");
+             ClickItem(" <C:>");
+             PressOk();
+           },
+       .closes = false,
+       .expected = "C:\\"},
+      {.what = "Save: a new name gets the default extension",
+       .kind = 1,
+       .extension = "wav",
+       .act =
+           [] {
+             Type("new");
+             PressOk();
+           },
+       .expected = "{dir}new.wav"},
+      {.what = "Save: the name with its extension exists, Yes",
+       .kind = 1,
+       .entries = {"song.wav"},
+       .extension = "wav",
+       .act =
+           [] {
+             Type("song");
+             PressOk();
+           },
+       .question = "{dir}song.wav" + exists,
+       .expected = "{dir}song.wav"},
+      {.what = "Save: the name with its extension exists, No",
+       .kind = 1,
+       .entries = {"song.wav"},
+       .extension = "wav",
+       .act =
+           [] {
+             Type("song");
+             PressOk();
+           },
+       .answer = QMessageBox::No,
+       .question = "{dir}song.wav" + exists,
+       .closes = false,
+       .expected = "{dir}"},
+      {.what = "Save: only the bare name exists, so nothing is replaced",
+       .kind = 1,
+       .entries = {"song"},
+       .extension = "wav",
+       .act =
+           [] {
+             Type("song");
+             PressOk();
+           },
+       .expected = "{dir}song.wav"},
+      {.what = "Save: the bare name exists and there is no default extension",
+       .kind = 1,
+       .entries = {"song"},
+       .act =
+           [] {
+             Type("song");
+             PressOk();
+           },
+       .question = "{dir}song" + exists,
+       .expected = "{dir}song"},
+      {.what = "Save: a name that ends with the extension keeps it",
+       .kind = 1,
+       .extension = "wav",
+       .act =
+           [] {
+             Type("song.wav");
+             PressOk();
+           },
+       .expected = "{dir}song.wav"},
+      {.what = "Save: the ending is compared without regard to letter case",
+       .kind = 1,
+       .extension = "wav",
+       .act =
+           [] {
+             Type("SONG.WAV");
+             PressOk();
+           },
+       .expected = "{dir}SONG.WAV"},
+      {.what = "Save: another ending gets the extension added",
+       .kind = 1,
+       .extension = "wav",
+       .act =
+           [] {
+             Type("song.txt");
+             PressOk();
+           },
+       .expected = "{dir}song.txt.wav"},
+      {.what = "Save: an empty name box",
+       .kind = 1,
+       .extension = "wav",
+       .act = [] { PressOk(); },
+       .expected = "{dir}.wav"},
+      {.what = "Save: a typed start of a folder's name enters it",
+       .kind = 1,
+       .entries = {"music/"},
+       .extension = "wav",
+       .act =
+           [] {
+             Type("mu");
+             PressOk();
+           },
+       .closes = false,
+       .expected = "{dir}music\\"},
+      {.what = "Choose Folder: the folder shown",
+       .kind = 2,
+       .entries = {"music/", "music/a.wav"},
+       .start = "{dir}music\\",
+       .act = [] { PressOk(); },
+       .expected = "{dir}music\\"},
+      {.what = "Choose Folder: a selected folder item is entered",
+       .kind = 2,
+       .entries = {"music/"},
+       .act =
+           [] {
+             ClickItem(" <music>");
+             PressOk();
+           },
+       .closes = false,
+       .expected = "{dir}music\\"},
+      {.what = "Choose Folder: the folder just left, re-selected, is entered again",
+       .kind = 2,
+       .entries = {"music/"},
+       .start = "{dir}music\\",
+       .act =
+           [] {
+             Press("dlgUpDir");
+             PressOk();
+           },
+       .closes = false,
+       .expected = "{dir}music\\"},
+      {.what = "Choose Folder: the drives with none selected",
+       .kind = 2,
+       .act =
+           [] {
+             PasteIntoPathBox("Q:\\");
+             PressOk();
+           },
+       .expected = ""},
+  };
+  for (const Acceptance& row : cases) {
+    SCOPED_TRACE(row.what);
+    TempFolder folder;
+    MakeEntries(folder, row.entries);
+    const std::string dir = folder.Dialogue();
+    SeekpaneState = SeekpaneRecord{};
+    SeekpaneState.FilterKind = row.filterKind;
+    SeekpaneState.FilterList = row.filterList;
+    SeekpaneState.DefaultExtension = row.extension;
+    const std::string start = InFolder(row.start, dir);
+    ResultOf(row.kind) = start;
+    QuestionAnswerer answerer(row.answer);
+    RunDialogue(row.kind, [&] {
+      row.act();
+      EXPECT_EQ(FormWindow() == nullptr, row.closes);
+      if (!row.closes) {
+        EXPECT_EQ(FromQt(PathBox()->text()), InFolder(row.expected, dir));
+      }
+    });
+    EXPECT_EQ(ResultOf(row.kind), row.closes ? InFolder(row.expected, dir) : start);
+    EXPECT_EQ(answerer.asked, row.question.empty() ? 0 : 1);
+    if (!row.question.empty()) {
+      EXPECT_EQ(answerer.text, InFolder(row.question, dir));
+    }
+  }
+}
+
+TEST_F(AcceptanceTest, TheQuestionShowsALongPathByItsEnd) {
+  for (const int length : {40, 41, 50}) {
+    SCOPED_TRACE(length);
+    TempFolder folder;
+    const std::string dir = folder.Dialogue();
+    const std::string name = std::string(length - dir.size() - 4, 'n') + ".wav";
+    folder.WriteFile(name, WaveBytes());
+    const std::string path = dir + name;
+    ASSERT_EQ(path.size(), static_cast<size_t>(length));
+    const std::string shown = length <= 40 ? path : "..." + path.substr(path.size() - 38);
+    SeekpaneState = SeekpaneRecord{};
+    SeekpaneState.SavePath = dir;
+    QuestionAnswerer answerer(QMessageBox::No);
+    RunDialogue(1, [&] {
+      Type(name);
+      PressOk();
+    });
+    EXPECT_EQ(answerer.asked, 1);
+    EXPECT_EQ(answerer.title, "Overwrite?");
+    EXPECT_EQ(answerer.text, shown + "\nAlready exists. Overwrite?");
+    EXPECT_TRUE(answerer.yesIsDefault);
+    EXPECT_TRUE(answerer.questionIcon);
+    EXPECT_EQ(SeekpaneState.Selection, shown);
+    EXPECT_EQ(SeekpaneState.SavePath, dir);
+  }
+}
+
+TEST_F(AcceptanceTest, CancelInAnyWayLeavesEveryResultAsItWas) {
+  const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+      {"the Cancel button", [] { Press("dlgCANCEL"); }},
+      {"Escape", [] { QTest::keyClick(NameBox(), Qt::Key_Escape); }},
+      {"the window's frame", [] { FormWindow()->close(); }},
+  };
+  TempFolder folder;
+  MakeEntries(folder, {"music/", "song.wav"});
+  for (int kind = 0; kind <= 2; ++kind) {
+    for (const auto& [what, cancel] : ways) {
+      SCOPED_TRACE(std::to_string(kind) + " " + what);
+      SeekpaneState = SeekpaneRecord{};
+      SeekpaneState.OpenPath = folder.Dialogue() + "song.wav";
+      SeekpaneState.SavePath = folder.Dialogue() + "new.wav";
+      SeekpaneState.FolderPath = folder.Dialogue();
+      const SeekpaneRecord before = SeekpaneState;
+      RunDialogue(kind, [&] {
+        ClickItem(" <music>");
+        cancel();
+        EXPECT_EQ(FormWindow(), nullptr);
+      });
+      EXPECT_EQ(SeekpaneState.OpenPath, before.OpenPath);
+      EXPECT_EQ(SeekpaneState.SavePath, before.SavePath);
+      EXPECT_EQ(SeekpaneState.FolderPath, before.FolderPath);
+    }
+  }
+}
+
+// The item text that the dialogue shows for a host name.
+std::string ItemName(const TempFolder& folder, const std::string& hostName) {
+  return DialoguePathOf(folder.HostPath(hostName)).substr(folder.Dialogue().size());
+}
+
+TEST_F(AcceptanceTest, OddNamesComeBackNamingTheVeryEntryChosen) {
+  const std::vector<std::string> names = {"my song.wav", " lead.wav",  ".hidden.wav",
+                                          "Grüße.wav",   "日本語.wav", "\xff\xfe name.wav",
+                                          "a\x80z.wav"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    TempFolder folder;
+    folder.WriteFile(name, WaveBytes());
+    folder.MakeFolder(name + ".d");
+    const std::string item = ItemName(folder, name);
+    for (int kind = 0; kind <= 1; ++kind) {
+      SeekpaneState = SeekpaneRecord{};
+      SeekpaneState.DefaultExtension = "wav";
+      ResultOf(kind) = folder.Dialogue();
+      QuestionAnswerer answerer(QMessageBox::Yes);
+      RunDialogue(kind, [&] {
+        ClickItem(item);
+        EXPECT_EQ(FromQt(NameBox()->text()), item);
+        PressOk();
+      });
+      EXPECT_EQ(HostPathOf(ResultOf(kind)), folder.HostPath(name)) << "kind " << kind;
+    }
+    SeekpaneState = SeekpaneRecord{};
+    SeekpaneState.FolderPath = folder.Dialogue();
+    RunDialogue(2, [&] {
+      DoubleClickItem(" <" + item + ".d>");
+      PressOk();
+    });
+    EXPECT_EQ(HostPathOf(SeekpaneState.FolderPath), folder.HostPath(name + ".d") + "/");
+  }
+}
+
+}  // namespace

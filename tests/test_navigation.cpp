@@ -1,0 +1,267 @@
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/qt_text.h"
+#include "seekpane/seekpane.h"
+#include "tests/fixture.h"
+
+namespace {
+
+void TypeAtEndOfPathBox(char key) {
+  QTest::keyClick(PathBox(), Qt::Key_End);
+  QTest::keyClick(PathBox(), key);
+}
+
+void Press(const char* button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
+
+struct Move {
+  const char* what;
+  std::string start;                            // the path box after opening
+  std::function<void(const std::string&)> act;  // given the fixture folder
+  std::string pathBox;
+  std::vector<std::string> items;  // checked when not empty
+  std::string current;
+  std::string lastFolderName;
+};
+
+class NavigationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    state_ = SeekpaneState;
+    SeekpaneState = SeekpaneRecord{};
+    folder_.MakeFolder("music");
+    folder_.MakeFolder("musical");
+    folder_.WriteFile("music/a.wav", WaveBytes());
+    folder_.WriteFile("song.wav", WaveBytes());
+  }
+  void TearDown() override { SeekpaneState = state_; }
+  TempFolder folder_;
+  SeekpaneRecord state_;
+};
+
+TEST_F(NavigationTest, EachMoveEndsInTheFolderItNames) {
+  const std::string dir = folder_.Dialogue();
+  const size_t parentEnd = dir.rfind('\\', dir.size() - 2) + 1;
+  const std::string parent = dir.substr(0, parentEnd);
+  const std::string dirName = dir.substr(parentEnd, dir.size() - 1 - parentEnd);
+  const std::vector<std::string> dirItems = {" <music>", " <musical>", "song.wav"};
+  const std::vector<Move> moves = {
+      {"paste without the final backslash",
+       "C:\\",
+       [](const std::string& d) { PasteIntoPathBox(d + "music"); },
+       "{dir}music\\",
+       {"a.wav"},
+       "",
+       ""},
+      {"paste with the final backslash",
+       "C:\\",
+       [](const std::string& d) { PasteIntoPathBox(d + "music\\"); },
+       "{dir}music\\",
+       {"a.wav"},
+       "",
+       ""},
+      {"paste a missing folder", "C:\\",
+       [](const std::string& d) { PasteIntoPathBox(d + "missing\\"); }, "{dir}", dirItems, "", ""},
+      {"paste a missing folder several levels deep", "C:\\",
+       [](const std::string& d) { PasteIntoPathBox(d + "gone\\deeper\\still"); }, "{dir}", dirItems,
+       "", ""},
+      {"paste a file's path", "C:\\",
+       [](const std::string& d) { PasteIntoPathBox(d + "song.wav"); }, "{dir}", dirItems, "", ""},
+      {"type a character that names no folder", "{dir}",
+       [](const std::string&) { TypeAtEndOfPathBox('x'); }, "{dir}", dirItems, "", ""},
+      {"paste the root of a drive that does not exist",
+       "{dir}",
+       [](const std::string&) { PasteIntoPathBox("Q:\\"); },
+       "",
+       {" <C:>"},
+       "",
+       ""},
+      {"paste a lower-case drive root",
+       "{dir}",
+       [](const std::string&) { PasteIntoPathBox("c:\\"); },
+       "c:\\",
+       {},
+       "",
+       ""},
+      {"up from a folder re-selects it", "{dir}music\\",
+       [](const std::string&) { Press("dlgUpDir"); }, "{dir}", dirItems, " <music>", "music"},
+      {"up twice re-selects the fixture folder",
+       "{dir}music\\",
+       [](const std::string&) {
+         Press("dlgUpDir");
+         Press("dlgUpDir");
+       },
+       parent,
+       {},
+       " <" + dirName + ">",
+       dirName},
+      {"up from the root lists the drives",
+       "C:\\",
+       [](const std::string&) { Press("dlgUpDir"); },
+       "",
+       {" <C:>"},
+       " <C:>",
+       "C:"},
+      {"up with an empty path box stays there",
+       "{dir}",
+       [](const std::string&) {
+         PasteIntoPathBox("Q:\\");
+         Press("dlgUpDir");
+       },
+       "",
+       {" <C:>"},
+       "",
+       ""},
+      {"root", "{dir}music\\", [](const std::string&) { Press("dlgRootDir"); }, "C:\\", {}, "", ""},
+      {"root with an empty path box stays there",
+       "{dir}",
+       [](const std::string&) {
+         PasteIntoPathBox("Q:\\");
+         Press("dlgRootDir");
+       },
+       "",
+       {" <C:>"},
+       "",
+       ""},
+  };
+  for (const Move& move : moves) {
+    SCOPED_TRACE(move.what);
+    SeekpaneState = SeekpaneRecord{};
+    SeekpaneState.OpenPath = InFolder(move.start, dir);
+    RunDialogue(0, [&] {
+      move.act(dir);
+      EXPECT_EQ(FromQt(PathBox()->text()), InFolder(move.pathBox, dir));
+      if (!move.items.empty()) {
+        EXPECT_EQ(ListTexts(), move.items);
+      }
+      EXPECT_EQ(CurrentText(), move.current);
+    });
+    EXPECT_EQ(SeekpaneState.LastFolderName, move.lastFolderName);
+  }
+}
+
+TEST_F(NavigationTest, TheFolderLeftStaysRememberedAcrossOtherMoves) {
+  SeekpaneState.OpenPath = folder_.Dialogue() + "music\\";
+  RunDialogue(0, [&] {
+    Press("dlgUpDir");
+    Press("dlgRootDir");
+    PasteIntoPathBox(folder_.Dialogue());
+    // ' <music>' comes before ' <musical>' and holds the name from its third character.
+    EXPECT_EQ(CurrentText(), " <music>");
+  });
+  EXPECT_EQ(SeekpaneState.LastFolderName, "music");
+}
+
+TEST_F(NavigationTest, ChooseFolderNamesEachListedFolderInTheNameBox) {
+  SeekpaneState.FolderPath = folder_.Dialogue() + "music\\";
+  RunDialogue(2, [&] {
+    EXPECT_EQ(FromQt(NameBox()->text()), "music");
+    Press("dlgRootDir");
+    EXPECT_EQ(FromQt(NameBox()->text()), "C:");
+  });
+}
+
+// Runs body with standard error sent to a file, and returns what was written.
+std::string StandardErrorOf(const std::function<void()>& body) {
+  std::fflush(stderr);
+  char name[] = "/tmp/seekpane-stderr-XXXXXX";
+  const int file = mkstemp(name);
+  const int saved = dup(2);
+  dup2(file, 2);
+  body();
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  close(file);
+  std::ifstream in(name);
+  std::stringstream text;
+  text << in.rdbuf();
+  unlink(name);
+  return text.str();
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Permissions do not stop root, so a privileged run repeats this test in a
+// child process that has given up root for the user nobody.
+bool RunUnprivileged(const char* testName, std::string& why) {
+  const passwd* nobody = getpwnam("nobody");
+  if (nobody == nullptr) {
+    why = "there is no user 'nobody' to run as";
+    return false;
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    const std::string filter = std::string("--gtest_filter=") + testName;
+    if (chdir("/tmp") != 0 || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
+        setuid(nobody->pw_uid) != 0)
+      _exit(77);
+    unsetenv("XDG_RUNTIME_DIR");
+    execl("/proc/self/exe", "test_navigation", filter.c_str(), static_cast<char*>(nullptr));
+    _exit(78);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFEXITED(status) && (WEXITSTATUS(status) == 77 || WEXITSTATUS(status) == 78)) {
+    why = WEXITSTATUS(status) == 77 ? "the child could not give up root"
+                                    : "the child could not start the test program as 'nobody'";
+    return false;
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the unprivileged run failed (status " << status << ")";
+  return true;
+}
+
+TEST(UnlistableFolderTest, IsReportedAndTheDialogueStaysUsable) {
+  if (geteuid() == 0) {
+    std::string why;
+    if (!RunUnprivileged("UnlistableFolderTest.IsReportedAndTheDialogueStaysUsable", why))
+      GTEST_SKIP() << "cannot test an unlistable folder as root: " << why;
+    return;
+  }
+  const SeekpaneRecord kept = SeekpaneState;
+  SeekpaneState = SeekpaneRecord{};
+  TempFolder folder;
+  folder.MakeFolder("locked");
+  folder.WriteFile("song.wav", WaveBytes());
+  ASSERT_EQ(chmod(folder.HostPath("locked").c_str(), 0), 0);
+  SeekpaneState.OpenPath = folder.Dialogue();
+  std::string report;
+  RunDialogue(0, [&] {
+    report = StandardErrorOf([&] { DoubleClickItem(" <locked>"); });
+    EXPECT_EQ(FromQt(PathBox()->text()), folder.Dialogue() + "locked\\");
+    Press("dlgUpDir");
+    EXPECT_EQ(FromQt(PathBox()->text()), folder.Dialogue());
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{" <locked>", "song.wav"}));
+    EXPECT_EQ(CurrentText(), " <locked>");
+    PasteIntoPathBox(folder.Dialogue() + "locked\\");
+    Press("dlgRootDir");
+    EXPECT_EQ(FromQt(PathBox()->text()), "C:\\");
+  });
+  const std::vector<std::string> lines = LinesOf(report);
+  ASSERT_FALSE(lines.empty()) << "the failure was not reported";
+  for (const std::string& line : lines) {
+    EXPECT_NE(line.find("locked"), std::string::npos) << line;
+    EXPECT_NE(line.find("Seekpane"), std::string::npos) << line;
+  }
+  SeekpaneState = kept;
+}
+
+}  // namespace
