@@ -26,6 +26,11 @@ std::string ListNext();
 // names nothing or is no path has none of them.
 int32_t Attributes(const std::string& path);
 
+// Whether path names a folder: the attribute test most callers ask.
+inline bool NamesFolder(const std::string& path) {
+  return (Attributes(path) & AttributeFolder) != 0;
+}
+
 // True when an entry that is not a folder exists at path. A path ending with a
 // backslash names no file.
 bool Exists(const std::string& path);

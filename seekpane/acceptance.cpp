@@ -11,8 +11,6 @@ namespace {
 // Longer paths are shown in the question by their end, where the name is.
 constexpr int32_t LongestShownPath = 40;
 
-bool NamesFolder(const std::string& path) { return (Attributes(path) & AttributeFolder) != 0; }
-
 std::string SelectedItem() { return ListItemText(dlgListFiles, ListSelectedIndex(dlgListFiles)); }
 
 bool IsFileItem(const std::string& item) { return Len(item) > 0 && !IsFolderItem(item); }

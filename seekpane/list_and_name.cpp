@@ -18,8 +18,6 @@ constexpr int16_t KeyF5 = 116;
 constexpr int16_t ShiftCtrl = 2;
 constexpr int16_t ShiftAlt = 4;
 
-bool NamesFolder(const std::string& path) { return (Attributes(path) & AttributeFolder) != 0; }
-
 bool IsLetterKey(int16_t keyCode) { return keyCode >= 'A' && keyCode <= 'Z'; }
 bool IsDigitKey(int16_t keyCode) { return keyCode >= '0' && keyCode <= '9'; }
 

@@ -24,7 +24,7 @@ void CutToParentFolder(std::string& folder) {
 std::string NearestExistingParent(const std::string& path) {
   std::string parent = path;
   CutToParentFolder(parent);
-  while (!parent.empty() && (Attributes(parent) & AttributeFolder) == 0) CutToParentFolder(parent);
+  while (!parent.empty() && !NamesFolder(parent)) CutToParentFolder(parent);
   return parent;
 }
 
@@ -33,8 +33,7 @@ std::string DriveItem(char letter) { return std::string(" <") + letter + ":>"; }
 void ListDrives() {
   ListClear(dlgListFiles);
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    if ((Attributes(std::string(1, letter) + ":") & AttributeFolder) != 0)
-      ListAddItem(dlgListFiles, DriveItem(letter));
+    if (NamesFolder(std::string(1, letter) + ":")) ListAddItem(dlgListFiles, DriveItem(letter));
   }
 }
 
@@ -72,7 +71,7 @@ void dlgPathName_Change() {
       if (Seekpane == nullptr) return;
     }
     path = BoxText(dlgPathName);
-    if ((Attributes(path) & AttributeFolder) != 0) {
+    if (NamesFolder(path)) {
       ListFolder(path);
       if (Seekpane == nullptr) return;
       if (FormDialogueKind(Seekpane) == KindChooseFolder) ShowFolderNameInNameBox(path);

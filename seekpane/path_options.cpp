@@ -10,10 +10,6 @@ namespace {
 constexpr int32_t CopyItem = 0;
 constexpr int32_t PasteItem = 1;
 
-// Whether text names an existing folder. Clipboard text that is no path at all
-// (any length, control characters, nothing) simply names none.
-bool NamesFolder(const std::string& text) { return (Attributes(text) & AttributeFolder) != 0; }
-
 void FoldPathOptions() {
   SetControlWidth(dlgPathOptions, 24);
   SetListSelectedIndex(dlgPathOptions, -1);
