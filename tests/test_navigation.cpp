@@ -77,6 +77,13 @@ TEST_F(NavigationTest, EachMoveEndsInTheFolderItNames) {
       {"paste a missing folder several levels deep", "C:\\",
        [](const std::string& d) { PasteIntoPathBox(d + "gone\\deeper\\still"); }, "{dir}", dirItems,
        "", ""},
+      {"paste a missing path of a megabyte, deep and long", "C:\\",
+       [](const std::string& d) {
+         std::string deep = d;
+         for (int level = 0; level < 100000; ++level) deep += "gone\\";
+         PasteIntoPathBox(deep + std::string(500000, 'x'));
+       },
+       "{dir}", dirItems, "", ""},
       {"paste a file's path", "C:\\",
        [](const std::string& d) { PasteIntoPathBox(d + "song.wav"); }, "{dir}", dirItems, "", ""},
       {"type a character that names no folder", "{dir}",
