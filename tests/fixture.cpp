@@ -30,6 +30,13 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(host_, ignored);
 }
 
+void DialogueTest::SetUp() {
+  saved_ = SeekpaneState;
+  SeekpaneState = SeekpaneRecord{};
+}
+
+void DialogueTest::TearDown() { SeekpaneState = saved_; }
+
 std::string TempFolder::Dialogue() const { return DialoguePathOf(host_ + "/"); }
 
 void TempFolder::WriteFile(const std::string& name, const std::string& bytes) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -10,6 +11,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "seekpane/seekpane.h"
 
 // A temporary folder for one test, removed with everything in it afterwards.
 class TempFolder {
@@ -25,6 +28,18 @@ class TempFolder {
 
  private:
   std::string host_;
+};
+
+// Each test starts from a fresh SeekpaneState, with a temporary folder, and
+// puts the program's state back afterwards.
+class DialogueTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  TempFolder folder_;
+
+ private:
+  SeekpaneRecord saved_;
 };
 
 // Bytes of a WAVE file and of a bitmap file of the given total size.

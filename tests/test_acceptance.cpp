@@ -41,14 +41,10 @@ struct Acceptance {
   std::string expected;  // the result when it closes, else the path box
 };
 
-class AcceptanceTest : public ::testing::Test {
+class AcceptanceTest : public DialogueTest {
  protected:
-  void SetUp() override {
-    state_ = SeekpaneState;
-    SeekpaneState = SeekpaneRecord{};
-  }
-  void TearDown() override { SeekpaneState = state_; }
-  SeekpaneRecord state_;
+  void SetUp() override { DialogueTest::SetUp(); }
+  void TearDown() override { DialogueTest::TearDown(); }
 };
 
 void MakeEntries(const TempFolder& folder, const std::vector<std::string>& entries) {

@@ -30,16 +30,13 @@ void ResizeWindow(const QSize& size) {
   Settle();
 }
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public DialogueTest {
  protected:
   void SetUp() override {
-    state_ = SeekpaneState;
-    SeekpaneState = SeekpaneRecord{};
+    DialogueTest::SetUp();
     SeekpaneState.OpenPath = folder_.Dialogue();
   }
-  void TearDown() override { SeekpaneState = state_; }
-  TempFolder folder_;
-  SeekpaneRecord state_;
+  void TearDown() override { DialogueTest::TearDown(); }
 };
 
 TEST_F(LayoutTest, ControlsFollowTheWindowSize) {

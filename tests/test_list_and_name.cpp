@@ -18,11 +18,10 @@ void Press(const char* button) { QTest::mouseClick(Button(button), Qt::LeftButto
 std::string NameText() { return FromQt(NameBox()->text()); }
 std::string PathText() { return FromQt(PathBox()->text()); }
 
-class ListAndNameTest : public ::testing::Test {
+class ListAndNameTest : public DialogueTest {
  protected:
   void SetUp() override {
-    state_ = SeekpaneState;
-    SeekpaneState = SeekpaneRecord{};
+    DialogueTest::SetUp();
     folder_.MakeFolder("music");
     folder_.WriteFile("music/inner.wav", WaveBytes());
     folder_.WriteFile("a.wav", WaveBytes());
@@ -32,10 +31,8 @@ class ListAndNameTest : public ::testing::Test {
     SeekpaneState.SavePath = folder_.Dialogue();
     SeekpaneState.FolderPath = folder_.Dialogue();
   }
-  void TearDown() override { SeekpaneState = state_; }
+  void TearDown() override { DialogueTest::TearDown(); }
   std::string Dir() const { return folder_.Dialogue(); }
-  TempFolder folder_;
-  SeekpaneRecord state_;
 };
 
 struct TypeAhead {

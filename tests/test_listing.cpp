@@ -30,11 +30,10 @@ class CaptionRecorder : public QObject {
   }
 };
 
-class ListingTest : public ::testing::Test {
+class ListingTest : public DialogueTest {
  protected:
   void SetUp() override {
-    saved_ = SeekpaneState;
-    SeekpaneState = SeekpaneRecord{};
+    DialogueTest::SetUp();
     RegisterSeekpaneForm();
     LoadForm("Seekpane");
     FormWindow()->installEventFilter(&recorder_);
@@ -42,7 +41,7 @@ class ListingTest : public ::testing::Test {
   void TearDown() override {
     if (Seekpane != nullptr) CloseForm(Seekpane);
     Settle();
-    SeekpaneState = saved_;
+    DialogueTest::TearDown();
   }
   Texts ListWith(int32_t kind, const Texts& filters) {
     SeekpaneState.FilterKind = kind;
@@ -50,9 +49,7 @@ class ListingTest : public ::testing::Test {
     ListFolder(folder_.Dialogue());
     return ListTexts();
   }
-  TempFolder folder_;
   CaptionRecorder recorder_;
-  SeekpaneRecord saved_;
 };
 
 class FilterKindTest : public ListingTest {

@@ -36,19 +36,16 @@ struct Move {
   std::string lastFolderName;
 };
 
-class NavigationTest : public ::testing::Test {
+class NavigationTest : public DialogueTest {
  protected:
   void SetUp() override {
-    state_ = SeekpaneState;
-    SeekpaneState = SeekpaneRecord{};
+    DialogueTest::SetUp();
     folder_.MakeFolder("music");
     folder_.MakeFolder("musical");
     folder_.WriteFile("music/a.wav", WaveBytes());
     folder_.WriteFile("song.wav", WaveBytes());
   }
-  void TearDown() override { SeekpaneState = state_; }
-  TempFolder folder_;
-  SeekpaneRecord state_;
+  void TearDown() override { DialogueTest::TearDown(); }
 };
 
 TEST_F(NavigationTest, EachMoveEndsInTheFolderItNames) {

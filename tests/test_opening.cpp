@@ -18,30 +18,19 @@ struct Opening {
   std::string nameBox;
 };
 
-std::string Expand(const std::string& text, const std::string& folder) {
-  std::string result = text;
-  const std::string key = "{dir}";
-  for (size_t at; (at = result.find(key)) != std::string::npos;)
-    result.replace(at, key.size(), folder);
-  return result;
-}
-
-class OpeningTest : public ::testing::Test {
+class OpeningTest : public DialogueTest {
  protected:
   void SetUp() override {
-    state_ = SeekpaneState;
-    SeekpaneState = SeekpaneRecord{};
+    DialogueTest::SetUp();
     folder_.MakeFolder("music");
     folder_.WriteFile("song.wav", WaveBytes());
   }
-  void TearDown() override { SeekpaneState = state_; }
-  TempFolder folder_;
-  SeekpaneRecord state_;
+  void TearDown() override { DialogueTest::TearDown(); }
 };
 
 TEST_F(OpeningTest, EachKindShowsItsCaptionsPathAndName) {
   const std::string dir = folder_.Dialogue();  // ends with a backslash
-  const std::string parentName = Expand("{dir}", dir).substr(0, dir.size() - 1);
+  const std::string parentName = InFolder("{dir}", dir).substr(0, dir.size() - 1);
   const std::string folderName = parentName.substr(parentName.rfind('\\') + 1);
   const std::vector<Opening> openings = {
       {0, "{dir}song.wav", "Open...", "Open", "{dir}", "song.wav"},
@@ -54,14 +43,14 @@ TEST_F(OpeningTest, EachKindShowsItsCaptionsPathAndName) {
   for (const Opening& opening : openings) {
     SCOPED_TRACE(opening.startPath);
     SeekpaneState = SeekpaneRecord{};
-    const std::string start = Expand(opening.startPath, dir);
+    const std::string start = InFolder(opening.startPath, dir);
     if (opening.kind == 0) SeekpaneState.OpenPath = start;
     if (opening.kind == 1) SeekpaneState.SavePath = start;
     if (opening.kind == 2) SeekpaneState.FolderPath = start;
     RunDialogue(opening.kind, [&] {
       EXPECT_EQ(FromQt(FormWindow()->windowTitle()), opening.caption);
       EXPECT_EQ(FromQt(Button("dlgOK")->text()), opening.okCaption);
-      EXPECT_EQ(FromQt(PathBox()->text()), Expand(opening.pathBox, dir));
+      EXPECT_EQ(FromQt(PathBox()->text()), InFolder(opening.pathBox, dir));
       EXPECT_EQ(FromQt(NameBox()->text()), opening.nameBox);
       EXPECT_EQ(NameBox()->isReadOnly(), opening.kind == 2);
       EXPECT_EQ(PathOptions()->width(), 24);

@@ -80,11 +80,10 @@ void ChooseInPopupByKeyboard(const std::string& item) {
   QTest::keyClick(Popup(), Qt::Key_Return);
 }
 
-class PathOptionsTest : public ::testing::Test {
+class PathOptionsTest : public DialogueTest {
  protected:
   void SetUp() override {
-    state_ = SeekpaneState;
-    SeekpaneState = SeekpaneRecord{};
+    DialogueTest::SetUp();
     folder_.MakeFolder("data");
     folder_.WriteFile("data/song.wav", WaveBytes());
     folder_.WriteFile("notes.txt", "text");
@@ -92,11 +91,9 @@ class PathOptionsTest : public ::testing::Test {
     clipboard_ = Clipboard().text();
   }
   void TearDown() override {
-    SeekpaneState = state_;
+    DialogueTest::TearDown();
     Clipboard().setText(clipboard_);
   }
-  TempFolder folder_;
-  SeekpaneRecord state_;
   QString clipboard_;
 };
 
