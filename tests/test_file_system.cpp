@@ -66,7 +66,7 @@ TEST_F(FileSystemTest, AttributesOfFoldersDrivesAndNonPaths) {
       {At("ten.bin\\"), 0},
       {At("missing\\"), 0},
       {At(".hidden"), AttributeHidden},
-      {std::string("junk\x01\x02 <>|*?\0rest", 20), 0},
+      {std::string("junk\x01\x02 <>|*?\0rest", 17), 0},
       {std::string(5000, 'x'), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(Attributes(c.path), c.expected) << c.path;
