@@ -2,6 +2,7 @@
 // against QFileSystemModel, in one process, as medians of interleaved runs.
 //
 //   seekpane-bench [runs]      (QT_QPA_PLATFORM=offscreen)
+//   seekpane-bench --listing ENTRIES KIND RUNS   repeats one listing, for a profiler
 
 #include <unistd.h>
 
@@ -148,11 +149,26 @@ void PrintSummary(const Figures& figures) {
       figures.typeAhead, figures.dialogue.at({1000, 2}), figures.peakMegabytes);
 }
 
+// Lists one fixture again and again and prints each time, so that a profiler
+// sees the dialogue's listing alone.
+int RepeatListing(int argc, char** argv) {
+  if (argc < 5) return 2;
+  QApplication application(argc, argv);
+  const Fixture fixture = MakeFixture(std::atoi(argv[2]));
+  WarmPageCache(fixture);
+  OpenBenchForm();
+  for (int run = 0; run < std::atoi(argv[4]); ++run)
+    std::printf("%.1f ms\n", ListAndPaint(fixture, std::atoi(argv[3])));
+  CloseBenchForm();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   if (argc >= 2 && std::strcmp(argv[1], PeakMemoryOption) == 0) return ReportPeakMemory(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "--listing") == 0) return RepeatListing(argc, argv);
   const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 5;
   QApplication application(argc, argv);
   try {

@@ -38,6 +38,22 @@ void CloseListing() {
   listing.lastHostName.clear();
 }
 
+struct NameBytes {
+  size_t length = 0;
+  bool ascii = true;  // then the host name is its own dialogue text
+  bool backslash = false;
+};
+
+NameBytes ExamineName(const char* name) {
+  NameBytes bytes;
+  for (; name[bytes.length] != '\0'; ++bytes.length) {
+    const auto byte = static_cast<unsigned char>(name[bytes.length]);
+    if (byte >= 0x80) bytes.ascii = false;
+    if (byte == '\\') bytes.backslash = true;
+  }
+  return bytes;
+}
+
 bool IsHiddenName(const std::string& name) { return !name.empty() && name[0] == '.'; }
 
 // Whether path names the entry that the listing returned last.
@@ -126,6 +142,18 @@ size_t ReadFully(int descriptor, unsigned char* into, size_t count) {
 }  // namespace
 
 std::string ListFirst(const std::string& pattern, int32_t mask) {
+  std::string name;
+  ListFirstInto(pattern, mask, name);
+  return name;
+}
+
+std::string ListNext() {
+  std::string name;
+  ListNextInto(name);
+  return name;
+}
+
+void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) {
   CloseListing();
   const std::string wildcard = "*.*";
   if (pattern.size() < wildcard.size() ||
@@ -140,11 +168,12 @@ std::string ListFirst(const std::string& pattern, int32_t mask) {
   listing.folder = opened;
   listing.folderText = folder;
   listing.mask = mask;
-  return ListNext();
+  ListNextInto(name);
 }
 
-std::string ListNext() {
-  if (listing.folder == nullptr) return {};
+void ListNextInto(std::string& name) {
+  name.clear();
+  if (listing.folder == nullptr) return;
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(listing.folder);
@@ -153,14 +182,20 @@ std::string ListNext() {
       const std::string folder = listing.folderText;
       CloseListing();
       if (error != 0) RaiseSystemError("Cannot list", folder, error);
-      return {};
+      return;
     }
-    if (std::strchr(entry->d_name, '\\') != nullptr) continue;
-    listing.lastHostName = entry->d_name;
-    listing.lastName = DialogueTextOfHostName(listing.lastHostName);
+    const NameBytes bytes = ExamineName(entry->d_name);
+    if (bytes.backslash) continue;
+    listing.lastHostName.assign(entry->d_name, bytes.length);
+    if (bytes.ascii) {
+      listing.lastName.assign(listing.lastHostName);
+    } else {
+      listing.lastName = DialogueTextOfHostName(listing.lastHostName);
+    }
     listing.lastType = entry->d_type;
     if (!AdmittedByMask(*entry, listing.lastHostName)) continue;
-    return listing.lastName;
+    name.assign(listing.lastName);
+    return;
   }
 }
 

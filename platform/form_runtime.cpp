@@ -431,7 +431,7 @@ std::string ListItemText(ControlRef list, int32_t index) {
   CheckIndex(index, ListCount(list));
   if (index == -1) return {};
   if (IsDropDown(loaded)) return FromQt(DropDownOf(loaded).itemText(index));
-  return loaded.items->Text(index);
+  return std::string(loaded.items->Text(index));
 }
 
 int32_t ListSelectedIndex(ControlRef list) {

@@ -5,6 +5,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+
+#include "platform/errors.h"
 
 #include "platform/qt_text.h"
 #include "platform/text_case.h"
@@ -12,21 +17,52 @@
 
 namespace {
 
-std::string FoldedKey(const std::string& text) {
-  std::string key;
-  key.reserve(text.size());
+// Whether the folded form of text may differ from text: it holds a capital
+// ASCII letter or a character beyond ASCII.
+bool MayFold(std::string_view text) {
+  for (const char c : text) {
+    if ((c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
+void AppendFolded(std::string& into, std::string_view text) {
   for (size_t index = 0; index < text.size();) {
     const auto byte = static_cast<unsigned char>(text[index]);
     if (byte < 0x80) {
-      key.push_back(static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte));
+      into.push_back(static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte));
       ++index;
       continue;
     }
     size_t length = 0;
-    AppendCodePoint(key, FoldLetterCase(DecodeCodePoint(text, index, length)));
+    AppendCodePoint(into, FoldLetterCase(DecodeCodePoint(text, index, length)));
     index += length;
   }
-  return key;
+}
+
+uint64_t BigEndianWord(const char* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+
+// Orders as std::string::compare does (bytes as unsigned, then length), eight
+// bytes at a time.
+int CompareBytes(std::string_view a, std::string_view b) {
+  const size_t common = std::min(a.size(), b.size());
+  size_t index = 0;
+  for (; index + 8 <= common; index += 8) {
+    const uint64_t x = BigEndianWord(a.data() + index);
+    const uint64_t y = BigEndianWord(b.data() + index);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  for (; index < common; ++index) {
+    const auto x = static_cast<unsigned char>(a[index]);
+    const auto y = static_cast<unsigned char>(b[index]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
 int16_t ShiftState(Qt::KeyboardModifiers modifiers) {
@@ -204,37 +240,62 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
   return ToQt(Text(index.row()));
 }
 
-bool ItemListModel::Before(const Item& a, const Item& b) {
-  const int byKey = a.key.compare(b.key);
-  return byKey != 0 ? byKey < 0 : a.text < b.text;
+bool ItemListModel::Before(const Item& a, const Item& b) const {
+  const int byKey = CompareBytes(KeyOf(a), KeyOf(b));
+  return byKey != 0 ? byKey < 0 : CompareBytes(TextOf(a), TextOf(b)) < 0;
 }
 
-void ItemListModel::Append(const std::string& text) { pending_.push_back({FoldedKey(text), text}); }
+void ItemListModel::Append(std::string_view text) {
+  if (bytes_.size() + 2 * (text.size() + 8) > std::numeric_limits<uint32_t>::max())
+    throw PlatformError("The list cannot hold more items");
+  Item item{};
+  item.text = static_cast<uint32_t>(bytes_.size());
+  item.textLength = static_cast<uint32_t>(text.size());
+  bytes_.append(text);
+  item.key = item.text;
+  item.keyLength = item.textLength;
+  if (MayFold(text)) {
+    const size_t key = bytes_.size();
+    AppendFolded(bytes_, text);
+    if (std::string_view(bytes_).substr(key) == text) {
+      bytes_.resize(key);
+    } else {
+      item.key = static_cast<uint32_t>(key);
+      item.keyLength = static_cast<uint32_t>(bytes_.size() - key);
+    }
+  }
+  pending_.push_back(item);
+}
 
 void ItemListModel::Clear() {
   beginResetModel();
-  items_.clear();
-  pending_.clear();
+  std::string().swap(bytes_);
+  std::vector<Item>().swap(items_);
+  std::vector<Item>().swap(pending_);
   endResetModel();
 }
 
 int ItemListModel::Merge(int oldRow) {
   if (pending_.empty()) return oldRow;
-  std::sort(pending_.begin(), pending_.end(), Before);
+  const auto before = [this](const Item& a, const Item& b) { return Before(a, b); };
+  std::sort(pending_.begin(), pending_.end(), before);
   int newRow = oldRow;
   if (oldRow >= 0 && oldRow < Count()) {
-    const auto& kept = items_[static_cast<size_t>(oldRow)];
-    newRow += static_cast<int>(std::lower_bound(pending_.begin(), pending_.end(), kept, Before) -
+    const Item& kept = items_[static_cast<size_t>(oldRow)];
+    newRow += static_cast<int>(std::lower_bound(pending_.begin(), pending_.end(), kept, before) -
                                pending_.begin());
   }
-  std::vector<Item> merged;
-  merged.reserve(items_.size() + pending_.size());
-  std::merge(std::make_move_iterator(items_.begin()), std::make_move_iterator(items_.end()),
-             std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()),
-             std::back_inserter(merged), Before);
   beginResetModel();
-  items_ = std::move(merged);
-  pending_.clear();
+  if (items_.empty()) {
+    items_.swap(pending_);
+  } else {
+    std::vector<Item> merged;
+    merged.reserve(items_.size() + pending_.size());
+    std::merge(items_.begin(), items_.end(), pending_.begin(), pending_.end(),
+               std::back_inserter(merged), before);
+    items_.swap(merged);
+  }
+  std::vector<Item>().swap(pending_);
   endResetModel();
   return newRow;
 }
