@@ -83,9 +83,11 @@ void RunListings(const std::vector<Fixture>& fixtures, int runs, Samples& sample
     std::fprintf(stderr, "listing run %d of %d...\n", run + 1, runs);
     for (const Fixture& fixture : fixtures) {
       for (const int kind : Kinds) {
+        // Each goes first in every other run, so neither inherits the other's caches.
         const auto key = std::make_pair(fixture.entries, kind);
+        if (run % 2 == 1) samples.floor[key].push_back(TimeFloor(fixture, kind));
         samples.dialogue[key].push_back(ListAndPaint(fixture, kind));
-        samples.floor[key].push_back(TimeFloor(fixture, kind));
+        if (run % 2 == 0) samples.floor[key].push_back(TimeFloor(fixture, kind));
       }
       samples.peer[fixture.entries].push_back(PeerLoad(fixture.host));
     }
@@ -157,8 +159,11 @@ int RepeatListing(int argc, char** argv) {
   const Fixture fixture = MakeFixture(std::atoi(argv[2]));
   WarmPageCache(fixture);
   OpenBenchForm();
-  for (int run = 0; run < std::atoi(argv[4]); ++run)
-    std::printf("%.1f ms\n", ListAndPaint(fixture, std::atoi(argv[3])));
+  const int kind = std::atoi(argv[3]);
+  for (int run = 0; run < std::atoi(argv[4]); ++run) {
+    const double dialogue = ListAndPaint(fixture, kind);
+    std::printf("dialogue %.1f ms, floor %.1f ms\n", dialogue, TimeFloor(fixture, kind));
+  }
   CloseBenchForm();
   return 0;
 }

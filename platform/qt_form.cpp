@@ -40,6 +40,34 @@ void AppendFolded(std::string& into, std::string_view text) {
   }
 }
 
+// Up to eight bytes as one number that orders as the bytes do, padded with zeros.
+uint64_t BigEndianPrefix(const char* bytes, size_t count) {
+  uint64_t word = 0;
+  std::memcpy(&word, bytes, std::min<size_t>(count, sizeof word));
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+
+// One item while the pending batch is sorted eight key bytes at a time: the
+// bytes at the current depth as a number, and where the key ends.
+struct SortSlot {
+  uint64_t word;
+  uint32_t ends;  // key bytes left at this depth, 0 to 8, or 9 when more follow
+  uint32_t item;
+};
+
+constexpr uint32_t KeyGoesOn = 9;
+
+bool SlotBefore(const SortSlot& a, const SortSlot& b) {
+  return a.word != b.word ? a.word < b.word : a.ends < b.ends;
+}
+
+struct SlotRange {
+  SortSlot* first;
+  SortSlot* last;
+  size_t depth;
+};
+
 uint64_t BigEndianWord(const char* bytes) {
   uint64_t word;
   std::memcpy(&word, bytes, sizeof word);
@@ -245,6 +273,43 @@ bool ItemListModel::Before(const Item& a, const Item& b) const {
   return byKey != 0 ? byKey < 0 : CompareBytes(TextOf(a), TextOf(b)) < 0;
 }
 
+// Sorts the pending items as Before orders them, by a radix sort on words of
+// the keys: each round sorts numbers, not texts, and only the items that still
+// tie go on to the next eight bytes, so shared leading bytes are read once.
+void ItemListModel::SortPending() {
+  std::vector<SortSlot> order(pending_.size());
+  for (size_t index = 0; index < order.size(); ++index)
+    order[index].item = static_cast<uint32_t>(index);
+  std::vector<SlotRange> ranges{{order.data(), order.data() + order.size(), 0}};
+  while (!ranges.empty()) {
+    const SlotRange range = ranges.back();
+    ranges.pop_back();
+    for (SortSlot* slot = range.first; slot != range.last; ++slot) {
+      const std::string_view key = KeyOf(pending_[slot->item]);
+      const size_t left = key.size() > range.depth ? key.size() - range.depth : 0;
+      slot->word = BigEndianPrefix(key.data() + std::min(range.depth, key.size()), left);
+      slot->ends = left > 8 ? KeyGoesOn : static_cast<uint32_t>(left);
+    }
+    std::sort(range.first, range.last, SlotBefore);
+    for (SortSlot* run = range.first; run != range.last;) {
+      SortSlot* end = run + 1;
+      while (end != range.last && !SlotBefore(*run, *end)) ++end;
+      if (end - run > 1 && run->ends == KeyGoesOn) {
+        ranges.push_back({run, end, range.depth + 8});
+      } else if (end - run > 1) {
+        std::sort(run, end, [this](const SortSlot& a, const SortSlot& b) {
+          return CompareBytes(TextOf(pending_[a.item]), TextOf(pending_[b.item])) < 0;
+        });
+      }
+      run = end;
+    }
+  }
+  std::vector<Item> sorted;
+  sorted.reserve(pending_.size());
+  for (const SortSlot& slot : order) sorted.push_back(pending_[slot.item]);
+  pending_.swap(sorted);
+}
+
 void ItemListModel::Append(std::string_view text) {
   if (bytes_.size() + 2 * (text.size() + 8) > std::numeric_limits<uint32_t>::max())
     throw PlatformError("The list cannot hold more items");
@@ -278,7 +343,7 @@ void ItemListModel::Clear() {
 int ItemListModel::Merge(int oldRow) {
   if (pending_.empty()) return oldRow;
   const auto before = [this](const Item& a, const Item& b) { return Before(a, b); };
-  std::sort(pending_.begin(), pending_.end(), before);
+  SortPending();
   int newRow = oldRow;
   if (oldRow >= 0 && oldRow < Count()) {
     const Item& kept = items_[static_cast<size_t>(oldRow)];

@@ -82,6 +82,7 @@ class ItemListModel : public QAbstractListModel {
     return {bytes_.data() + item.key, item.keyLength};
   }
   bool Before(const Item& a, const Item& b) const;
+  void SortPending();
   std::string bytes_;
   std::vector<Item> items_;
   std::vector<Item> pending_;
