@@ -310,6 +310,26 @@ void ItemListModel::SortPending() {
   pending_.swap(sorted);
 }
 
+// Lays the texts out in the list's order, so that a pass over the list reads
+// its buffer front to back.
+void ItemListModel::PackInOrder() {
+  std::string packed;
+  packed.reserve(bytes_.size());
+  for (Item& item : items_) {
+    const bool ownKey = item.key != item.text;
+    const std::string_view text = TextOf(item);
+    const std::string_view key = KeyOf(item);
+    item.text = static_cast<uint32_t>(packed.size());
+    packed.append(text);
+    item.key = item.text;
+    if (ownKey) {
+      item.key = static_cast<uint32_t>(packed.size());
+      packed.append(key);
+    }
+  }
+  bytes_.swap(packed);
+}
+
 void ItemListModel::Append(std::string_view text) {
   if (bytes_.size() + 2 * (text.size() + 8) > std::numeric_limits<uint32_t>::max())
     throw PlatformError("The list cannot hold more items");
@@ -361,6 +381,7 @@ int ItemListModel::Merge(int oldRow) {
     items_.swap(merged);
   }
   std::vector<Item>().swap(pending_);
+  PackInOrder();
   endResetModel();
   return newRow;
 }

@@ -83,6 +83,7 @@ class ItemListModel : public QAbstractListModel {
   }
   bool Before(const Item& a, const Item& b) const;
   void SortPending();
+  void PackInOrder();
   std::string bytes_;
   std::vector<Item> items_;
   std::vector<Item> pending_;
