@@ -55,12 +55,6 @@ void UseFilter(int filterKind) {
   SeekpaneState.FilterList[1] = "424D";
 }
 
-void EmptyTheList() {
-  ListClear(dlgListFiles);
-  Settle();
-  paintWatcher->painted = false;
-}
-
 void PumpUntilPainted() {
   const auto start = BenchClock::now();
   while (!paintWatcher->painted) {
@@ -90,7 +84,7 @@ void CloseBenchForm() {
 
 double ListAndPaint(const Fixture& fixture, int filterKind) {
   UseFilter(filterKind);
-  EmptyTheList();
+  Settle();
   const auto start = BenchClock::now();
   ListFolder(fixture.dialogue);
   paintWatcher->painted = false;

@@ -8,8 +8,8 @@
 // loads it, in the Open kind with the demonstration's patterns.
 void OpenBenchForm();
 void CloseBenchForm();
-// Milliseconds from calling ListFolder until the list has been painted once.
-// The list is emptied beforehand, outside the timing.
+// Milliseconds from calling ListFolder until the list has been painted once;
+// the clearing of what the list held before is part of it.
 double ListAndPaint(const Fixture& fixture, int filterKind);
 // Milliseconds for one change of the name box text, its handler included.
 double ChangeNameBox(const std::string& text);
