@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -20,8 +21,22 @@ namespace {
 // Whether the folded form of text may differ from text: it holds a capital
 // ASCII letter or a character beyond ASCII.
 bool MayFold(std::string_view text) {
-  for (const char c : text) {
-    if ((c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80) return true;
+  constexpr uint64_t Ones = 0x0101010101010101u;
+  constexpr uint64_t HighBits = 0x8080808080808080u;
+  size_t index = 0;
+  for (; index + 8 <= text.size(); index += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + index, sizeof word);
+    if ((word & HighBits) != 0) return true;
+    // With every byte below 0x80 no sum carries into the next byte: the high
+    // bit of a byte says whether it is at least 'A', and whether beyond 'Z'.
+    const uint64_t fromA = word + (0x80 - 'A') * Ones;
+    const uint64_t pastZ = word + (0x80 - 'Z' - 1) * Ones;
+    if ((fromA & ~pastZ & HighBits) != 0) return true;
+  }
+  for (; index < text.size(); ++index) {
+    const auto byte = static_cast<unsigned char>(text[index]);
+    if ((byte >= 'A' && byte <= 'Z') || byte >= 0x80) return true;
   }
   return false;
 }
@@ -58,8 +73,47 @@ struct SortSlot {
 
 constexpr uint32_t KeyGoesOn = 9;
 
-bool SlotBefore(const SortSlot& a, const SortSlot& b) {
+constexpr auto SlotBefore = [](const SortSlot& a, const SortSlot& b) {
   return a.word != b.word ? a.word < b.word : a.ends < b.ends;
+};
+
+constexpr int SlotDigits = 9;  // where the key ends, then the word's eight bytes
+
+unsigned SlotDigit(const SortSlot& slot, int digit) {
+  return digit == 0 ? slot.ends : static_cast<unsigned>(slot.word >> (8 * (digit - 1))) & 0xFF;
+}
+
+// Sorts slots by word, then ends, as SlotBefore orders them: a radix sort from
+// the least significant digit up that skips digits all slots share.
+void RadixSortSlots(SortSlot* first, SortSlot* last, std::vector<SortSlot>& spare) {
+  const size_t count = static_cast<size_t>(last - first);
+  std::array<std::array<size_t, 256>, SlotDigits> counts{};
+  for (const SortSlot* slot = first; slot != last; ++slot) {
+    for (int digit = 0; digit < SlotDigits; ++digit) ++counts[digit][SlotDigit(*slot, digit)];
+  }
+  spare.resize(count);
+  SortSlot* from = first;
+  SortSlot* to = spare.data();
+  for (int digit = 0; digit < SlotDigits; ++digit) {
+    const auto& bucket = counts[digit];
+    if (std::find(bucket.begin(), bucket.end(), count) != bucket.end()) continue;
+    std::array<size_t, 256> next{};
+    for (size_t value = 1; value < 256; ++value) next[value] = next[value - 1] + bucket[value - 1];
+    for (const SortSlot* slot = from; slot != from + count; ++slot)
+      to[next[SlotDigit(*slot, digit)]++] = *slot;
+    std::swap(from, to);
+  }
+  if (from != first) std::copy(from, from + count, first);
+}
+
+void SortSlots(SortSlot* first, SortSlot* last, std::vector<SortSlot>& spare) {
+  // Below a few hundred slots the passes over all 256 values cost more than
+  // comparing.
+  if (last - first < 256) {
+    std::sort(first, last, SlotBefore);
+  } else {
+    RadixSortSlots(first, last, spare);
+  }
 }
 
 struct SlotRange {
@@ -280,6 +334,7 @@ void ItemListModel::SortPending() {
   std::vector<SortSlot> order(pending_.size());
   for (size_t index = 0; index < order.size(); ++index)
     order[index].item = static_cast<uint32_t>(index);
+  std::vector<SortSlot> spare;
   std::vector<SlotRange> ranges{{order.data(), order.data() + order.size(), 0}};
   while (!ranges.empty()) {
     const SlotRange range = ranges.back();
@@ -290,7 +345,7 @@ void ItemListModel::SortPending() {
       slot->word = BigEndianPrefix(key.data() + std::min(range.depth, key.size()), left);
       slot->ends = left > 8 ? KeyGoesOn : static_cast<uint32_t>(left);
     }
-    std::sort(range.first, range.last, SlotBefore);
+    SortSlots(range.first, range.last, spare);
     for (SortSlot* run = range.first; run != range.last;) {
       SortSlot* end = run + 1;
       while (end != range.last && !SlotBefore(*run, *end)) ++end;

@@ -42,7 +42,9 @@ std::string ProgressCaption(int64_t percent) {
   return "Listing Files: " + std::to_string(percent) + "%";
 }
 
-bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
+bool IsDotEntry(const std::string& name) {
+  return name.size() <= 2 && name[0] == '.' && (name.size() == 1 || name[1] == '.');
+}
 
 bool FileIsShown(const std::string& file, const std::string& name, int32_t byteCount) {
   // A file whose name reads like a folder item could not be told from one.
