@@ -96,7 +96,9 @@ bool PatternAccepts(const std::string& pattern, const std::vector<unsigned char>
 std::string FolderItem(const std::string& name) { return " <" + name + ">"; }
 
 // " <" is two one-byte characters, so comparing bytes is comparing characters.
-bool IsFolderItem(const std::string& item) { return item.compare(0, 2, " <") == 0; }
+bool IsFolderItem(const std::string& item) {
+  return item.size() >= 2 && item[0] == ' ' && item[1] == '<';
+}
 
 std::string InnerName(const std::string& item) { return Mid(item, 3, Len(item) - 3); }
 
