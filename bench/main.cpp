@@ -35,9 +35,13 @@ struct Samples {
   std::vector<double> typeAhead, goingUp;
 };
 
+// Times are medians; each ratio is the median of the ratios within each run,
+// whose two sides ran moments apart, so a change in the machine's load between
+// runs moves it less.
 struct Figures {
-  std::map<std::pair<int, int>, double> dialogue, floor;
+  std::map<std::pair<int, int>, double> dialogue, floor, ratio;
   std::map<int, double> peer;
+  double scalingKind2 = 0, peerRatio = 0;
   double typeAhead = 0, goingUp = 0, peakMegabytes = 0;
 };
 
@@ -97,7 +101,7 @@ void RunListings(const std::vector<Fixture>& fixtures, int runs, Samples& sample
 void RunTypeAhead(const Fixture& large, int runs, Samples& samples) {
   ListAndPaint(large, 0);
   std::fprintf(stderr, "type-ahead on %d items...\n", ListedItems());
-  for (int run = 0; run < runs * 2; ++run)
+  for (int run = 0; run < runs * 4; ++run)
     samples.typeAhead.push_back(ChangeNameBox("zz-no-such-name-" + std::to_string(run)));
   ChangeNameBox("");
 }
@@ -107,19 +111,27 @@ void RunGoingUp(const Fixture& large, int runs, Samples& samples) {
   for (int run = 0; run < runs; ++run) samples.goingUp.push_back(GoUpAndReselect(large, 0));
 }
 
+double MedianRatio(const std::vector<double>& numerators, const std::vector<double>& denominators) {
+  std::vector<double> ratios;
+  for (size_t run = 0; run < numerators.size() && run < denominators.size(); ++run)
+    ratios.push_back(numerators[run] / denominators[run]);
+  return Median(ratios);
+}
+
 Figures Medians(const Samples& samples) {
   Figures figures;
-  for (const auto& [key, values] : samples.dialogue) figures.dialogue[key] = Median(values);
+  for (const auto& [key, values] : samples.dialogue) {
+    figures.dialogue[key] = Median(values);
+    figures.ratio[key] = MedianRatio(values, samples.floor.at(key));
+  }
   for (const auto& [key, values] : samples.floor) figures.floor[key] = Median(values);
   for (const auto& [key, values] : samples.peer) figures.peer[key] = Median(values);
+  const auto& kind2Large = samples.dialogue.at({LargeSize, 2});
+  figures.scalingKind2 = MedianRatio(kind2Large, samples.dialogue.at({LargeSize / 10, 2}));
+  figures.peerRatio = MedianRatio(kind2Large, samples.peer.at(LargeSize));
   figures.typeAhead = Median(samples.typeAhead);
   figures.goingUp = Median(samples.goingUp);
   return figures;
-}
-
-double Ratio(const Figures& figures, int size, int kind) {
-  const auto key = std::make_pair(size, kind);
-  return figures.dialogue.at(key) / figures.floor.at(key);
 }
 
 void PrintTable(const Figures& figures) {
@@ -129,7 +141,7 @@ void PrintTable(const Figures& figures) {
     for (const int kind : Kinds) {
       const auto key = std::make_pair(size, kind);
       std::printf("%9d %5d %12.1f %10.1f %7.2f %10.2f %10.1f\n", size, kind,
-                  figures.dialogue.at(key), figures.floor.at(key), Ratio(figures, size, kind),
+                  figures.dialogue.at(key), figures.floor.at(key), figures.ratio.at(key),
                   figures.dialogue.at(key) * 1000.0 / size, figures.peer.at(size));
     }
   }
@@ -142,13 +154,11 @@ void PrintTable(const Figures& figures) {
 }
 
 void PrintSummary(const Figures& figures) {
-  const double kind2Large = figures.dialogue.at({LargeSize, 2});
   std::printf(
       "ratio_kind2_100k=%.2f ratio_kind0_100k=%.2f scaling_kind2=%.2f peer_ratio=%.2f "
       "typeahead_ms=%.2f list1k_ms=%.2f peak_mb=%.1f\n",
-      Ratio(figures, LargeSize, 2), Ratio(figures, LargeSize, 0),
-      kind2Large / figures.dialogue.at({10000, 2}), kind2Large / figures.peer.at(LargeSize),
-      figures.typeAhead, figures.dialogue.at({1000, 2}), figures.peakMegabytes);
+      figures.ratio.at({LargeSize, 2}), figures.ratio.at({LargeSize, 0}), figures.scalingKind2,
+      figures.peerRatio, figures.typeAhead, figures.dialogue.at({1000, 2}), figures.peakMegabytes);
 }
 
 // Lists one fixture again and again and prints each time, so that a profiler
@@ -174,7 +184,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   if (argc >= 2 && std::strcmp(argv[1], PeakMemoryOption) == 0) return ReportPeakMemory(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--listing") == 0) return RepeatListing(argc, argv);
-  const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 5;
+  const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 7;
   QApplication application(argc, argv);
   try {
     const std::vector<Fixture> fixtures = PrepareFixtures();
