@@ -41,23 +41,29 @@ bool SameBytesAt(const std::string& s, size_t index, const std::string& t) {
   return true;
 }
 
-bool SameFoldedAt(const std::string& s, size_t index, const std::string& t) {
-  size_t at = index;
-  for (size_t k = 0; k < t.size();) {
+// The general case, from the first character beyond ASCII on.
+[[gnu::noinline]] bool SameFoldedFrom(const std::string& s, size_t at, const std::string& t,
+                                      size_t k) {
+  while (k < t.size()) {
     if (at >= s.size()) return false;
-    const auto sByte = static_cast<unsigned char>(s[at]);
-    const auto tByte = static_cast<unsigned char>(t[k]);
-    if ((sByte | tByte) < 0x80) {
-      if (FoldedAscii(sByte) != FoldedAscii(tByte)) return false;
-      ++at;
-      ++k;
-      continue;
-    }
     size_t sLength = 0;
     size_t tLength = 0;
     if (Folded(s, at, sLength) != Folded(t, k, tLength)) return false;
     at += sLength;
     k += tLength;
+  }
+  return true;
+}
+
+// Kept small for ASCII, which the searches over the list meet nearly always.
+bool SameFoldedAt(const std::string& s, size_t index, const std::string& t) {
+  size_t at = index;
+  for (size_t k = 0; k < t.size(); ++k, ++at) {
+    if (at >= s.size()) return false;
+    const auto sByte = static_cast<unsigned char>(s[at]);
+    const auto tByte = static_cast<unsigned char>(t[k]);
+    if ((sByte | tByte) >= 0x80) return SameFoldedFrom(s, at, t, k);
+    if (FoldedAscii(sByte) != FoldedAscii(tByte)) return false;
   }
   return true;
 }
