@@ -11,7 +11,6 @@
 #include <limits>
 
 #include "platform/errors.h"
-
 #include "platform/qt_text.h"
 #include "platform/text_case.h"
 #include "platform/utf8.h"

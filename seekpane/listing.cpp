@@ -91,9 +91,17 @@ bool PatternAccepts(const std::string& pattern, const std::vector<unsigned char>
   return true;
 }
 
+// The folder item of name, built in the storage of item.
+const std::string& FolderItemIn(std::string& item, const std::string& name) {
+  return item.assign(" <").append(name).append(">");
+}
+
 }  // namespace
 
-std::string FolderItem(const std::string& name) { return " <" + name + ">"; }
+std::string FolderItem(const std::string& name) {
+  std::string item;
+  return FolderItemIn(item, name);
+}
 
 // " <" is two one-byte characters, so comparing bytes is comparing characters.
 bool IsFolderItem(const std::string& item) {
@@ -121,7 +129,7 @@ void ListFolder(const std::string& path) {
     entry.assign(path).append(name);
     if (dlgListFiles == nullptr) return;
     if ((Attributes(entry) & AttributeFolder) != 0) {
-      if (!IsDotEntry(name)) ListAddItem(dlgListFiles, item.assign(" <").append(name).append(">"));
+      if (!IsDotEntry(name)) ListAddItem(dlgListFiles, FolderItemIn(item, name));
     } else if (!IsDotEntry(name) && FileIsShown(entry, name, byteCount)) {
       ListAddItem(dlgListFiles, name);
     }
