@@ -50,9 +50,7 @@ void Settle() {
 
 void UseFilter(int filterKind) {
   SeekpaneState.FilterKind = filterKind;
-  SeekpaneState.FilterList.assign(4, std::string());
-  SeekpaneState.FilterList[0] = "52494646????????57415645666D74";
-  SeekpaneState.FilterList[1] = "424D";
+  SeekpaneState.FilterList = DemoPatterns();
 }
 
 void PumpUntilPainted() {

@@ -59,6 +59,12 @@ void WriteEntry(const std::string& folder, int index) {
 
 }  // namespace
 
+const std::vector<std::string>& DemoPatterns() {
+  static const std::vector<std::string> patterns = {"52494646????????57415645666D74", "424D", "",
+                                                    ""};
+  return patterns;
+}
+
 Fixture MakeFixture(int entries) {
   Fixture fixture;
   fixture.entries = entries;

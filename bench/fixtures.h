@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A folder of entries of 64 bytes each: a third begin like a WAVE file, a
 // third like a bitmap, a third with other bytes; one entry in a hundred is an
@@ -17,3 +18,6 @@ Fixture MakeFixture(int entries);
 
 // Reads every file once, so that the timed runs find them in the page cache.
 void WarmPageCache(const Fixture& fixture);
+
+// The demonstration's content patterns: WAVE files and bitmaps.
+const std::vector<std::string>& DemoPatterns();

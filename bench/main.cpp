@@ -45,12 +45,6 @@ struct Figures {
   double typeAhead = 0, goingUp = 0, peakMegabytes = 0;
 };
 
-const std::vector<std::string>& DemoPatterns() {
-  static const std::vector<std::string> patterns = {"52494646????????57415645666D74", "424D", "",
-                                                    ""};
-  return patterns;
-}
-
 double TimeFloor(const Fixture& fixture, int kind) {
   const auto start = BenchClock::now();
   FloorListing(fixture.host, kind, DemoPatterns());
