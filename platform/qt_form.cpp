@@ -316,6 +316,11 @@ int ItemListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : Count();
 }
 
+QModelIndex ItemListModel::index(int row, int column, const QModelIndex& parent) const {
+  if (row < 0 || row >= Count() || column != 0 || parent.isValid()) return {};
+  return createIndex(row, column);
+}
+
 QVariant ItemListModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= Count()) return {};
   return ToQt(Text(index.row()));

@@ -60,6 +60,10 @@ class ItemListModel : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  // The view asks for each row's index while it lays the rows out; answered
+  // here without the virtual size questions of the general version.
+  QModelIndex index(int row, int column = 0,
+                    const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
   void Append(std::string_view text);
