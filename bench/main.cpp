@@ -87,8 +87,10 @@ void RunListings(const std::vector<Fixture>& fixtures, int runs, Samples& sample
         samples.dialogue[key].push_back(ListAndPaint(fixture, kind));
         if (run % 2 == 0) samples.floor[key].push_back(TimeFloor(fixture, kind));
       }
-      samples.peer[fixture.entries].push_back(PeerLoad(fixture.host));
     }
+    // The peer last: its thread and its freed memory should not weigh on a listing.
+    for (const Fixture& fixture : fixtures)
+      samples.peer[fixture.entries].push_back(PeerLoad(fixture.host));
   }
 }
 
