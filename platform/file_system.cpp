@@ -21,12 +21,17 @@ struct Listing {
   DIR* folder = nullptr;
   std::string folderText;  // dialogue path of the folder, as given
   int32_t mask = 0;
-  std::string lastName;  // dialogue text
   std::string lastHostName;
+  std::string lastName;      // dialogue text, kept only when it differs from the host name
+  bool lastIsAscii = false;  // then the host name is its own dialogue text
   unsigned char lastType = DT_UNKNOWN;
 };
 
 Listing listing;
+
+const std::string& LastName() {
+  return listing.lastIsAscii ? listing.lastHostName : listing.lastName;
+}
 
 [[noreturn]] void RaiseSystemError(const std::string& what, const std::string& path, int error) {
   throw PlatformError(what + " '" + path + "': " + std::strerror(error));
@@ -39,15 +44,31 @@ void CloseListing() {
   listing.lastHostName.clear();
 }
 
-bool IsHiddenName(const std::string& name) { return !name.empty() && name[0] == '.'; }
+// Eight bytes at a time: the high bit of any byte marks text beyond ASCII.
+bool IsAsciiBytes(const char* bytes, size_t length) {
+  uint64_t seen = 0;
+  size_t index = 0;
+  for (; index + 8 <= length; index += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + index, sizeof word);
+    seen |= word;
+  }
+  for (; index < length; ++index) seen |= static_cast<unsigned char>(bytes[index]);
+  return (seen & 0x8080808080808080u) == 0;
+}
+
+bool IsDotName(const char* name, size_t length) {
+  return (length == 1 && name[0] == '.') || (length == 2 && name[0] == '.' && name[1] == '.');
+}
 
 // Whether path names the entry that the listing returned last.
 bool IsLastListedEntry(const std::string& path) {
-  if (listing.folder == nullptr || listing.lastName.empty()) return false;
+  if (listing.folder == nullptr || listing.lastHostName.empty()) return false;
+  const std::string& name = LastName();
   const size_t folderLength = listing.folderText.size();
-  return path.size() == folderLength + listing.lastName.size() &&
-         path.compare(0, folderLength, listing.folderText) == 0 &&
-         path.compare(folderLength, std::string::npos, listing.lastName) == 0;
+  return path.size() == folderLength + name.size() &&
+         path.compare(folderLength, std::string::npos, name) == 0 &&
+         path.compare(0, folderLength, listing.folderText) == 0;
 }
 
 // A dialogue path maps to a host path at least a third of its length (a
@@ -86,9 +107,9 @@ int32_t AttributesFromType(bool isFolder, bool isHidden) {
   return (isFolder ? AttributeFolder : 0) | (isHidden ? AttributeHidden : 0);
 }
 
-bool AdmittedByMask(const dirent& entry, const std::string& name) {
-  const bool isDot = name == "." || name == "..";
-  if (!isDot && IsHiddenName(name) && (listing.mask & AttributeHidden) == 0) return false;
+bool AdmittedByMask(const dirent& entry, size_t nameLength) {
+  const bool isDot = IsDotName(entry.d_name, nameLength);
+  if (!isDot && entry.d_name[0] == '.' && (listing.mask & AttributeHidden) == 0) return false;
   if ((listing.mask & AttributeFolder) != 0) return true;
   if (entry.d_type == DT_DIR) return false;
   if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return true;
@@ -131,6 +152,18 @@ size_t ReadFully(int descriptor, unsigned char* into, size_t count) {
 }  // namespace
 
 std::string ListFirst(const std::string& pattern, int32_t mask) {
+  std::string name;
+  ListFirstInto(pattern, mask, name);
+  return name;
+}
+
+std::string ListNext() {
+  std::string name;
+  ListNextInto(name);
+  return name;
+}
+
+void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) {
   CloseListing();
   const std::string wildcard = "*.*";
   if (pattern.size() < wildcard.size() ||
@@ -145,11 +178,12 @@ std::string ListFirst(const std::string& pattern, int32_t mask) {
   listing.folder = opened;
   listing.folderText = folder;
   listing.mask = mask;
-  return ListNext();
+  ListNextInto(name);
 }
 
-std::string ListNext() {
-  if (listing.folder == nullptr) return {};
+void ListNextInto(std::string& name) {
+  name.clear();
+  if (listing.folder == nullptr) return;
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(listing.folder);
@@ -158,22 +192,25 @@ std::string ListNext() {
       const std::string folder = listing.folderText;
       CloseListing();
       if (error != 0) RaiseSystemError("Cannot list", folder, error);
-      return {};
+      return;
     }
-    if (std::strchr(entry->d_name, '\\') != nullptr) continue;
-    listing.lastHostName = entry->d_name;
-    listing.lastName = DialogueTextOfHostName(listing.lastHostName);
+    const size_t length = std::strlen(entry->d_name);
+    if (std::memchr(entry->d_name, '\\', length) != nullptr) continue;
+    listing.lastHostName.assign(entry->d_name, length);
+    listing.lastIsAscii = IsAsciiBytes(entry->d_name, length);
+    if (!listing.lastIsAscii) listing.lastName = DialogueTextOfHostName(listing.lastHostName);
     listing.lastType = entry->d_type;
-    if (!AdmittedByMask(*entry, listing.lastHostName)) continue;
-    return listing.lastName;
+    if (!AdmittedByMask(*entry, length)) continue;
+    name.assign(LastName());
+    return;
   }
 }
 
 int32_t Attributes(const std::string& path) {
   if (IsTooLongForAnyHostPath(path)) return 0;
-  const bool hidden = LastNameIsHidden(path);
   if (IsLastListedEntry(path) && listing.lastType != DT_LNK && listing.lastType != DT_UNKNOWN)
-    return AttributesFromType(listing.lastType == DT_DIR, hidden);
+    return AttributesFromType(listing.lastType == DT_DIR, listing.lastHostName[0] == '.');
+  const bool hidden = LastNameIsHidden(path);
   struct stat info {};
   if (!StatPath(path, info)) {
     if (NamesNothing(errno)) return 0;

@@ -21,6 +21,11 @@ std::string ListFirst(const std::string& pattern, int32_t mask);
 // The next name of the listing that ListFirst started, or empty text at its end.
 std::string ListNext();
 
+// As ListFirst and ListNext, but into name, whose storage is reused, so that a
+// loop over a listing allocates nothing per entry.
+void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name);
+void ListNextInto(std::string& name);
+
 // Attribute bits of the entry at path: AttributeFolder for a folder (a symbolic
 // link is followed), AttributeHidden for a name starting with a dot. A path that
 // names nothing or is no path has none of them.

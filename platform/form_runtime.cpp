@@ -432,10 +432,15 @@ int32_t ListCount(ControlRef list) {
 std::string ListItemText(ControlRef list, int32_t index) {
   RuntimeControl& loaded = Loaded(list);
   CheckListControl(loaded);
-  CheckIndex(index, ListCount(list));
+  if (IsDropDown(loaded)) {
+    CheckIndex(index, DropDownOf(loaded).count());
+    return index == -1 ? std::string() : FromQt(DropDownOf(loaded).itemText(index));
+  }
+  // Read once per item by searches over the whole list: one check, no detour.
+  if (loaded.items->HasPending()) FlushListItems(list);
+  CheckIndex(index, loaded.items->Count());
   if (index == -1) return {};
-  if (IsDropDown(loaded)) return FromQt(DropDownOf(loaded).itemText(index));
-  return loaded.items->Text(index);
+  return std::string(loaded.items->Text(index));
 }
 
 int32_t ListSelectedIndex(ControlRef list) {

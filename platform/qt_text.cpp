@@ -7,7 +7,7 @@
 
 namespace {
 
-bool IsAscii(const std::string& text) {
+bool IsAscii(std::string_view text) {
   for (const char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
   }
@@ -16,7 +16,7 @@ bool IsAscii(const std::string& text) {
 
 }  // namespace
 
-QString ToQt(const std::string& text) {
+QString ToQt(std::string_view text) {
   if (IsAscii(text)) return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
   QString result;
   result.reserve(static_cast<qsizetype>(text.size()));

@@ -6,7 +6,7 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 }  // namespace
 
-char32_t DecodeCodePoint(const std::string& text, size_t index, size_t& length) {
+char32_t DecodeCodePoint(std::string_view text, size_t index, size_t& length) {
   const auto lead = static_cast<unsigned char>(text[index]);
   if (lead < 0x80) {
     length = 1;

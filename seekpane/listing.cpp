@@ -27,20 +27,24 @@ int32_t LongestFilterEntry() {
 
 int32_t CountEntries(const std::string& pattern) {
   int32_t total = 0;
-  for (std::string name = ListFirst(pattern, ListingMask); !name.empty(); name = ListNext())
-    ++total;
+  std::string name;
+  for (ListFirstInto(pattern, ListingMask, name); !name.empty(); ListNextInto(name)) ++total;
   return total;
 }
 
 // Processed of total as a whole percentage, an exact half rounded up; a zero
 // total (the folder grew between the passes) shows as complete.
-std::string ProgressCaption(int32_t processed, int32_t total) {
-  const int64_t percent =
-      total == 0 ? 100 : (int64_t{processed} * 200 + total) / (int64_t{total} * 2);
+int64_t ProgressPercent(int32_t processed, int32_t total) {
+  return total == 0 ? 100 : (int64_t{processed} * 200 + total) / (int64_t{total} * 2);
+}
+
+std::string ProgressCaption(int64_t percent) {
   return "Listing Files: " + std::to_string(percent) + "%";
 }
 
-bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
+bool IsDotEntry(const std::string& name) {
+  return name.size() <= 2 && name[0] == '.' && (name.size() == 1 || name[1] == '.');
+}
 
 bool FileIsShown(const std::string& file, const std::string& name, int32_t byteCount) {
   // A file whose name reads like a folder item could not be told from one.
@@ -87,11 +91,22 @@ bool PatternAccepts(const std::string& pattern, const std::vector<unsigned char>
   return true;
 }
 
+// The folder item of name, built in the storage of item.
+const std::string& FolderItemIn(std::string& item, const std::string& name) {
+  return item.assign(" <").append(name).append(">");
+}
+
 }  // namespace
 
-std::string FolderItem(const std::string& name) { return " <" + name + ">"; }
+std::string FolderItem(const std::string& name) {
+  std::string item;
+  return FolderItemIn(item, name);
+}
 
-bool IsFolderItem(const std::string& item) { return Left(item, 2) == " <"; }
+// " <" is two one-byte characters, so comparing bytes is comparing characters.
+bool IsFolderItem(const std::string& item) {
+  return item.size() >= 2 && item[0] == ' ' && item[1] == '<';
+}
 
 std::string InnerName(const std::string& item) { return Mid(item, 3, Len(item) - 3); }
 
@@ -104,18 +119,25 @@ void ListFolder(const std::string& path) {
   const int32_t total = CountEntries(pattern);
   int32_t processed = 0;
   const std::string keptCaption = FormCaption(Seekpane);
+  // No event runs during the pass, so the caption changes only with the
+  // percentage, and a step that leaves it alone need not set it again.
+  int64_t shownPercent = -1;
+  std::string name;
   std::string entry;
-  for (std::string name = ListFirst(pattern, ListingMask); !name.empty(); name = ListNext()) {
+  std::string item;
+  for (ListFirstInto(pattern, ListingMask, name); !name.empty(); ListNextInto(name)) {
     entry.assign(path).append(name);
     if (dlgListFiles == nullptr) return;
     if ((Attributes(entry) & AttributeFolder) != 0) {
-      if (!IsDotEntry(name)) ListAddItem(dlgListFiles, FolderItem(name));
+      if (!IsDotEntry(name)) ListAddItem(dlgListFiles, FolderItemIn(item, name));
     } else if (!IsDotEntry(name) && FileIsShown(entry, name, byteCount)) {
       ListAddItem(dlgListFiles, name);
     }
     ++processed;
     if (dlgListFiles == nullptr) return;
-    SetFormCaption(Seekpane, ProgressCaption(processed, total));
+    const int64_t percent = ProgressPercent(processed, total);
+    if (percent != shownPercent) SetFormCaption(Seekpane, ProgressCaption(percent));
+    shownPercent = percent;
   }
   SetFormCaption(Seekpane, keptCaption);
   GiveFocus(SeekpaneState.FocusTarget == 1 ? dlgListFiles : dlgFileName);

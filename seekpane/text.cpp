@@ -20,15 +20,31 @@ size_t OffsetOf(const std::string& s, int32_t p) {
   return index;
 }
 
+char32_t FoldedAscii(unsigned char byte) {
+  return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
+}
+
 char32_t Folded(const std::string& s, size_t index, size_t& length) {
+  const auto byte = static_cast<unsigned char>(s[index]);
+  if (byte < 0x80) {
+    length = 1;
+    return FoldedAscii(byte);
+  }
   return FoldLetterCase(DecodeCodePoint(s, index, length));
 }
 
-// Whether t occurs in s starting at byte offset index.
-bool OccursAt(const std::string& s, size_t index, const std::string& t, LetterCase letterCase) {
-  if (letterCase == LetterCase::Exact) return s.compare(index, t.size(), t) == 0;
-  size_t at = index;
-  for (size_t k = 0; k < t.size();) {
+bool SameBytesAt(const std::string& s, size_t index, const std::string& t) {
+  if (s.size() - index < t.size()) return false;
+  for (size_t k = 0; k < t.size(); ++k) {
+    if (s[index + k] != t[k]) return false;
+  }
+  return true;
+}
+
+// The general case, from the first character beyond ASCII on.
+[[gnu::noinline]] bool SameFoldedFrom(const std::string& s, size_t at, const std::string& t,
+                                      size_t k) {
+  while (k < t.size()) {
     if (at >= s.size()) return false;
     size_t sLength = 0;
     size_t tLength = 0;
@@ -37,6 +53,25 @@ bool OccursAt(const std::string& s, size_t index, const std::string& t, LetterCa
     k += tLength;
   }
   return true;
+}
+
+// Kept small for ASCII, which the searches over the list meet nearly always.
+bool SameFoldedAt(const std::string& s, size_t index, const std::string& t) {
+  size_t at = index;
+  for (size_t k = 0; k < t.size(); ++k, ++at) {
+    if (at >= s.size()) return false;
+    const auto sByte = static_cast<unsigned char>(s[at]);
+    const auto tByte = static_cast<unsigned char>(t[k]);
+    if ((sByte | tByte) >= 0x80) return SameFoldedFrom(s, at, t, k);
+    if (FoldedAscii(sByte) != FoldedAscii(tByte)) return false;
+  }
+  return true;
+}
+
+// Whether t occurs in s starting at byte offset index.
+inline bool OccursAt(const std::string& s, size_t index, const std::string& t,
+                     LetterCase letterCase) {
+  return letterCase == LetterCase::Exact ? SameBytesAt(s, index, t) : SameFoldedAt(s, index, t);
 }
 
 }  // namespace
@@ -88,6 +123,8 @@ int32_t FindLast(const std::string& s, const std::string& t, LetterCase letterCa
 bool FirstFoundAt(const std::string& s, const std::string& t, int32_t position,
                   LetterCase letterCase) {
   if (t.empty() || position < 1) return false;
+  // The searches of the list ask about position 1 once per item.
+  if (position == 1) return OccursAt(s, 0, t, letterCase);
   int32_t at = 1;
   for (size_t index = 0; index < s.size() && at <= position;
        index = NextCharacter(s, index), ++at) {

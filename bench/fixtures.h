@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A folder of entries of 64 bytes each: a third begin like a WAVE file, a
+// third like a bitmap, a third with other bytes; one entry in a hundred is an
+// empty sub-folder.
+struct Fixture {
+  int entries = 0;
+  std::string host;      // '/tmp/seekpane-bench/100000'
+  std::string dialogue;  // 'C:\tmp\seekpane-bench\100000\'
+  std::string firstSubFolder;
+};
+
+// Makes the folder unless a complete one is already there from an earlier run.
+Fixture MakeFixture(int entries);
+
+// Reads every file once, so that the timed runs find them in the page cache.
+void WarmPageCache(const Fixture& fixture);
+
+// The demonstration's content patterns: WAVE files and bitmaps.
+const std::vector<std::string>& DemoPatterns();

@@ -1,0 +1,204 @@
+// Times the dialogue's folder listing against the least the kernel allows and
+// against QFileSystemModel, in one process, as medians of interleaved runs.
+//
+//   seekpane-bench [runs]      (QT_QPA_PLATFORM=offscreen)
+//   seekpane-bench --listing ENTRIES KIND RUNS   repeats one listing, for a profiler
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/dialogue.h"
+#include "bench/fixtures.h"
+#include "bench/floor.h"
+#include "bench/memory.h"
+#include "bench/peer.h"
+#include "bench/timing.h"
+#include "seekpane/seekpane.h"
+
+namespace {
+
+const int Sizes[] = {1000, 10000, 100000};
+const int Kinds[] = {2, 0, 3};
+constexpr int LargeSize = 100000;
+
+struct Samples {
+  std::map<std::pair<int, int>, std::vector<double>> dialogue, floor;
+  std::map<int, std::vector<double>> peer;
+  std::vector<double> typeAhead, goingUp;
+};
+
+// Times are medians; each ratio is the median of the ratios within each run,
+// whose two sides ran moments apart, so a change in the machine's load between
+// runs moves it less.
+struct Figures {
+  std::map<std::pair<int, int>, double> dialogue, floor, ratio;
+  std::map<int, double> peer;
+  double scalingKind2 = 0, peerRatio = 0;
+  double typeAhead = 0, goingUp = 0, peakMegabytes = 0;
+};
+
+double TimeFloor(const Fixture& fixture, int kind) {
+  const auto start = BenchClock::now();
+  FloorListing(fixture.host, kind, DemoPatterns());
+  return MillisecondsSince(start);
+}
+
+std::string ProgramPath() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "seekpane-bench";
+  return std::string(path, static_cast<size_t>(length));
+}
+
+std::vector<Fixture> PrepareFixtures() {
+  std::vector<Fixture> fixtures;
+  for (const int size : Sizes) {
+    std::fprintf(stderr, "fixture of %d entries...\n", size);
+    fixtures.push_back(MakeFixture(size));
+    WarmPageCache(fixtures.back());
+    FloorListing(fixtures.back().host, 2, DemoPatterns());
+  }
+  return fixtures;
+}
+
+// One untimed pass over everything, so that every run finds caches alike.
+void WarmUp(const std::vector<Fixture>& fixtures) {
+  for (const Fixture& fixture : fixtures) {
+    for (const int kind : Kinds) ListAndPaint(fixture, kind);
+  }
+}
+
+void RunListings(const std::vector<Fixture>& fixtures, int runs, Samples& samples) {
+  for (int run = 0; run < runs; ++run) {
+    std::fprintf(stderr, "listing run %d of %d...\n", run + 1, runs);
+    for (const Fixture& fixture : fixtures) {
+      for (const int kind : Kinds) {
+        // Each goes first in every other run, so neither inherits the other's caches.
+        const auto key = std::make_pair(fixture.entries, kind);
+        if (run % 2 == 1) samples.floor[key].push_back(TimeFloor(fixture, kind));
+        samples.dialogue[key].push_back(ListAndPaint(fixture, kind));
+        if (run % 2 == 0) samples.floor[key].push_back(TimeFloor(fixture, kind));
+      }
+    }
+    // The peer last: its thread and its freed memory should not weigh on a listing.
+    for (const Fixture& fixture : fixtures)
+      samples.peer[fixture.entries].push_back(PeerLoad(fixture.host));
+  }
+}
+
+void RunTypeAhead(const Fixture& large, int runs, Samples& samples) {
+  ListAndPaint(large, 0);
+  std::fprintf(stderr, "type-ahead on %d items...\n", ListedItems());
+  for (int run = 0; run < runs * 4; ++run)
+    samples.typeAhead.push_back(ChangeNameBox("zz-no-such-name-" + std::to_string(run)));
+  ChangeNameBox("");
+}
+
+void RunGoingUp(const Fixture& large, int runs, Samples& samples) {
+  std::fprintf(stderr, "going up into %d entries...\n", large.entries);
+  for (int run = 0; run < runs; ++run) samples.goingUp.push_back(GoUpAndReselect(large, 0));
+}
+
+double MedianRatio(const std::vector<double>& numerators, const std::vector<double>& denominators) {
+  std::vector<double> ratios;
+  for (size_t run = 0; run < numerators.size() && run < denominators.size(); ++run)
+    ratios.push_back(numerators[run] / denominators[run]);
+  return Median(ratios);
+}
+
+Figures Medians(const Samples& samples) {
+  Figures figures;
+  for (const auto& [key, values] : samples.dialogue) {
+    figures.dialogue[key] = Median(values);
+    figures.ratio[key] = MedianRatio(values, samples.floor.at(key));
+  }
+  for (const auto& [key, values] : samples.floor) figures.floor[key] = Median(values);
+  for (const auto& [key, values] : samples.peer) figures.peer[key] = Median(values);
+  const auto& kind2Large = samples.dialogue.at({LargeSize, 2});
+  figures.scalingKind2 = MedianRatio(kind2Large, samples.dialogue.at({LargeSize / 10, 2}));
+  figures.peerRatio = MedianRatio(kind2Large, samples.peer.at(LargeSize));
+  figures.typeAhead = Median(samples.typeAhead);
+  figures.goingUp = Median(samples.goingUp);
+  return figures;
+}
+
+void PrintTable(const Figures& figures) {
+  std::printf("%9s %5s %12s %10s %7s %10s %10s\n", "entries", "kind", "dialogue ms", "floor ms",
+              "ratio", "us/entry", "peer ms");
+  for (const int size : Sizes) {
+    for (const int kind : Kinds) {
+      const auto key = std::make_pair(size, kind);
+      std::printf("%9d %5d %12.1f %10.1f %7.2f %10.2f %10.1f\n", size, kind,
+                  figures.dialogue.at(key), figures.floor.at(key), figures.ratio.at(key),
+                  figures.dialogue.at(key) * 1000.0 / size, figures.peer.at(size));
+    }
+  }
+  std::printf("type-ahead, one change of the name box on %d items: %.2f ms\n", LargeSize,
+              figures.typeAhead);
+  std::printf("going up and re-selecting in %d entries (kind 0): %.1f ms\n", LargeSize,
+              figures.goingUp);
+  std::printf("peak resident memory, listing %d entries (kind 0): %.1f MB\n", LargeSize,
+              figures.peakMegabytes);
+}
+
+void PrintSummary(const Figures& figures) {
+  std::printf(
+      "ratio_kind2_100k=%.2f ratio_kind0_100k=%.2f scaling_kind2=%.2f peer_ratio=%.2f "
+      "typeahead_ms=%.2f list1k_ms=%.2f peak_mb=%.1f\n",
+      figures.ratio.at({LargeSize, 2}), figures.ratio.at({LargeSize, 0}), figures.scalingKind2,
+      figures.peerRatio, figures.typeAhead, figures.dialogue.at({1000, 2}), figures.peakMegabytes);
+}
+
+// Lists one fixture again and again and prints each time, so that a profiler
+// sees the dialogue's listing alone.
+int RepeatListing(int argc, char** argv) {
+  if (argc < 5) return 2;
+  QApplication application(argc, argv);
+  const Fixture fixture = MakeFixture(std::atoi(argv[2]));
+  WarmPageCache(fixture);
+  OpenBenchForm();
+  const int kind = std::atoi(argv[3]);
+  for (int run = 0; run < std::atoi(argv[4]); ++run) {
+    const double dialogue = ListAndPaint(fixture, kind);
+    std::printf("dialogue %.1f ms, floor %.1f ms\n", dialogue, TimeFloor(fixture, kind));
+  }
+  CloseBenchForm();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (argc >= 2 && std::strcmp(argv[1], PeakMemoryOption) == 0) return ReportPeakMemory(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "--listing") == 0) return RepeatListing(argc, argv);
+  const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 7;
+  QApplication application(argc, argv);
+  try {
+    const std::vector<Fixture> fixtures = PrepareFixtures();
+    const Fixture& large = fixtures.back();
+    Samples samples;
+    OpenBenchForm();
+    WarmUp(fixtures);
+    RunListings(fixtures, runs, samples);
+    RunTypeAhead(large, runs, samples);
+    RunGoingUp(large, runs, samples);
+    CloseBenchForm();
+    Figures figures = Medians(samples);
+    figures.peakMegabytes = PeakMemoryOfListing(ProgramPath(), LargeSize, 0);
+    PrintTable(figures);
+    PrintSummary(figures);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "seekpane-bench: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}

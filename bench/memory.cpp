@@ -1,0 +1,35 @@
+#include "bench/memory.h"
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "bench/dialogue.h"
+#include "bench/fixtures.h"
+
+double PeakMemoryOfListing(const std::string& program, int entries, int filterKind) {
+  const std::string command = "'" + program + "' " + PeakMemoryOption + " " +
+                              std::to_string(entries) + " " + std::to_string(filterKind);
+  FILE* child = popen(command.c_str(), "r");
+  if (child == nullptr) throw std::runtime_error("cannot start " + command);
+  long kilobytes = -1;
+  if (std::fscanf(child, "%ld", &kilobytes) != 1) kilobytes = -1;
+  if (pclose(child) != 0 || kilobytes < 0) throw std::runtime_error("the memory run failed");
+  return static_cast<double>(kilobytes) / 1024.0;
+}
+
+int ReportPeakMemory(int argc, char** argv) {
+  if (argc < 4) return 2;
+  QApplication application(argc, argv);
+  const Fixture fixture = MakeFixture(std::atoi(argv[2]));
+  OpenBenchForm();
+  ListAndPaint(fixture, std::atoi(argv[3]));
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("%ld\n", usage.ru_maxrss);
+  CloseBenchForm();
+  return 0;
+}
