@@ -11,8 +11,6 @@ namespace {
 // Longer paths are shown in the question by their end, where the name is.
 constexpr int32_t LongestShownPath = 40;
 
-std::string SelectedItem() { return ListItemText(dlgListFiles, ListSelectedIndex(dlgListFiles)); }
-
 bool IsFileItem(const std::string& item) { return Len(item) > 0 && !IsFolderItem(item); }
 
 // What the choice rests on: the selected item, or the name box when none is.
@@ -76,7 +74,7 @@ void AcceptFolder() { CloseWithResult(SeekpaneState.FolderPath, BoxText(dlgPathN
 void dlgOK_Click() {
   if (!ButtonEnabled(dlgOK)) return;
   const std::string chosen = ChosenText();
-  const std::string folder = BoxText(dlgPathName) + InnerName(chosen);
+  const std::string folder = FolderOfItem(chosen);
   if (IsFolderItem(chosen) && NamesFolder(folder)) {
     SetBoxText(dlgPathName, folder);
     return;

@@ -84,10 +84,10 @@ int32_t FirstItemStartingWith(const std::string& typed) {
 }
 
 void UpdateOkForTypeAhead() {
-  const std::string item = ListItemText(dlgListFiles, ListSelectedIndex(dlgListFiles));
+  const std::string item = SelectedItem();
   if (!IsFolderItem(item)) {
     EnableOkForFile(item);
-  } else if (NamesFolder(BoxText(dlgPathName) + InnerName(item))) {
+  } else if (NamesFolder(FolderOfItem(item))) {
     SetButtonEnabled(dlgOK, true);
   }
 }
@@ -107,7 +107,7 @@ void dlgListFiles_Click() {
   if (!IsFolderItem(item)) {
     TakeFileName(index, item);
   } else {
-    SetButtonEnabled(dlgOK, NamesFolder(BoxText(dlgPathName) + InnerName(item)));
+    SetButtonEnabled(dlgOK, NamesFolder(FolderOfItem(item)));
   }
 }
 

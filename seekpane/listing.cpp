@@ -110,6 +110,10 @@ bool IsFolderItem(const std::string& item) {
 
 std::string InnerName(const std::string& item) { return Mid(item, 3, Len(item) - 3); }
 
+std::string SelectedItem() { return ListItemText(dlgListFiles, ListSelectedIndex(dlgListFiles)); }
+
+std::string FolderOfItem(const std::string& item) { return BoxText(dlgPathName) + InnerName(item); }
+
 void ListFolder(const std::string& path) {
   ListClear(dlgListFiles);
   WaitForEvent();
@@ -128,7 +132,7 @@ void ListFolder(const std::string& path) {
   for (ListFirstInto(pattern, ListingMask, name); !name.empty(); ListNextInto(name)) {
     entry.assign(path).append(name);
     if (dlgListFiles == nullptr) return;
-    if ((Attributes(entry) & AttributeFolder) != 0) {
+    if (NamesFolder(entry)) {
       if (!IsDotEntry(name)) ListAddItem(dlgListFiles, FolderItemIn(item, name));
     } else if (!IsDotEntry(name) && FileIsShown(entry, name, byteCount)) {
       ListAddItem(dlgListFiles, name);
