@@ -69,8 +69,11 @@ void ReportOneLine(const std::string& where, const std::string& what) {
   std::fflush(stderr);
 }
 
-void Dispatch(RuntimeForm* form, EventHandler handler, const std::string& eventName) {
-  if (handler == nullptr || form->closed) return;
+// Runs one handler as the dispatch of an event: its failure is reported and
+// goes no further, and the lists it filled are merged once it is done.
+template <typename Handler>
+void Dispatch(RuntimeForm* form, const std::string& eventName, const Handler& handler) {
+  if (form->closed) return;
   ++form->dispatching;
   try {
     handler();
@@ -83,6 +86,10 @@ void Dispatch(RuntimeForm* form, EventHandler handler, const std::string& eventN
   if (form->dispatching == 0 && !form->closed) {
     for (const auto& control : form->controls) FlushListItems(control.get());
   }
+}
+
+void Dispatch(RuntimeForm* form, EventHandler handler, const std::string& eventName) {
+  if (handler != nullptr) Dispatch(form, eventName, handler);
 }
 
 void ApplyGeometry(RuntimeControl& control) {
@@ -195,15 +202,8 @@ void RaiseControlEvent(RuntimeControl* control, ControlEvent event) {
 }
 
 void RaiseKeyUp(RuntimeControl* control, int16_t keyCode, int16_t shift, const std::string& typed) {
-  RuntimeForm* form = control->form;
-  if (control->keyUp == nullptr || form->closed) return;
-  ++form->dispatching;
-  try {
-    control->keyUp(keyCode, shift, typed);
-  } catch (const std::exception& error) {
-    ReportOneLine(control->name + "_KeyUp", error.what());
-  }
-  --form->dispatching;
+  if (control->keyUp == nullptr) return;
+  Dispatch(control->form, control->name + "_KeyUp", [&] { control->keyUp(keyCode, shift, typed); });
 }
 
 void RaiseResize(RuntimeForm* form) { Dispatch(form, form->resize, form->name + "_ReSize"); }
