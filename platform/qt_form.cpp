@@ -122,21 +122,14 @@ struct SlotRange {
   size_t depth;
 };
 
-uint64_t BigEndianWord(const char* bytes) {
-  uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-  return word;
-}
-
 // Orders as std::string::compare does (bytes as unsigned, then length), eight
 // bytes at a time.
 int CompareBytes(std::string_view a, std::string_view b) {
   const size_t common = std::min(a.size(), b.size());
   size_t index = 0;
   for (; index + 8 <= common; index += 8) {
-    const uint64_t x = BigEndianWord(a.data() + index);
-    const uint64_t y = BigEndianWord(b.data() + index);
+    const uint64_t x = BigEndianPrefix(a.data() + index, 8);
+    const uint64_t y = BigEndianPrefix(b.data() + index, 8);
     if (x != y) return x < y ? -1 : 1;
   }
   for (; index < common; ++index) {
