@@ -35,6 +35,7 @@ std::string ShownPath(const std::string& path) {
 
 void CloseWithResult(std::string& result, const std::string& path) {
   result = path;
+  ChoiceStored = true;
   CloseForm(Seekpane);
   WaitForEvent();
 }

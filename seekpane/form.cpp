@@ -11,6 +11,7 @@ ControlRef dlgListFiles = nullptr;
 ControlRef dlgFileName = nullptr;
 ControlRef dlgOK = nullptr;
 ControlRef dlgCANCEL = nullptr;
+bool ChoiceStored = false;
 
 namespace {
 

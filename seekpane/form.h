@@ -14,6 +14,10 @@ extern ControlRef dlgFileName;
 extern ControlRef dlgOK;
 extern ControlRef dlgCANCEL;
 
+// Whether the opening under way ended by storing a choice in OpenPath,
+// SavePath or FolderPath: what OpenSeekpane answers its caller.
+extern bool ChoiceStored;
+
 // Dialogue kinds stored with the form.
 constexpr int32_t KindOpen = 0;
 constexpr int32_t KindSave = 1;

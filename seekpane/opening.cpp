@@ -66,7 +66,8 @@ void ListAndFocus() {
 
 }  // namespace
 
-void OpenSeekpane(int32_t kind) {
+bool OpenSeekpane(int32_t kind) {
+  ChoiceStored = false;
   RegisterSeekpaneForm();
   LoadForm("Seekpane");
   SetFormDialogueKind(Seekpane, kind);
@@ -75,4 +76,5 @@ void OpenSeekpane(int32_t kind) {
   while (Seekpane != nullptr) WaitForEvent();
   Pause(100);
   Pause(100);
+  return ChoiceStored;
 }

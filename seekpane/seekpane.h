@@ -4,8 +4,7 @@
 //
 //   SeekpaneState.FilterKind = 2;
 //   SeekpaneState.FilterList = {"52494646????????57415645666D74", "424D"};
-//   OpenSeekpane(0);
-//   if (!SeekpaneState.OpenPath.empty()) Load(HostPathOf(SeekpaneState.OpenPath));
+//   if (OpenSeekpane(0)) Load(HostPathOf(SeekpaneState.OpenPath));
 
 #include <cstdint>
 #include <string>
@@ -37,9 +36,11 @@ struct SeekpaneRecord {
 extern SeekpaneRecord SeekpaneState;
 
 // Shows the dialogue: 0 Open, 1 Save, 2 Choose Folder. Needs a QApplication.
-// Blocks, dispatching events, until the window has closed; the choice is then
-// in OpenPath, SavePath or FolderPath.
-void OpenSeekpane(int32_t kind);
+// Blocks, dispatching events, until the window has closed. Returns true when
+// the user accepted a choice, which is then in OpenPath, SavePath or
+// FolderPath; false for Cancel, Escape, the window's frame or another kind,
+// which leave those fields as they were (a pre-filled start path included).
+bool OpenSeekpane(int32_t kind);
 
 // Dialogue paths use backslashes and one drive C: that is the host's root.
 // HostPathOf("C:\\home\\ann\\song.wav") is "/home/ann/song.wav"; a name that

@@ -82,7 +82,7 @@ std::string WaveBytes(size_t size) {
 
 std::string BitmapBytes(size_t size) { return Padded("BM\x36\x00\x0c\x00", size); }
 
-void RunDialogue(int kind, const std::function<void()>& body) {
+bool RunDialogue(int kind, const std::function<void()>& body) {
   bool finished = false;
   CallWhenWaiting(
       [&] {
@@ -98,8 +98,9 @@ void RunDialogue(int kind, const std::function<void()>& body) {
     if (Seekpane != nullptr) CloseForm(Seekpane);
   });
   watchdog.start(60000);
-  OpenSeekpane(kind);
+  const bool chosen = OpenSeekpane(kind);
   EXPECT_TRUE(finished) << "the dialogue closed before the test's actions ran";
+  return chosen;
 }
 
 QWidget* FormWindow() {

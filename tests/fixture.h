@@ -48,8 +48,9 @@ std::string BitmapBytes(size_t size = 64);
 
 // Runs OpenSeekpane(kind) and calls body once the dialogue waits for the user.
 // A dialogue that body leaves open is cancelled afterwards, and one that hangs
-// is closed by a watchdog, so a failing test cannot block the run.
-void RunDialogue(int kind, const std::function<void()>& body);
+// is closed by a watchdog, so a failing test cannot block the run. Returns what
+// OpenSeekpane returned.
+bool RunDialogue(int kind, const std::function<void()>& body);
 
 QWidget* FormWindow();
 QLineEdit* PathBox();

@@ -333,16 +333,38 @@ TEST_F(AcceptanceTest, CancelInAnyWayLeavesEveryResultAsItWas) {
       SeekpaneState.SavePath = folder.Dialogue() + "new.wav";
       SeekpaneState.FolderPath = folder.Dialogue();
       const SeekpaneRecord before = SeekpaneState;
-      RunDialogue(kind, [&] {
+      const bool chosen = RunDialogue(kind, [&] {
         ClickItem(" <music>");
         cancel();
         EXPECT_EQ(FormWindow(), nullptr);
       });
+      EXPECT_FALSE(chosen);
       EXPECT_EQ(SeekpaneState.OpenPath, before.OpenPath);
       EXPECT_EQ(SeekpaneState.SavePath, before.SavePath);
       EXPECT_EQ(SeekpaneState.FolderPath, before.FolderPath);
     }
   }
+}
+
+// A caller that pre-fills the start path cannot tell Cancel from accepting that
+// very path by the field alone; the result of OpenSeekpane tells them apart.
+TEST_F(AcceptanceTest, ResultTellsCancelFromAcceptingThePrefilledPath) {
+  TempFolder folder;
+  MakeEntries(folder, {"song.wav", "music/"});
+  for (int kind = 0; kind <= 2; ++kind) {
+    SCOPED_TRACE(kind);
+    const std::string start = kind == 2 ? folder.Dialogue() : folder.Dialogue() + "song.wav";
+    for (const bool accept : {false, true}) {
+      SeekpaneState = SeekpaneRecord{};
+      ResultOf(kind) = start;
+      QuestionAnswerer answerer(QMessageBox::Yes);
+      const bool chosen = RunDialogue(kind, [&] { Press(accept ? "dlgOK" : "dlgCANCEL"); });
+      EXPECT_EQ(chosen, accept);
+      EXPECT_EQ(ResultOf(kind), start);
+    }
+  }
+  SeekpaneState = SeekpaneRecord{};
+  EXPECT_FALSE(RunDialogue(7, [] { Press("dlgOK"); }));
 }
 
 // The item text that the dialogue shows for a host name.
