@@ -8,11 +8,24 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <deque>
+#include <memory>
 
 #include "platform/errors.h"
 #include "platform/path_mapping.h"
+#include "platform/read_ahead.h"
 
 namespace {
+
+// How many entries a listing that reads its files runs ahead of its caller.
+constexpr size_t ReadAheadEntries = 8192;
+
+// An entry enumerated ahead of the caller, with the read of its first bytes.
+struct AheadEntry {
+  std::string hostName;
+  unsigned char type = DT_UNKNOWN;
+  std::shared_ptr<HeadJob> read;
+};
 
 // The one open listing. The entry it returned last is remembered with the type
 // that the enumeration reported, so that the attribute test and the read of
@@ -20,11 +33,20 @@ namespace {
 struct Listing {
   DIR* folder = nullptr;
   std::string folderText;  // dialogue path of the folder, as given
+  std::string hostFolder;
   int32_t mask = 0;
   std::string lastHostName;
   std::string lastName;      // dialogue text, kept only when it differs from the host name
   bool lastIsAscii = false;  // then the host name is its own dialogue text
   unsigned char lastType = DT_UNKNOWN;
+  // Once the caller reads a file's first bytes, the listing reads the files
+  // that come after it ahead, on the reader's threads.
+  std::unique_ptr<ReadAhead> reader;
+  std::shared_ptr<const EntryReader> folderReader;
+  std::deque<AheadEntry> ahead;
+  bool aheadEnded = false;
+  int aheadError = 0;
+  std::shared_ptr<HeadJob> lastRead;
 };
 
 Listing listing;
@@ -38,6 +60,12 @@ const std::string& LastName() {
 }
 
 void CloseListing() {
+  listing.ahead.clear();
+  listing.lastRead.reset();
+  listing.reader.reset();
+  listing.folderReader.reset();
+  listing.aheadEnded = false;
+  listing.aheadError = 0;
   if (listing.folder != nullptr) closedir(listing.folder);
   listing.folder = nullptr;
   listing.lastName.clear();
@@ -117,36 +145,145 @@ bool AdmittedByMask(const dirent& entry, size_t nameLength) {
   return fstatat(dirfd(listing.folder), entry.d_name, &info, 0) != 0 || !S_ISDIR(info.st_mode);
 }
 
-int OpenRegularFile(const std::string& path) {
-  const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  if (IsLastListedEntry(path)) {
-    if (listing.lastType != DT_REG) {
-      struct stat info {};
-      if (fstatat(dirfd(listing.folder), listing.lastHostName.c_str(), &info, 0) != 0)
-        RaiseSystemError("Cannot read", path, errno);
-      if (!S_ISREG(info.st_mode)) throw PlatformError("Not a regular file '" + path + "'");
-    }
-    return openat(dirfd(listing.folder), listing.lastHostName.c_str(), flags);
-  }
-  std::string host;
-  if (!MapToHostPath(path, host) || host.empty())
-    throw PlatformError("No such file '" + path + "'");
-  struct stat info {};
-  if (stat(host.c_str(), &info) != 0) RaiseSystemError("Cannot read", path, errno);
-  if (!S_ISREG(info.st_mode)) throw PlatformError("Not a regular file '" + path + "'");
-  return open(host.c_str(), flags);
+// Whether the listing hands on this entry: a name holding a backslash cannot
+// be carried in a dialogue path, and the mask admits the rest.
+bool IsCarried(const dirent& entry, size_t length) {
+  return std::memchr(entry.d_name, '\\', length) == nullptr && AdmittedByMask(entry, length);
 }
 
-// Reads until count bytes have come or the file ends; one call for a regular file.
-size_t ReadFully(int descriptor, unsigned char* into, size_t count) {
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t got = read(descriptor, into + done, count - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    done += static_cast<size_t>(got);
+FileIdentity IdentityOf(const struct stat& info) {
+  constexpr int64_t Billion = 1000000000;
+  FileIdentity identity;
+  identity.device = static_cast<uint64_t>(info.st_dev);
+  identity.inode = static_cast<uint64_t>(info.st_ino);
+  identity.size = static_cast<uint64_t>(info.st_size);
+  identity.modifiedNanoseconds = int64_t{info.st_mtim.tv_sec} * Billion + info.st_mtim.tv_nsec;
+  identity.changedNanoseconds = int64_t{info.st_ctim.tv_sec} * Billion + info.st_ctim.tv_nsec;
+  return identity;
+}
+
+// Reads entries of one folder by name, through a descriptor of its own, so
+// that a thread left behind never reads through a descriptor closed since.
+// AT_FDCWD stands for names that are whole host paths.
+class FolderReader : public EntryReader {
+ public:
+  explicit FolderReader(int folder) : folder_(folder) {}
+  ~FolderReader() override {
+    if (folder_ != AT_FDCWD) close(folder_);
   }
-  return done;
+  HeadResult Open(const std::string& name, bool checkTypeFirst, FileIdentity& identity,
+                  intptr_t& handle) const override {
+    struct stat info {};
+    if (checkTypeFirst) {
+      if (fstatat(folder_, name.c_str(), &info, 0) != 0)
+        return HeadResult{HeadOutcome::CannotOpen, errno};
+      if (!S_ISREG(info.st_mode)) return HeadResult{HeadOutcome::NotRegular, 0};
+    }
+    const int descriptor =
+        openat(folder_, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return HeadResult{HeadOutcome::CannotOpen, errno};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+      close(descriptor);
+      return HeadResult{HeadOutcome::NotRegular, 0};
+    }
+    identity = IdentityOf(info);
+    handle = descriptor;
+    return HeadResult{HeadOutcome::Read, 0};
+  }
+  // One call for a regular file.
+  size_t Read(intptr_t handle, unsigned char* into, size_t count) const override {
+    size_t done = 0;
+    while (done < count) {
+      const ssize_t got = read(static_cast<int>(handle), into + done, count - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += static_cast<size_t>(got);
+    }
+    return done;
+  }
+  void Close(intptr_t handle) const override { close(static_cast<int>(handle)); }
+  bool Identify(const std::string& name, FileIdentity& identity) const override {
+    struct stat info {};
+    if (fstatat(folder_, name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode)) return false;
+    identity = IdentityOf(info);
+    return true;
+  }
+
+ private:
+  int folder_;
+};
+
+void RaiseUnlessRead(const HeadResult& result, const std::string& path) {
+  switch (result.outcome) {
+    case HeadOutcome::Read:
+      return;
+    case HeadOutcome::CannotOpen:
+      RaiseSystemError("Cannot open", path, result.error);
+    case HeadOutcome::NotRegular:
+      throw PlatformError("Not a regular file '" + path + "'");
+    case HeadOutcome::EndsEarly:
+      throw PlatformError("File ends early '" + path + "'");
+    case HeadOutcome::NoAnswer:
+      break;
+  }
+  throw PlatformError("No answer reading '" + path + "'");
+}
+
+// Whether the enumeration may report this entry as a regular file, so that
+// its first bytes are worth reading ahead.
+bool MayBeRegularFile(unsigned char type) {
+  return type == DT_REG || type == DT_LNK || type == DT_UNKNOWN;
+}
+
+// Enumerates entries ahead of the caller and starts the reads of their first
+// bytes, a batch at a time.
+void FillAhead() {
+  if (listing.aheadEnded || listing.ahead.size() > ReadAheadEntries / 2) return;
+  while (listing.ahead.size() < ReadAheadEntries) {
+    errno = 0;
+    const dirent* entry = readdir(listing.folder);
+    if (entry == nullptr) {
+      listing.aheadError = errno;
+      listing.aheadEnded = true;
+      break;
+    }
+    const size_t length = std::strlen(entry->d_name);
+    if (!IsCarried(*entry, length)) continue;
+    AheadEntry& ahead = listing.ahead.emplace_back();
+    ahead.hostName.assign(entry->d_name, length);
+    ahead.type = entry->d_type;
+    if (MayBeRegularFile(ahead.type))
+      ahead.read = listing.reader->Queue(ahead.hostName, ahead.type != DT_REG);
+  }
+  listing.reader->Start();
+}
+
+void StartReadingAhead(size_t count) {
+  const int copy = fcntl(dirfd(listing.folder), F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) RaiseSystemError("Cannot read in", listing.folderText, errno);
+  listing.folderReader = std::make_shared<FolderReader>(copy);
+  listing.reader = std::make_unique<ReadAhead>(listing.folderReader, listing.hostFolder, count);
+}
+
+// The first bytes of the entry the listing returned last, read ahead.
+HeadResult ReadListedEntry(size_t count, std::vector<unsigned char>& bytes) {
+  if (listing.reader == nullptr) StartReadingAhead(count);
+  if (listing.reader->Count() != count)
+    return ReadHeadOnce(listing.folderReader, listing.lastHostName, count, bytes);
+  if (listing.lastRead == nullptr)
+    listing.lastRead = listing.reader->Queue(listing.lastHostName, listing.lastType != DT_REG);
+  const std::shared_ptr<HeadJob> read = std::move(listing.lastRead);
+  return listing.reader->Await(read, bytes);
+}
+
+void TakeAheadEntry() {
+  AheadEntry& next = listing.ahead.front();
+  listing.lastHostName.swap(next.hostName);
+  listing.lastType = next.type;
+  listing.lastRead = std::move(next.read);
+  listing.ahead.pop_front();
+  listing.lastIsAscii = IsAsciiBytes(listing.lastHostName.data(), listing.lastHostName.size());
+  if (!listing.lastIsAscii) listing.lastName = DialogueTextOfHostName(listing.lastHostName);
 }
 
 }  // namespace
@@ -177,6 +314,7 @@ void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) 
   if (opened == nullptr) RaiseSystemError("Cannot list", folder, errno);
   listing.folder = opened;
   listing.folderText = folder;
+  listing.hostFolder = host;
   listing.mask = mask;
   ListNextInto(name);
 }
@@ -184,6 +322,20 @@ void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) 
 void ListNextInto(std::string& name) {
   name.clear();
   if (listing.folder == nullptr) return;
+  if (listing.reader != nullptr) {
+    listing.lastRead.reset();
+    FillAhead();
+    if (listing.ahead.empty()) {
+      const int error = listing.aheadError;
+      const std::string folder = listing.folderText;
+      CloseListing();
+      if (error != 0) RaiseSystemError("Cannot list", folder, error);
+      return;
+    }
+    TakeAheadEntry();
+    name.assign(LastName());
+    return;
+  }
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(listing.folder);
@@ -195,12 +347,11 @@ void ListNextInto(std::string& name) {
       return;
     }
     const size_t length = std::strlen(entry->d_name);
-    if (std::memchr(entry->d_name, '\\', length) != nullptr) continue;
+    if (!IsCarried(*entry, length)) continue;
     listing.lastHostName.assign(entry->d_name, length);
     listing.lastIsAscii = IsAsciiBytes(entry->d_name, length);
     if (!listing.lastIsAscii) listing.lastName = DialogueTextOfHostName(listing.lastHostName);
     listing.lastType = entry->d_type;
-    if (!AdmittedByMask(*entry, length)) continue;
     name.assign(LastName());
     return;
   }
@@ -231,16 +382,15 @@ bool Exists(const std::string& path) {
 }
 
 void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes) {
-  const int descriptor = OpenRegularFile(path);
-  if (descriptor < 0) RaiseSystemError("Cannot open", path, errno);
-  struct stat info {};
-  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(descriptor);
-    throw PlatformError("Not a regular file '" + path + "'");
-  }
   const size_t wanted = count > 0 ? static_cast<size_t>(count) : 0;
-  bytes.resize(wanted);
-  const size_t got = wanted == 0 ? 0 : ReadFully(descriptor, bytes.data(), wanted);
-  close(descriptor);
-  if (got < wanted) throw PlatformError("File ends early '" + path + "'");
+  HeadResult result;
+  if (IsLastListedEntry(path)) {
+    result = ReadListedEntry(wanted, bytes);
+  } else {
+    std::string host;
+    if (!MapToHostPath(path, host) || host.empty())
+      throw PlatformError("No such file '" + path + "'");
+    result = ReadHeadOnce(std::make_shared<FolderReader>(AT_FDCWD), host, wanted, bytes);
+  }
+  RaiseUnlessRead(result, path);
 }
