@@ -1,16 +1,16 @@
 #include "platform/read_ahead.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
+
+#include "platform/kept_heads.h"
 
 namespace {
 
@@ -24,14 +24,25 @@ constexpr std::chrono::milliseconds IdleLinger{500};
 // Threads left behind on reads that never answered, at most; when they are
 // all taken, a read that finds no thread counts as one that did not answer.
 constexpr int StalledThreadCap = 64;
-// A file changed this recently may change again within one tick of its time
-// stamps, so its bytes are not kept for a later listing.
-constexpr std::chrono::seconds RecentChange{2};
-// Results kept for a later listing of the same folder, at most, in all.
-constexpr size_t KeptResultCap = size_t{1} << 18;
-constexpr size_t KeptShards = 64;
+// Reads a thread takes from the queue at once, at most, so that the threads
+// seldom meet at the queue's lock.
+constexpr size_t BatchLimit = 16;
 
-enum class JobState { Queued, Running, Done };
+// Where a job stands. A positive claim names the thread that has taken it but
+// not yet begun it; whoever moves it on does so by exchanging the claim.
+enum JobClaim : int64_t { Unclaimed = 0, Started = -1, Done = -2, LeftBehind = -3, Dropped = -4 };
+
+int64_t Nanoseconds(Clock::time_point time) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+}
+
+Clock::time_point TimeOf(int64_t nanoseconds) {
+  return Clock::time_point(
+      std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(nanoseconds)));
+}
+
+const int64_t BoundNanoseconds = std::chrono::nanoseconds(HeadReadBound).count();
+const int64_t SlowNanoseconds = std::chrono::nanoseconds(SlowRead).count();
 
 }  // namespace
 
@@ -43,14 +54,14 @@ struct HeadJob {
   size_t count = 0;
   bool checkTypeFirst = false;
   uint64_t owner = 0;
-  // Under the pool's lock.
-  JobState state = JobState::Queued;
-  Clock::time_point started;
-  bool awaited = false;
-  bool leftBehind = false;
-  bool fileRegistered = false;
+  std::atomic<int64_t> claim{Unclaimed};
+  std::atomic<int64_t> startedAt{0};  // 0 until the thread that began it notes the time
+  std::atomic<bool> awaited{false};
+  // Written by the thread that ran it before its claim becomes Done.
   HeadResult result;
   std::vector<unsigned char> bytes;
+  // Under the pool's lock.
+  bool fileRegistered = false;
   // Under its own lock: the reading thread tells what file it opened.
   std::mutex identityLock;
   bool identityKnown = false;
@@ -59,24 +70,17 @@ struct HeadJob {
 
 namespace {
 
-struct KeptHead {
-  FileIdentity identity;
-  size_t count = 0;
-  HeadOutcome outcome = HeadOutcome::Read;
-  std::vector<unsigned char> bytes;
-};
-
-// The last folder's results, in shards so that the threads seldom meet.
-struct KeptShard {
-  std::mutex lock;
-  std::string folderKey;
-  std::unordered_map<std::string, KeptHead> heads;
-};
-
 struct FileKey {
   uint64_t device = 0;
   uint64_t inode = 0;
   auto operator<=>(const FileKey&) const = default;
+};
+
+// The jobs one thread has taken; the list changes only under the pool's lock.
+struct Taken {
+  int64_t thread = 0;
+  std::vector<std::shared_ptr<HeadJob>> jobs;
+  std::atomic<HeadJob*> current{nullptr};  // the one it is reading now
 };
 
 struct Pool {
@@ -84,19 +88,19 @@ struct Pool {
   std::condition_variable work;  // threads wait here for jobs
   std::condition_variable done;  // callers wait here for results
   std::deque<std::shared_ptr<HeadJob>> queue;
-  std::vector<std::shared_ptr<HeadJob>> running;
+  std::vector<Taken*> taken;  // one for each thread
   int threads = 0;
   int idle = 0;
   int stalled = 0;
   int activeListings = 0;
-  int draining = 0;                      // listings waiting for their reads to end
+  std::atomic<int> draining{0};           // listings waiting for their reads to end
   Clock::time_point cannotStartUntil{};  // the host refused a new thread
   uint64_t nextOwner = 1;
+  int64_t nextThread = 1;
   // What the threads left behind are stuck on, so that no new read joins them.
   std::multiset<std::string> stalledEntries;
   std::multiset<FileKey> stalledFiles;
   std::atomic<int> stalledFileCount{0};
-  std::array<KeptShard, KeptShards> kept;
 };
 
 // Never destroyed: a thread left behind on a read may wake after the program's
@@ -114,6 +118,8 @@ int LiveThreadTarget() {
 
 int ThreadCap() { return LiveThreadTarget() + StalledThreadCap; }
 
+int LiveThreads(const Pool& pool) { return pool.threads - pool.stalled; }
+
 std::string EntryKey(const std::string& folderKey, const std::string& name) {
   std::string key = folderKey;
   key.push_back('\0');
@@ -122,64 +128,10 @@ std::string EntryKey(const std::string& folderKey, const std::string& name) {
 
 FileKey KeyOf(const FileIdentity& identity) { return {identity.device, identity.inode}; }
 
-bool ChangedRecently(const FileIdentity& identity) {
-  const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                          .count();
-  const int64_t recent = std::chrono::nanoseconds(RecentChange).count();
-  return std::max(identity.modifiedNanoseconds, identity.changedNanoseconds) > now - recent;
-}
-
-KeptShard& ShardOf(Pool& pool, const std::string& name) {
-  return pool.kept[std::hash<std::string>{}(name) % KeptShards];
-}
-
-// The kept head of name when it was read for the same count.
-bool FindKept(KeptShard& shard, const HeadJob& job, KeptHead*& head) {
-  if (shard.folderKey != job.folderKey) return false;
-  const auto found = shard.heads.find(job.name);
-  if (found == shard.heads.end() || found->second.count != job.count) return false;
-  head = &found->second;
-  return true;
-}
-
-// What an earlier listing read of the file, when it has provably not changed.
-bool ServeKept(Pool& pool, const HeadJob& job, HeadResult& result,
-               std::vector<unsigned char>& bytes) {
-  if (job.folderKey.empty()) return false;
-  KeptShard& shard = ShardOf(pool, job.name);
-  FileIdentity keptIdentity;
-  {
-    std::lock_guard<std::mutex> hold(shard.lock);
-    KeptHead* head = nullptr;
-    if (!FindKept(shard, job, head)) return false;
-    keptIdentity = head->identity;
-  }
-  FileIdentity now;
-  if (!job.folder->Identify(job.name, now) || !(now == keptIdentity)) return false;
-  std::lock_guard<std::mutex> hold(shard.lock);
-  KeptHead* head = nullptr;
-  if (!FindKept(shard, job, head) || !(head->identity == now)) return false;
-  result = HeadResult{head->outcome, 0};
-  bytes = head->bytes;
-  return true;
-}
-
-void Keep(Pool& pool, const HeadJob& job, const FileIdentity& identity, HeadOutcome outcome,
-          const std::vector<unsigned char>& bytes) {
-  if (job.folderKey.empty() || ChangedRecently(identity)) return;
-  KeptShard& shard = ShardOf(pool, job.name);
-  std::lock_guard<std::mutex> hold(shard.lock);
-  if (shard.folderKey != job.folderKey) {
-    shard.heads.clear();
-    shard.folderKey = job.folderKey;
-  }
-  if (shard.heads.size() >= KeptResultCap / KeptShards && shard.heads.count(job.name) == 0) return;
-  shard.heads[job.name] = KeptHead{identity, job.count, outcome, bytes};
-}
+bool IsSettled(int64_t claim) { return claim == Done || claim == LeftBehind || claim == Dropped; }
 
 bool StalledOnFile(Pool& pool, const FileIdentity& identity) {
-  if (pool.stalledFileCount.load(std::memory_order_relaxed) == 0) return false;
+  if (pool.stalledFileCount.load() == 0) return false;
   std::lock_guard<std::mutex> hold(pool.lock);
   return pool.stalledFiles.count(KeyOf(identity)) != 0;
 }
@@ -187,7 +139,7 @@ bool StalledOnFile(Pool& pool, const FileIdentity& identity) {
 // Opens, reads and closes one file, or serves what an earlier listing read of it.
 HeadResult RunJob(Pool& pool, HeadJob& job, std::vector<unsigned char>& bytes) {
   HeadResult result;
-  if (ServeKept(pool, job, result, bytes)) return result;
+  if (ServeKeptHead(job.folderKey, job.name, job.count, *job.folder, result, bytes)) return result;
   FileIdentity identity;
   intptr_t handle = 0;
   result = job.folder->Open(job.name, job.checkTypeFirst, identity, handle);
@@ -207,16 +159,17 @@ HeadResult RunJob(Pool& pool, HeadJob& job, std::vector<unsigned char>& bytes) {
   job.folder->Close(handle);
   bytes.resize(got);
   result.outcome = got == job.count ? HeadOutcome::Read : HeadOutcome::EndsEarly;
-  Keep(pool, job, identity, result.outcome, bytes);
+  KeepHead(job.folderKey, job.name, job.count, identity, result.outcome, bytes);
   return result;
 }
 
 void RegisterStalled(Pool& pool, HeadJob& job) {
+  ++pool.stalled;
   pool.stalledEntries.insert(EntryKey(job.folderKey, job.name));
   std::lock_guard<std::mutex> hold(job.identityLock);
   if (!job.identityKnown) return;
   pool.stalledFiles.insert(KeyOf(job.identity));
-  pool.stalledFileCount.fetch_add(1, std::memory_order_relaxed);
+  pool.stalledFileCount.fetch_add(1);
   job.fileRegistered = true;
 }
 
@@ -226,20 +179,30 @@ void ReleaseStalled(Pool& pool, HeadJob& job) {
   if (!job.fileRegistered) return;
   std::lock_guard<std::mutex> hold(job.identityLock);
   pool.stalledFiles.erase(pool.stalledFiles.find(KeyOf(job.identity)));
-  pool.stalledFileCount.fetch_sub(1, std::memory_order_relaxed);
+  pool.stalledFileCount.fetch_sub(1);
 }
 
-void Finish(Pool& pool, const std::shared_ptr<HeadJob>& job, HeadResult result,
-            std::vector<unsigned char>& bytes) {
-  pool.running.erase(std::find(pool.running.begin(), pool.running.end(), job));
-  if (job->leftBehind) {
-    ReleaseStalled(pool, *job);
+// Runs one job the thread has taken, unless it was given back or dropped meanwhile.
+void RunTaken(Pool& pool, Taken& taken, HeadJob& job, std::vector<unsigned char>& bytes) {
+  int64_t claim = taken.thread;
+  if (!job.claim.compare_exchange_strong(claim, Started)) return;
+  taken.current.store(&job);
+  job.startedAt.store(Nanoseconds(Clock::now()));
+  const HeadResult result = RunJob(pool, job, bytes);
+  job.result = result;
+  job.bytes.swap(bytes);
+  taken.current.store(nullptr);
+  claim = Started;
+  if (job.claim.compare_exchange_strong(claim, Done)) {
+    if (job.awaited.load() || pool.draining.load() > 0) {
+      std::lock_guard<std::mutex> hold(pool.lock);
+      pool.done.notify_all();
+    }
     return;
   }
-  job->state = JobState::Done;
-  job->result = result;
-  job->bytes.swap(bytes);
-  if (job->awaited || pool.draining > 0) pool.done.notify_all();
+  // The read was declared stalled, and this thread, left behind, is back.
+  std::lock_guard<std::mutex> hold(pool.lock);
+  ReleaseStalled(pool, job);
 }
 
 // Waits for work while a listing may still bring some; false when the thread should end.
@@ -247,28 +210,40 @@ bool WaitForWork(Pool& pool, std::unique_lock<std::mutex>& hold) {
   while (pool.queue.empty()) {
     if (pool.activeListings == 0) return false;
     ++pool.idle;
-    const bool woken = pool.work.wait_for(
-        hold, IdleLinger, [&] { return !pool.queue.empty() || pool.activeListings == 0; });
+    const bool woken = pool.work.wait_for(hold, IdleLinger, [&] {
+      return !pool.queue.empty() || pool.activeListings == 0;
+    });
     --pool.idle;
     if (!woken) return false;
   }
   return true;
 }
 
-void Work(Pool* pool) {
-  std::unique_lock<std::mutex> hold(pool->lock);
-  std::vector<unsigned char> bytes;
-  while (WaitForWork(*pool, hold)) {
-    const std::shared_ptr<HeadJob> job = pool->queue.front();
-    pool->queue.pop_front();
-    job->state = JobState::Running;
-    job->started = Clock::now();
-    pool->running.push_back(job);
-    hold.unlock();
-    const HeadResult result = RunJob(*pool, *job, bytes);
-    hold.lock();
-    Finish(*pool, job, result, bytes);
+// Takes a share of the queue, so that every thread has some.
+void TakeBatch(Pool& pool, Taken& taken) {
+  const size_t share = pool.queue.size() / static_cast<size_t>(std::max(1, LiveThreads(pool)));
+  const size_t count = std::clamp<size_t>(share, 1, BatchLimit);
+  for (size_t index = 0; index < count && !pool.queue.empty(); ++index) {
+    pool.queue.front()->claim.store(taken.thread);
+    taken.jobs.push_back(std::move(pool.queue.front()));
+    pool.queue.pop_front();
   }
+}
+
+void Work(Pool* pool) {
+  Taken taken;
+  std::vector<unsigned char> bytes;
+  std::unique_lock<std::mutex> hold(pool->lock);
+  taken.thread = pool->nextThread++;
+  pool->taken.push_back(&taken);
+  while (WaitForWork(*pool, hold)) {
+    TakeBatch(*pool, taken);
+    hold.unlock();
+    for (const std::shared_ptr<HeadJob>& job : taken.jobs) RunTaken(*pool, taken, *job, bytes);
+    hold.lock();
+    taken.jobs.clear();
+  }
+  pool->taken.erase(std::find(pool->taken.begin(), pool->taken.end(), &taken));
   --pool->threads;
   pool->done.notify_all();
 }
@@ -289,30 +264,51 @@ void AddThreads(Pool& pool, std::unique_lock<std::mutex>& hold, int count) {
   pool.cannotStartUntil = Clock::now() + SlowRead;
 }
 
+// The reads a stuck thread had taken but not begun go back to the queue's front.
+void GiveBack(Pool& pool, Taken& taken) {
+  for (auto job = taken.jobs.rbegin(); job != taken.jobs.rend(); ++job) {
+    int64_t claim = taken.thread;
+    if ((*job)->claim.compare_exchange_strong(claim, Unclaimed)) pool.queue.push_front(*job);
+  }
+}
+
+// The read a thread is running, when it has begun and noted the time.
+HeadJob* RunningJob(const Taken& taken, int64_t& started) {
+  HeadJob* job = taken.current.load();
+  if (job == nullptr || job->claim.load() != Started) return nullptr;
+  started = job->startedAt.load();
+  return started == 0 ? nullptr : job;
+}
+
 // Declares every read that has run past the bound stalled: its thread is left behind.
 void LeaveBehindOverdue(Pool& pool, Clock::time_point now) {
   bool declared = false;
-  for (const std::shared_ptr<HeadJob>& job : pool.running) {
-    if (job->leftBehind || now < job->started + HeadReadBound) continue;
-    job->leftBehind = true;
-    job->state = JobState::Done;
-    job->result = HeadResult{HeadOutcome::NoAnswer, 0};
+  for (Taken* taken : pool.taken) {
+    int64_t started = 0;
+    HeadJob* job = RunningJob(*taken, started);
+    if (job == nullptr || Nanoseconds(now) < started + BoundNanoseconds) continue;
+    int64_t claim = Started;
+    if (!job->claim.compare_exchange_strong(claim, LeftBehind)) continue;
     RegisterStalled(pool, *job);
-    ++pool.stalled;
+    GiveBack(pool, *taken);
     declared = true;
   }
-  if (declared) pool.done.notify_all();
+  if (declared) {
+    pool.done.notify_all();
+    pool.work.notify_all();
+  }
 }
-
-int LiveThreads(const Pool& pool) { return pool.threads - pool.stalled; }
 
 // How many threads to add so that queued work has as many threads as the
 // target that are neither left behind nor slow.
 int ThreadsWanted(const Pool& pool, Clock::time_point now) {
   if (pool.queue.empty() || pool.idle > 0 || now < pool.cannotStartUntil) return 0;
   int slow = 0;
-  for (const std::shared_ptr<HeadJob>& job : pool.running)
-    if (!job->leftBehind && now >= job->started + SlowRead) ++slow;
+  for (const Taken* taken : pool.taken) {
+    int64_t started = 0;
+    if (RunningJob(*taken, started) != nullptr && Nanoseconds(now) >= started + SlowNanoseconds)
+      ++slow;
+  }
   const int responsive = LiveThreads(pool) - slow;
   return std::max(0, std::min(LiveThreadTarget() - responsive, ThreadCap() - pool.threads));
 }
@@ -322,14 +318,43 @@ bool NoThreadCanTake(const Pool& pool, Clock::time_point now) {
   return LiveThreads(pool) == 0 && (pool.threads >= ThreadCap() || now < pool.cannotStartUntil);
 }
 
-void Drop(HeadJob& job) {
-  job.state = JobState::Done;
-  job.result = HeadResult{HeadOutcome::NoAnswer, 0};
+HeadResult Settled(HeadJob& job, std::vector<unsigned char>& bytes) {
+  if (job.claim.load() != Done) return HeadResult{HeadOutcome::NoAnswer, 0};
+  bytes.swap(job.bytes);
+  return job.result;
+}
+
+// The latest start of the owner's reads under way; none when all have ended.
+std::optional<Clock::time_point> LatestRunning(const Pool& pool, uint64_t owner) {
+  std::optional<Clock::time_point> latest;
+  for (const Taken* taken : pool.taken) {
+    int64_t started = 0;
+    const HeadJob* job = taken->current.load();
+    if (job == nullptr || job->owner != owner || job->claim.load() != Started) continue;
+    started = job->startedAt.load();
+    const Clock::time_point start = started == 0 ? Clock::now() : TimeOf(started);
+    latest = latest ? std::max(*latest, start) : start;
+  }
+  return latest;
+}
+
+void DropOwned(Pool& pool, uint64_t owner) {
+  for (const std::shared_ptr<HeadJob>& job : pool.queue)
+    if (job->owner == owner) job->claim.store(Dropped);
+  std::erase_if(pool.queue,
+                [owner](const std::shared_ptr<HeadJob>& job) { return job->owner == owner; });
+  for (Taken* taken : pool.taken) {
+    for (const std::shared_ptr<HeadJob>& job : taken->jobs) {
+      int64_t claim = taken->thread;
+      if (job->owner == owner) job->claim.compare_exchange_strong(claim, Dropped);
+    }
+  }
 }
 
 }  // namespace
 
-ReadAhead::ReadAhead(std::shared_ptr<const EntryReader> folder, std::string folderKey, size_t count)
+ReadAhead::ReadAhead(std::shared_ptr<const EntryReader> folder, std::string folderKey,
+                     size_t count)
     : folder_(std::move(folder)), folderKey_(std::move(folderKey)), count_(count) {
   Pool& pool = ThePool();
   std::lock_guard<std::mutex> hold(pool.lock);
@@ -340,21 +365,16 @@ ReadAhead::ReadAhead(std::shared_ptr<const EntryReader> folder, std::string fold
 ReadAhead::~ReadAhead() {
   Pool& pool = ThePool();
   std::unique_lock<std::mutex> hold(pool.lock);
-  for (const std::shared_ptr<HeadJob>& job : pool.queue)
-    if (job->owner == id_) Drop(*job);
-  std::erase_if(pool.queue,
-                [this](const std::shared_ptr<HeadJob>& job) { return job->owner == id_; });
+  DropOwned(pool, id_);
   // This listing's reads under way end, or are left behind at their bound.
-  ++pool.draining;
+  pool.draining.fetch_add(1);
   for (;;) {
     LeaveBehindOverdue(pool, Clock::now());
-    Clock::time_point latest{};
-    for (const std::shared_ptr<HeadJob>& job : pool.running)
-      if (job->owner == id_ && !job->leftBehind) latest = std::max(latest, job->started);
-    if (latest == Clock::time_point{}) break;
-    pool.done.wait_until(hold, latest + HeadReadBound);
+    const std::optional<Clock::time_point> latest = LatestRunning(pool, id_);
+    if (!latest) break;
+    pool.done.wait_until(hold, *latest + HeadReadBound);
   }
-  --pool.draining;
+  pool.draining.fetch_sub(1);
   --pool.activeListings;
   pool.work.notify_all();
   // Threads with nothing left to do end now rather than linger.
@@ -378,52 +398,53 @@ void ReadAhead::Start() {
   if (unstarted_.empty()) return;
   Pool& pool = ThePool();
   std::unique_lock<std::mutex> hold(pool.lock);
-  size_t queued = 0;
+  int queued = 0;
   for (std::shared_ptr<HeadJob>& job : unstarted_) {
     // A file that a thread is stuck on counts as unreadable at once.
     if (!pool.stalledEntries.empty() &&
         pool.stalledEntries.count(EntryKey(folderKey_, job->name)) != 0) {
-      Drop(*job);
+      job->claim.store(Dropped);
       continue;
     }
     pool.queue.push_back(std::move(job));
     ++queued;
   }
   unstarted_.clear();
-  const int wanted =
-      std::min<int>(static_cast<int>(queued) - pool.idle, LiveThreadTarget() - LiveThreads(pool));
   if (pool.idle > 0) pool.work.notify_all();
+  const int wanted = std::min(queued - pool.idle, LiveThreadTarget() - LiveThreads(pool));
   AddThreads(pool, hold, std::min(wanted, ThreadCap() - pool.threads));
 }
 
 HeadResult ReadAhead::Await(const std::shared_ptr<HeadJob>& job,
                             std::vector<unsigned char>& bytes) {
   Start();
+  if (IsSettled(job->claim.load())) return Settled(*job, bytes);
   Pool& pool = ThePool();
   std::unique_lock<std::mutex> hold(pool.lock);
   for (;;) {
-    if (job->state == JobState::Done) {
-      job->awaited = false;
-      bytes.swap(job->bytes);
-      return job->result;
-    }
+    const int64_t claim = job->claim.load();
+    if (IsSettled(claim)) break;
     const Clock::time_point now = Clock::now();
     LeaveBehindOverdue(pool, now);
-    if (job->state == JobState::Done) continue;
+    if (IsSettled(job->claim.load())) break;
     if (const int wanted = ThreadsWanted(pool, now); wanted > 0) {
       AddThreads(pool, hold, wanted);
       continue;
     }
-    if (job->state == JobState::Queued && NoThreadCanTake(pool, now)) {
+    if (claim == Unclaimed && NoThreadCanTake(pool, now)) {
       pool.queue.erase(std::find(pool.queue.begin(), pool.queue.end(), job));
-      Drop(*job);
-      continue;
+      job->claim.store(Dropped);
+      break;
     }
     Clock::time_point until = now + SlowRead;
-    if (job->state == JobState::Running) until = std::min(until, job->started + HeadReadBound);
-    job->awaited = true;
+    const int64_t started = job->startedAt.load();
+    if (claim == Started && started != 0) until = std::min(until, TimeOf(started) + HeadReadBound);
+    job->awaited.store(true);
+    if (IsSettled(job->claim.load())) break;
     pool.done.wait_until(hold, until);
   }
+  hold.unlock();
+  return Settled(*job, bytes);
 }
 
 HeadResult ReadHeadOnce(std::shared_ptr<const EntryReader> folder, const std::string& name,

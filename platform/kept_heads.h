@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/read_ahead.h"
+
+// The first bytes that earlier listings read, kept so that listing a folder
+// again reads only the files that have changed. Host-independent and safe to
+// call from several threads at once.
+
+// Serves the kept result of the entry when it was read for the same count and
+// the host reports the very same file now (device, inode, size and times).
+bool ServeKeptHead(const std::string& folderKey, const std::string& name, size_t count,
+                   const EntryReader& folder, HeadResult& result,
+                   std::vector<unsigned char>& bytes);
+
+// Keeps a result read from the file of this identity, unless the file changed
+// so recently that it may change again without its times showing it.
+void KeepHead(const std::string& folderKey, const std::string& name, size_t count,
+              const FileIdentity& identity, HeadOutcome outcome,
+              const std::vector<unsigned char>& bytes);
+
+// Forgets every kept result, so that the next listing reads every file (for
+// measurements of a first listing).
+void ForgetKeptHeads();
