@@ -458,3 +458,5 @@ ReaderThreads CountReaderThreads() {
   std::lock_guard<std::mutex> hold(pool.lock);
   return ReaderThreads{pool.threads, pool.stalled};
 }
+
+int ReaderThreadCap() { return ThreadCap(); }

@@ -86,3 +86,5 @@ struct ReaderThreads {
   int stalled = 0;
 };
 ReaderThreads CountReaderThreads();
+// The most threads the pool ever runs, those left behind included.
+int ReaderThreadCap();
