@@ -187,8 +187,8 @@ Figures Medians(const Samples& samples) {
   figures.opening = Median(samples.opening);
   figures.openingPerParallelFloor = MedianRatio(samples.opening, samples.openingParallelFloor);
   figures.openingPerFloor = MedianRatio(samples.opening, samples.openingFloor);
-  figures.parallelFloorRatio = MedianRatio(samples.parallelFloor.at(LargeSize),
-                                           samples.floor.at({LargeSize, ContentKind}));
+  figures.parallelFloorRatio =
+      MedianRatio(samples.parallelFloor.at(LargeSize), samples.floor.at({LargeSize, ContentKind}));
   for (const auto& [key, values] : samples.peer) figures.peer[key] = Median(values);
   const auto& kind2Large = samples.dialogue.at({LargeSize, 2});
   figures.scalingKind2 = MedianRatio(kind2Large, samples.dialogue.at({LargeSize / 10, 2}));
@@ -204,8 +204,8 @@ void PrintTable(const Figures& figures) {
   for (const int size : Sizes) {
     for (const int kind : Kinds) {
       const auto key = std::make_pair(size, kind);
-      std::printf("%9d %5d %12.1f %10.1f %7.2f %10.2f %10.1f", size, kind,
-                  figures.dialogue.at(key), figures.floor.at(key), figures.ratio.at(key),
+      std::printf("%9d %5d %12.1f %10.1f %7.2f %10.2f %10.1f", size, kind, figures.dialogue.at(key),
+                  figures.floor.at(key), figures.ratio.at(key),
                   figures.dialogue.at(key) * 1000.0 / size, figures.peer.at(size));
       if (kind == ContentKind) {
         std::printf(" %11.1f %9.2f\n", figures.parallelFloor.at(size),
@@ -236,8 +236,8 @@ void PrintSummary(const Figures& figures) {
       "par_ratio_kind2_100k=%.2f open_kind2_100k=%.2f par_floor_ratio=%.2f\n",
       figures.ratio.at({LargeSize, 2}), figures.ratio.at({LargeSize, 0}), figures.scalingKind2,
       figures.peerRatio, figures.typeAhead, figures.dialogue.at({1000, 2}), figures.peakMegabytes,
-      figures.openingPerParallelFloor, figures.parallelRatio.at(LargeSize),
-      figures.openingPerFloor, figures.parallelFloorRatio);
+      figures.openingPerParallelFloor, figures.parallelRatio.at(LargeSize), figures.openingPerFloor,
+      figures.parallelFloorRatio);
 }
 
 // Each timed run after dropping the page cache, for the floors and the listing

@@ -93,7 +93,7 @@ struct Pool {
   int idle = 0;
   int stalled = 0;
   int activeListings = 0;
-  std::atomic<int> draining{0};           // listings waiting for their reads to end
+  std::atomic<int> draining{0};          // listings waiting for their reads to end
   Clock::time_point cannotStartUntil{};  // the host refused a new thread
   uint64_t nextOwner = 1;
   int64_t nextThread = 1;
@@ -210,9 +210,8 @@ bool WaitForWork(Pool& pool, std::unique_lock<std::mutex>& hold) {
   while (pool.queue.empty()) {
     if (pool.activeListings == 0) return false;
     ++pool.idle;
-    const bool woken = pool.work.wait_for(hold, IdleLinger, [&] {
-      return !pool.queue.empty() || pool.activeListings == 0;
-    });
+    const bool woken = pool.work.wait_for(
+        hold, IdleLinger, [&] { return !pool.queue.empty() || pool.activeListings == 0; });
     --pool.idle;
     if (!woken) return false;
   }
@@ -353,8 +352,7 @@ void DropOwned(Pool& pool, uint64_t owner) {
 
 }  // namespace
 
-ReadAhead::ReadAhead(std::shared_ptr<const EntryReader> folder, std::string folderKey,
-                     size_t count)
+ReadAhead::ReadAhead(std::shared_ptr<const EntryReader> folder, std::string folderKey, size_t count)
     : folder_(std::move(folder)), folderKey_(std::move(folderKey)), count_(count) {
   Pool& pool = ThePool();
   std::lock_guard<std::mutex> hold(pool.lock);
