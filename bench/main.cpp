@@ -284,7 +284,7 @@ int RepeatListing(int argc, char** argv) {
   OpenBenchForm();
   const int kind = std::atoi(argv[3]);
   for (int run = 0; run < std::atoi(argv[4]); ++run) {
-    const double dialogue = ListAndPaint(fixture, kind);
+    const double dialogue = FirstListAndPaint(fixture, kind);
     std::printf("dialogue %.1f ms, floor %.1f ms\n", dialogue, TimeFloor(fixture, kind));
   }
   CloseBenchForm();

@@ -20,7 +20,8 @@ namespace {
 // How many entries a listing that reads its files runs ahead of its caller.
 constexpr size_t ReadAheadEntries = 8192;
 
-// An entry enumerated ahead of the caller, with the read of its first bytes.
+// An entry enumerated ahead of the caller, with the read of its first bytes,
+// which holds its name; an entry not read holds its name itself.
 struct AheadEntry {
   std::string hostName;
   unsigned char type = DT_UNKNOWN;
@@ -250,10 +251,12 @@ void FillAhead() {
     const size_t length = std::strlen(entry->d_name);
     if (!IsCarried(*entry, length)) continue;
     AheadEntry& ahead = listing.ahead.emplace_back();
-    ahead.hostName.assign(entry->d_name, length);
     ahead.type = entry->d_type;
-    if (MayBeRegularFile(ahead.type))
-      ahead.read = listing.reader->Queue(ahead.hostName, ahead.type != DT_REG);
+    if (MayBeRegularFile(ahead.type)) {
+      ahead.read = listing.reader->Queue(entry->d_name, ahead.type != DT_REG);
+    } else {
+      ahead.hostName.assign(entry->d_name, length);
+    }
   }
   listing.reader->Start();
 }
@@ -278,7 +281,11 @@ HeadResult ReadListedEntry(size_t count, std::vector<unsigned char>& bytes) {
 
 void TakeAheadEntry() {
   AheadEntry& next = listing.ahead.front();
-  listing.lastHostName.swap(next.hostName);
+  if (next.read != nullptr) {
+    listing.lastHostName.assign(ReadAhead::NameOf(*next.read));
+  } else {
+    listing.lastHostName.swap(next.hostName);
+  }
   listing.lastType = next.type;
   listing.lastRead = std::move(next.read);
   listing.ahead.pop_front();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -17,6 +18,7 @@ constexpr size_t KeptShards = 64;
 constexpr size_t KeptPerShard = 2048;
 
 struct KeptHead {
+  uint64_t generation = 0;
   FileIdentity identity;
   size_t count = 0;
   HeadOutcome outcome = HeadOutcome::Read;
@@ -28,6 +30,9 @@ struct KeptShard {
   std::mutex lock;
   std::unordered_map<std::string, KeptHead> heads;
 };
+
+// Forgetting moves on to a new generation; older heads no longer serve.
+std::atomic<uint64_t> generation{1};
 
 // Never destroyed, like the reader's pool, for threads left behind.
 std::array<KeptShard, KeptShards>& Shards() {
@@ -47,7 +52,9 @@ KeptShard& ShardOf(const std::string& key) {
 
 const KeptHead* Find(KeptShard& shard, const std::string& key, size_t count) {
   const auto found = shard.heads.find(key);
-  if (found == shard.heads.end() || found->second.count != count) return nullptr;
+  if (found == shard.heads.end() || found->second.count != count ||
+      found->second.generation != generation.load())
+    return nullptr;
   return &found->second;
 }
 
@@ -62,8 +69,8 @@ bool ChangedRecently(const FileIdentity& identity) {
 }  // namespace
 
 bool ServeKeptHead(const std::string& folderKey, const std::string& name, size_t count,
-                   const EntryReader& folder, HeadResult& result,
-                   std::vector<unsigned char>& bytes) {
+                   const EntryReader& folder, HeadResult& result, unsigned char* into,
+                   size_t& got) {
   if (folderKey.empty()) return false;
   const std::string key = KeyOf(folderKey, name);
   KeptShard& shard = ShardOf(key);
@@ -80,24 +87,22 @@ bool ServeKeptHead(const std::string& folderKey, const std::string& name, size_t
   const KeptHead* head = Find(shard, key, count);
   if (head == nullptr || !(head->identity == now)) return false;
   result = HeadResult{head->outcome, 0};
-  bytes = head->bytes;
+  got = std::min(count, head->bytes.size());
+  std::copy(head->bytes.begin(), head->bytes.begin() + static_cast<ptrdiff_t>(got), into);
   return true;
 }
 
 void KeepHead(const std::string& folderKey, const std::string& name, size_t count,
-              const FileIdentity& identity, HeadOutcome outcome,
-              const std::vector<unsigned char>& bytes) {
+              const FileIdentity& identity, HeadOutcome outcome, const unsigned char* bytes,
+              size_t got) {
   if (folderKey.empty() || ChangedRecently(identity)) return;
   std::string key = KeyOf(folderKey, name);
   KeptShard& shard = ShardOf(key);
   std::lock_guard<std::mutex> hold(shard.lock);
   if (shard.heads.size() >= KeptPerShard) shard.heads.clear();
-  shard.heads.insert_or_assign(std::move(key), KeptHead{identity, count, outcome, bytes});
+  shard.heads.insert_or_assign(std::move(key),
+                               KeptHead{generation.load(), identity, count, outcome,
+                                        std::vector<unsigned char>(bytes, bytes + got)});
 }
 
-void ForgetKeptHeads() {
-  for (KeptShard& shard : Shards()) {
-    std::lock_guard<std::mutex> hold(shard.lock);
-    shard.heads.clear();
-  }
-}
+void ForgetKeptHeads() { generation.fetch_add(1); }

@@ -12,15 +12,15 @@
 
 // Serves the kept result of the entry when it was read for the same count and
 // the host reports the very same file now (device, inode, size and times).
+// The bytes go to into, which has room for count; got tells how many came.
 bool ServeKeptHead(const std::string& folderKey, const std::string& name, size_t count,
-                   const EntryReader& folder, HeadResult& result,
-                   std::vector<unsigned char>& bytes);
+                   const EntryReader& folder, HeadResult& result, unsigned char* into, size_t& got);
 
 // Keeps a result read from the file of this identity, unless the file changed
 // so recently that it may change again without its times showing it.
 void KeepHead(const std::string& folderKey, const std::string& name, size_t count,
-              const FileIdentity& identity, HeadOutcome outcome,
-              const std::vector<unsigned char>& bytes);
+              const FileIdentity& identity, HeadOutcome outcome, const unsigned char* bytes,
+              size_t got);
 
 // Forgets every kept result, so that the next listing reads every file (for
 // measurements of a first listing).

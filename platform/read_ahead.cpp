@@ -1,6 +1,7 @@
 #include "platform/read_ahead.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -44,22 +45,34 @@ Clock::time_point TimeOf(int64_t nanoseconds) {
 const int64_t BoundNanoseconds = std::chrono::nanoseconds(HeadReadBound).count();
 const int64_t SlowNanoseconds = std::chrono::nanoseconds(SlowRead).count();
 
+// First bytes up to this many are kept in the job itself, so that most reads
+// allocate nothing.
+constexpr size_t InlineHead = 64;
+
 }  // namespace
+
+// What the reads of one listing share; kept alive by each of them, so that a
+// thread left behind still finds its folder.
+struct ListingReads {
+  std::shared_ptr<const EntryReader> folder;
+  std::string folderKey;
+  size_t count = 0;
+  uint64_t owner = 0;
+};
 
 struct HeadJob {
   // Set before the job is queued and only read afterwards.
-  std::shared_ptr<const EntryReader> folder;
-  std::string folderKey;
+  std::shared_ptr<const ListingReads> listing;
   std::string name;
-  size_t count = 0;
   bool checkTypeFirst = false;
-  uint64_t owner = 0;
   std::atomic<int64_t> claim{Unclaimed};
   std::atomic<int64_t> startedAt{0};  // 0 until the thread that began it notes the time
   std::atomic<bool> awaited{false};
   // Written by the thread that ran it before its claim becomes Done.
   HeadResult result;
-  std::vector<unsigned char> bytes;
+  size_t got = 0;
+  std::array<unsigned char, InlineHead> head{};
+  std::vector<unsigned char> longHead;  // when more than InlineHead bytes are wanted
   // Under the pool's lock.
   bool fileRegistered = false;
   // Under its own lock: the reading thread tells what file it opened.
@@ -137,12 +150,23 @@ bool StalledOnFile(Pool& pool, const FileIdentity& identity) {
 }
 
 // Opens, reads and closes one file, or serves what an earlier listing read of it.
-HeadResult RunJob(Pool& pool, HeadJob& job, std::vector<unsigned char>& bytes) {
+unsigned char* HeadStorage(HeadJob& job) {
+  if (job.listing->count <= InlineHead) return job.head.data();
+  job.longHead.resize(job.listing->count);
+  return job.longHead.data();
+}
+
+HeadResult RunJob(Pool& pool, HeadJob& job) {
+  const ListingReads& listing = *job.listing;
+  const EntryReader& folder = *listing.folder;
+  const size_t count = listing.count;
+  unsigned char* into = HeadStorage(job);
   HeadResult result;
-  if (ServeKeptHead(job.folderKey, job.name, job.count, *job.folder, result, bytes)) return result;
+  if (ServeKeptHead(listing.folderKey, job.name, count, folder, result, into, job.got))
+    return result;
   FileIdentity identity;
   intptr_t handle = 0;
-  result = job.folder->Open(job.name, job.checkTypeFirst, identity, handle);
+  result = folder.Open(job.name, job.checkTypeFirst, identity, handle);
   if (result.outcome != HeadOutcome::Read) return result;
   {
     std::lock_guard<std::mutex> hold(job.identityLock);
@@ -151,21 +175,19 @@ HeadResult RunJob(Pool& pool, HeadJob& job, std::vector<unsigned char>& bytes) {
   }
   // Another thread is stuck reading this very file; this one would join it.
   if (StalledOnFile(pool, identity)) {
-    job.folder->Close(handle);
+    folder.Close(handle);
     return HeadResult{HeadOutcome::NoAnswer, 0};
   }
-  bytes.resize(job.count);
-  const size_t got = job.count == 0 ? 0 : job.folder->Read(handle, bytes.data(), job.count);
-  job.folder->Close(handle);
-  bytes.resize(got);
-  result.outcome = got == job.count ? HeadOutcome::Read : HeadOutcome::EndsEarly;
-  KeepHead(job.folderKey, job.name, job.count, identity, result.outcome, bytes);
+  job.got = count == 0 ? 0 : folder.Read(handle, into, count);
+  folder.Close(handle);
+  result.outcome = job.got == count ? HeadOutcome::Read : HeadOutcome::EndsEarly;
+  KeepHead(listing.folderKey, job.name, count, identity, result.outcome, into, job.got);
   return result;
 }
 
 void RegisterStalled(Pool& pool, HeadJob& job) {
   ++pool.stalled;
-  pool.stalledEntries.insert(EntryKey(job.folderKey, job.name));
+  pool.stalledEntries.insert(EntryKey(job.listing->folderKey, job.name));
   std::lock_guard<std::mutex> hold(job.identityLock);
   if (!job.identityKnown) return;
   pool.stalledFiles.insert(KeyOf(job.identity));
@@ -175,7 +197,7 @@ void RegisterStalled(Pool& pool, HeadJob& job) {
 
 void ReleaseStalled(Pool& pool, HeadJob& job) {
   --pool.stalled;
-  pool.stalledEntries.erase(pool.stalledEntries.find(EntryKey(job.folderKey, job.name)));
+  pool.stalledEntries.erase(pool.stalledEntries.find(EntryKey(job.listing->folderKey, job.name)));
   if (!job.fileRegistered) return;
   std::lock_guard<std::mutex> hold(job.identityLock);
   pool.stalledFiles.erase(pool.stalledFiles.find(KeyOf(job.identity)));
@@ -183,14 +205,12 @@ void ReleaseStalled(Pool& pool, HeadJob& job) {
 }
 
 // Runs one job the thread has taken, unless it was given back or dropped meanwhile.
-void RunTaken(Pool& pool, Taken& taken, HeadJob& job, std::vector<unsigned char>& bytes) {
+void RunTaken(Pool& pool, Taken& taken, HeadJob& job) {
   int64_t claim = taken.thread;
   if (!job.claim.compare_exchange_strong(claim, Started)) return;
   taken.current.store(&job);
   job.startedAt.store(Nanoseconds(Clock::now()));
-  const HeadResult result = RunJob(pool, job, bytes);
-  job.result = result;
-  job.bytes.swap(bytes);
+  job.result = RunJob(pool, job);
   taken.current.store(nullptr);
   claim = Started;
   if (job.claim.compare_exchange_strong(claim, Done)) {
@@ -231,16 +251,20 @@ void TakeBatch(Pool& pool, Taken& taken) {
 
 void Work(Pool* pool) {
   Taken taken;
-  std::vector<unsigned char> bytes;
+  std::vector<std::shared_ptr<HeadJob>> finished;
   std::unique_lock<std::mutex> hold(pool->lock);
   taken.thread = pool->nextThread++;
   pool->taken.push_back(&taken);
   while (WaitForWork(*pool, hold)) {
     TakeBatch(*pool, taken);
     hold.unlock();
-    for (const std::shared_ptr<HeadJob>& job : taken.jobs) RunTaken(*pool, taken, *job, bytes);
+    for (const std::shared_ptr<HeadJob>& job : taken.jobs) RunTaken(*pool, taken, *job);
     hold.lock();
-    taken.jobs.clear();
+    // Jobs the caller has let go of end here, after the lock.
+    finished.swap(taken.jobs);
+    hold.unlock();
+    finished.clear();
+    hold.lock();
   }
   pool->taken.erase(std::find(pool->taken.begin(), pool->taken.end(), &taken));
   --pool->threads;
@@ -319,7 +343,9 @@ bool NoThreadCanTake(const Pool& pool, Clock::time_point now) {
 
 HeadResult Settled(HeadJob& job, std::vector<unsigned char>& bytes) {
   if (job.claim.load() != Done) return HeadResult{HeadOutcome::NoAnswer, 0};
-  bytes.swap(job.bytes);
+  const unsigned char* head =
+      job.listing->count <= InlineHead ? job.head.data() : job.longHead.data();
+  bytes.assign(head, head + job.got);
   return job.result;
 }
 
@@ -329,7 +355,7 @@ std::optional<Clock::time_point> LatestRunning(const Pool& pool, uint64_t owner)
   for (const Taken* taken : pool.taken) {
     int64_t started = 0;
     const HeadJob* job = taken->current.load();
-    if (job == nullptr || job->owner != owner || job->claim.load() != Started) continue;
+    if (job == nullptr || job->listing->owner != owner || job->claim.load() != Started) continue;
     started = job->startedAt.load();
     const Clock::time_point start = started == 0 ? Clock::now() : TimeOf(started);
     latest = latest ? std::max(*latest, start) : start;
@@ -339,13 +365,14 @@ std::optional<Clock::time_point> LatestRunning(const Pool& pool, uint64_t owner)
 
 void DropOwned(Pool& pool, uint64_t owner) {
   for (const std::shared_ptr<HeadJob>& job : pool.queue)
-    if (job->owner == owner) job->claim.store(Dropped);
-  std::erase_if(pool.queue,
-                [owner](const std::shared_ptr<HeadJob>& job) { return job->owner == owner; });
+    if (job->listing->owner == owner) job->claim.store(Dropped);
+  std::erase_if(pool.queue, [owner](const std::shared_ptr<HeadJob>& job) {
+    return job->listing->owner == owner;
+  });
   for (Taken* taken : pool.taken) {
     for (const std::shared_ptr<HeadJob>& job : taken->jobs) {
       int64_t claim = taken->thread;
-      if (job->owner == owner) job->claim.compare_exchange_strong(claim, Dropped);
+      if (job->listing->owner == owner) job->claim.compare_exchange_strong(claim, Dropped);
     }
   }
 }
@@ -353,22 +380,29 @@ void DropOwned(Pool& pool, uint64_t owner) {
 }  // namespace
 
 ReadAhead::ReadAhead(std::shared_ptr<const EntryReader> folder, std::string folderKey, size_t count)
-    : folder_(std::move(folder)), folderKey_(std::move(folderKey)), count_(count) {
+    : reads_(std::make_shared<ListingReads>()) {
+  reads_->folder = std::move(folder);
+  reads_->folderKey = std::move(folderKey);
+  reads_->count = count;
   Pool& pool = ThePool();
   std::lock_guard<std::mutex> hold(pool.lock);
-  id_ = pool.nextOwner++;
+  reads_->owner = pool.nextOwner++;
   ++pool.activeListings;
 }
+
+size_t ReadAhead::Count() const { return reads_->count; }
+
+const std::string& ReadAhead::NameOf(const HeadJob& job) { return job.name; }
 
 ReadAhead::~ReadAhead() {
   Pool& pool = ThePool();
   std::unique_lock<std::mutex> hold(pool.lock);
-  DropOwned(pool, id_);
+  DropOwned(pool, reads_->owner);
   // This listing's reads under way end, or are left behind at their bound.
   pool.draining.fetch_add(1);
   for (;;) {
     LeaveBehindOverdue(pool, Clock::now());
-    const std::optional<Clock::time_point> latest = LatestRunning(pool, id_);
+    const std::optional<Clock::time_point> latest = LatestRunning(pool, reads_->owner);
     if (!latest) break;
     pool.done.wait_until(hold, *latest + HeadReadBound);
   }
@@ -380,14 +414,11 @@ ReadAhead::~ReadAhead() {
                      [&] { return pool.activeListings > 0 || LiveThreads(pool) == 0; });
 }
 
-std::shared_ptr<HeadJob> ReadAhead::Queue(const std::string& name, bool checkTypeFirst) {
+std::shared_ptr<HeadJob> ReadAhead::Queue(std::string name, bool checkTypeFirst) {
   auto job = std::make_shared<HeadJob>();
-  job->folder = folder_;
-  job->folderKey = folderKey_;
-  job->name = name;
-  job->count = count_;
+  job->listing = reads_;
+  job->name = std::move(name);
   job->checkTypeFirst = checkTypeFirst;
-  job->owner = id_;
   unstarted_.push_back(job);
   return job;
 }
@@ -400,7 +431,7 @@ void ReadAhead::Start() {
   for (std::shared_ptr<HeadJob>& job : unstarted_) {
     // A file that a thread is stuck on counts as unreadable at once.
     if (!pool.stalledEntries.empty() &&
-        pool.stalledEntries.count(EntryKey(folderKey_, job->name)) != 0) {
+        pool.stalledEntries.count(EntryKey(reads_->folderKey, job->name)) != 0) {
       job->claim.store(Dropped);
       continue;
     }

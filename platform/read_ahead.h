@@ -48,6 +48,7 @@ class EntryReader {
 };
 
 struct HeadJob;
+struct ListingReads;
 
 // The reads of one listing. Entries are queued in listing order and awaited
 // one by one; what is still queued when it ends is dropped.
@@ -59,19 +60,18 @@ class ReadAhead {
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
 
-  size_t Count() const { return count_; }
+  size_t Count() const;
   // Asks for the read of one entry's first bytes; the reads asked for are
   // handed to the threads together, at the latest by the next Start or Await.
-  std::shared_ptr<HeadJob> Queue(const std::string& name, bool checkTypeFirst);
+  std::shared_ptr<HeadJob> Queue(std::string name, bool checkTypeFirst);
+  // The name a read was asked for.
+  static const std::string& NameOf(const HeadJob& job);
   void Start();
   // The result of a queued read, waiting at most the bound after it began.
   HeadResult Await(const std::shared_ptr<HeadJob>& job, std::vector<unsigned char>& bytes);
 
  private:
-  std::shared_ptr<const EntryReader> folder_;
-  std::string folderKey_;
-  size_t count_;
-  uint64_t id_;
+  std::shared_ptr<ListingReads> reads_;
   std::vector<std::shared_ptr<HeadJob>> unstarted_;
 };
 
