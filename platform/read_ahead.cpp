@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -61,6 +62,8 @@ struct ListingReads {
 };
 
 struct HeadJob {
+  // Leaves the head's bytes unset: a job is made for every entry.
+  HeadJob() {}
   // Set before the job is queued and only read afterwards.
   std::shared_ptr<const ListingReads> listing;
   std::string name;
@@ -71,7 +74,7 @@ struct HeadJob {
   // Written by the thread that ran it before its claim becomes Done.
   HeadResult result;
   size_t got = 0;
-  std::array<unsigned char, InlineHead> head{};
+  std::array<unsigned char, InlineHead> head;
   std::vector<unsigned char> longHead;  // when more than InlineHead bytes are wanted
   // Under the pool's lock.
   bool fileRegistered = false;
@@ -101,7 +104,8 @@ struct Pool {
   std::condition_variable work;  // threads wait here for jobs
   std::condition_variable done;  // callers wait here for results
   std::deque<std::shared_ptr<HeadJob>> queue;
-  std::vector<Taken*> taken;  // one for each thread
+  std::vector<Taken*> taken;                       // one for each thread
+  std::vector<std::shared_ptr<HeadJob>> released;  // let go of by the threads
   int threads = 0;
   int idle = 0;
   int stalled = 0;
@@ -251,7 +255,6 @@ void TakeBatch(Pool& pool, Taken& taken) {
 
 void Work(Pool* pool) {
   Taken taken;
-  std::vector<std::shared_ptr<HeadJob>> finished;
   std::unique_lock<std::mutex> hold(pool->lock);
   taken.thread = pool->nextThread++;
   pool->taken.push_back(&taken);
@@ -260,11 +263,10 @@ void Work(Pool* pool) {
     hold.unlock();
     for (const std::shared_ptr<HeadJob>& job : taken.jobs) RunTaken(*pool, taken, *job);
     hold.lock();
-    // Jobs the caller has let go of end here, after the lock.
-    finished.swap(taken.jobs);
-    hold.unlock();
-    finished.clear();
-    hold.lock();
+    // The caller frees its jobs itself, so that no thread frees into the
+    // caller's allocator while it allocates.
+    std::move(taken.jobs.begin(), taken.jobs.end(), std::back_inserter(pool->released));
+    taken.jobs.clear();
   }
   pool->taken.erase(std::find(pool->taken.begin(), pool->taken.end(), &taken));
   --pool->threads;
@@ -412,6 +414,9 @@ ReadAhead::~ReadAhead() {
   // Threads with nothing left to do end now rather than linger.
   pool.done.wait_for(hold, HeadReadBound,
                      [&] { return pool.activeListings > 0 || LiveThreads(pool) == 0; });
+  std::vector<std::shared_ptr<HeadJob>> released;
+  released.swap(pool.released);
+  hold.unlock();
 }
 
 std::shared_ptr<HeadJob> ReadAhead::Queue(std::string name, bool checkTypeFirst) {
@@ -442,6 +447,9 @@ void ReadAhead::Start() {
   if (pool.idle > 0) pool.work.notify_all();
   const int wanted = std::min(queued - pool.idle, LiveThreadTarget() - LiveThreads(pool));
   AddThreads(pool, hold, std::min(wanted, ThreadCap() - pool.threads));
+  std::vector<std::shared_ptr<HeadJob>> released;
+  released.swap(pool.released);
+  hold.unlock();
 }
 
 HeadResult ReadAhead::Await(const std::shared_ptr<HeadJob>& job,
