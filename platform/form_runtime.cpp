@@ -17,7 +17,6 @@
 #include "platform/path_mapping.h"
 #include "platform/qt_form.h"
 #include "platform/qt_text.h"
-#include "seekpane/seekpane.h"
 
 namespace {
 
@@ -488,7 +487,7 @@ std::string StartFolder() {
     host.resize(host.size() * 2);
   }
   host.resize(std::char_traits<char>::length(host.data()));
-  std::string folder = DialoguePathOf(host);
+  std::string folder = DialoguePathOfHost(host);
   while (!folder.empty() && folder.back() == '\\') folder.pop_back();
   return folder.empty() ? "C:" : folder;
 }
