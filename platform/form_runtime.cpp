@@ -17,7 +17,6 @@
 #include "platform/path_mapping.h"
 #include "platform/qt_form.h"
 #include "platform/qt_text.h"
-#include "seekpane/seekpane.h"
 
 namespace {
 
@@ -141,6 +140,9 @@ void BindEvents(RuntimeForm& form, const std::vector<EventBinding>& events) {
       form.resize = binding.handler;
       continue;
     }
+    for (RuntimeShortcut& shortcut : form.shortcuts) {
+      if (owner == form.name && kind == shortcut.key.name) shortcut.handler = binding.handler;
+    }
     for (const auto& control : form.controls) {
       if (control->name != owner) continue;
       for (int index = 0; index < ControlEventCount; ++index) {
@@ -157,7 +159,10 @@ void ValidateEvents(const FormDesign& design, const std::vector<EventBinding>& e
     const size_t split = event.rfind('_');
     if (split == std::string::npos) throw PlatformError("Unknown event '" + event + "'");
     const std::string owner = event.substr(0, split);
-    bool known = owner == design.name;
+    const std::string kind = event.substr(split + 1);
+    bool known = owner == design.name && kind == "ReSize";
+    for (const ShortcutDesign& shortcut : design.shortcuts)
+      known = known || (owner == design.name && kind == shortcut.name);
     for (const ControlDesign& control : design.controls) known = known || owner == control.name;
     if (!known) throw PlatformError("Unknown event '" + event + "'");
   }
@@ -208,6 +213,17 @@ void RaiseKeyUp(RuntimeControl* control, int16_t keyCode, int16_t shift, const s
 
 void RaiseResize(RuntimeForm* form) { Dispatch(form, form->resize, form->name + "_ReSize"); }
 
+const RuntimeShortcut* ShortcutOf(RuntimeForm* form, int16_t keyCode, int16_t shift) {
+  for (const RuntimeShortcut& shortcut : form->shortcuts) {
+    if (shortcut.key.keyCode == keyCode && shortcut.key.shift == shift) return &shortcut;
+  }
+  return nullptr;
+}
+
+void RaiseShortcut(RuntimeForm* form, const RuntimeShortcut& shortcut) {
+  Dispatch(form, shortcut.handler, form->name + "_" + shortcut.key.name);
+}
+
 void RaiseCancel(RuntimeForm* form) {
   if (form->cancelButton != nullptr) RaiseControlEvent(form->cancelButton, ControlEvent::Click);
 }
@@ -240,7 +256,9 @@ void LoadForm(const std::string& name) {
   window->setWindowTitle(QString::fromUtf8(design.caption));
   window->setWindowModality(Qt::ApplicationModal);
   window->resize(static_cast<int>(design.width), static_cast<int>(design.height));
-  auto* watcher = new FocusWatcher(form, window);
+  auto* watcher = new ControlWatcher(form, window);
+  window->installEventFilter(watcher);
+  for (const ShortcutDesign& shortcut : design.shortcuts) form->shortcuts.push_back({shortcut});
   QWidget* previous = nullptr;
   for (const ControlDesign& controlDesign : design.controls) {
     auto control = std::make_unique<RuntimeControl>();
@@ -488,7 +506,7 @@ std::string StartFolder() {
     host.resize(host.size() * 2);
   }
   host.resize(std::char_traits<char>::length(host.data()));
-  std::string folder = DialoguePathOf(host);
+  std::string folder = DialoguePathOfHost(host);
   while (!folder.empty() && folder.back() == '\\') folder.pop_back();
   return folder.empty() ? "C:" : folder;
 }

@@ -15,3 +15,8 @@ std::string DialogueTextOfHostName(const std::string& hostName);
 // The way back for a single name or path segment: code points U+DC80..U+DCFF
 // become their byte again, everything else stays UTF-8.
 std::string HostNameOfDialogueText(const std::string& dialogueText);
+
+// Turns a host path ('/home/ann/') into a dialogue path ('C:\home\ann\').
+// Returns empty text when a name holds a backslash, which a dialogue path
+// cannot carry.
+std::string DialoguePathOfHost(const std::string& hostPath);
