@@ -130,8 +130,25 @@ expect() {
   fi
 }
 
+# Exit status 2, nothing on standard output and one line on standard error.
+expect_refusal() {
+  local name=$1 status=0
+  shift
+  timeout 30 "$@" >"$work/out" 2>"$work/err" || status=$?
+  if [ "$status" -eq 2 ] && [ ! -s "$work/out" ] && [ "$(wc -l <"$work/err")" -eq 1 ]; then
+    echo "ok   $name: $(cat "$work/err")"
+  else
+    echo "FAIL $name: exit status $status; stdout $(od -c "$work/out"); stderr $(cat "$work/err")" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+expect_refusal "no display" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$picker" open
 start_x_server
 make_fixture
+expect_refusal "a display that is not there" env -u QT_QPA_PLATFORM DISPLAY=:999999 "$picker" open
+# Refused before any window opens, though a display is there.
+expect_refusal "an odd pattern" env -u QT_QPA_PLATFORM "$picker" open --pattern 424
 begun=$SECONDS
 
 launch open
