@@ -4,19 +4,7 @@
 # and captures the window with ImageMagick.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$here/scripts/setup.sh"
-
-extras=(xvfb xdotool imagemagick fonts-dejavu-core)
-missing=()
-for package in "${extras[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-    missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash "$here/scripts/setup.sh" imagemagick fonts-dejavu-core
 
 work=$(mktemp -d)
 # A short fixed folder, so the path box reads well in the picture.
@@ -49,7 +37,8 @@ for _ in $(seq 200); do
   [ -s "$work/display" ] && break
   sleep 0.05
 done
-export DISPLAY=":$(head -n1 "$work/display")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
 export XDG_RUNTIME_DIR="$work"
 
 (cd "$folder" && exec timeout 60 env -u QT_QPA_PLATFORM "$here/build/seekpane-demo") &

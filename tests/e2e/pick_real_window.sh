@@ -40,10 +40,12 @@ start_x_server() {
     sleep 0.05
   done
   [ -s "$work/display" ] || fail "Xvfb gave no display number within 10 s"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  DISPLAY=":$(head -n1 "$work/display")"
+  export DISPLAY
 }
 
 make_fixture() {
+  mkdir -m 700 "$work/runtime"
   mkdir -p "$fixture/music" "$fixture/notes"
   printf 'hello\n' >"$fixture/alpha.txt"
   printf 'second\n' >"$fixture/beta.txt"
@@ -111,6 +113,7 @@ type_text() { timeout 10 xdotool type --delay 30 "$1"; }
 
 # Waits for the picker to end and checks its exit status and that it printed
 # exactly the bytes of printf FORMAT ARGUMENTS.
+# shellcheck disable=SC2059
 expect() {
   local name=$1 status=$2 got
   shift 2
