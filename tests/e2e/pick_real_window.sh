@@ -93,7 +93,7 @@ ready_window() {
   local caption=$1 window pid steady=0
   window=$(window_titled "$caption") || true
   [ -n "$window" ] || fail "no window titled '$caption' within 20 s; picker said: $(cat "$work/err")"
-  pid=$(xdotool getwindowpid "$window")
+  pid=$(xdotool getwindowpid "$window") || fail "no process id on the '$caption' window"
   for _ in $(seq 300); do
     if [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$caption" ] &&
       waiting_for_input "$pid"; then
