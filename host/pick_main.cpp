@@ -15,12 +15,14 @@ namespace {
 constexpr int ExitChosen = 0;
 constexpr int ExitCancelled = 1;
 constexpr int ExitBadArguments = 2;
+constexpr int32_t KindSave = 1;
+constexpr int32_t KindChooseFolder = 2;
 
 PickRequest Request;
 
 std::string& StartField(int32_t kind) {
-  if (kind == 1) return SeekpaneState.SavePath;
-  if (kind == 2) return SeekpaneState.FolderPath;
+  if (kind == KindSave) return SeekpaneState.SavePath;
+  if (kind == KindChooseFolder) return SeekpaneState.FolderPath;
   return SeekpaneState.OpenPath;
 }
 
