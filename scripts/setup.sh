@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs when they are missing, then
-# configures and builds everything into build/.
+# Installs the Debian packages the build needs when they are missing, and any
+# named as arguments, then configures and builds everything into build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ make cmake qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev)
 # Packaging checks: pkg-config, and what cpack -G DEB needs for the dependencies.
 packages+=(pkgconf dpkg-dev file)
+# The real-window test: an X server of its own and a way to type into it.
+packages+=(xvfb xdotool)
+# Whatever the calling script needs besides.
+packages+=("$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
