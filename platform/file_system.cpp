@@ -244,3 +244,15 @@ void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char
   close(descriptor);
   if (got < wanted) throw PlatformError("File ends early '" + path + "'");
 }
+
+std::string CurrentFolder() {
+  std::string host(4096, '\0');
+  while (getcwd(host.data(), host.size()) == nullptr) {
+    if (errno != ERANGE) return "C:";
+    host.resize(host.size() * 2);
+  }
+  host.resize(std::char_traits<char>::length(host.data()));
+  std::string folder = MapToDialoguePath(host);
+  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  return folder.empty() ? "C:" : folder;
+}

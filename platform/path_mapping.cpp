@@ -82,7 +82,9 @@ std::string HostPathOf(const std::string& dialoguePath) {
   return host;
 }
 
-std::string DialoguePathOf(const std::string& hostPath) {
+std::string DialoguePathOf(const std::string& hostPath) { return MapToDialoguePath(hostPath); }
+
+std::string MapToDialoguePath(const std::string& hostPath) {
   if (hostPath.find('\\') != std::string::npos) return {};
   std::string text = DialogueTextOfHostName(hostPath);
   for (char& c : text) {
