@@ -28,6 +28,8 @@ bool IsForbidden(wchar_t c) {
 }
 
 const std::wstring LongPathPrefix = L"\\\\?\\";
+// The longest path Win32 calls take, \\?\ form included.
+constexpr size_t LongestHostPath = 32767;
 
 std::wstring FullPathOf(const std::wstring& path) {
   std::wstring full(path.size() + MAX_PATH, L'\0');
@@ -104,7 +106,8 @@ bool WideHostPathOf(const std::string& dialoguePath, std::wstring& hostPath) {
   if (!WideOfDialogueText(dialoguePath, wide) || !HasDialoguePathForm(wide)) return false;
   if (IsDrive(wide)) wide.push_back(L'\\');
   const std::wstring full = FullPathOf(wide);
-  if (!IsAbsoluteDrivePath(full)) return false;
+  if (!IsAbsoluteDrivePath(full) || LongPathPrefix.size() + full.size() > LongestHostPath)
+    return false;
   hostPath.reserve(LongPathPrefix.size() + full.size());
   hostPath.assign(LongPathPrefix).append(full);
   return true;

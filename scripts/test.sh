@@ -5,3 +5,5 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/scripts/setup.sh"
 cd "$here/build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+# The layers that need no Qt, built for Windows and run under Wine.
+bash "$here/scripts/windows-test.sh"
