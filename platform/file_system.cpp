@@ -151,18 +151,6 @@ size_t ReadFully(int descriptor, unsigned char* into, size_t count) {
 
 }  // namespace
 
-std::string ListFirst(const std::string& pattern, int32_t mask) {
-  std::string name;
-  ListFirstInto(pattern, mask, name);
-  return name;
-}
-
-std::string ListNext() {
-  std::string name;
-  ListNextInto(name);
-  return name;
-}
-
 void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) {
   CloseListing();
   const std::string wildcard = "*.*";

@@ -18,15 +18,22 @@ constexpr int32_t AttributeFolder = 16;
 // system bits admit those entries. "." and ".." are among the names. Names that
 // a dialogue path cannot carry (on POSIX one holding a backslash, on Windows one
 // that Win32 would resolve to another entry or to a device) are left out.
-std::string ListFirst(const std::string& pattern, int32_t mask);
+// ListFirstInto and ListNextInto put the name into name, whose storage is
+// reused, so that a loop over a listing allocates nothing per entry.
+void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name);
+inline std::string ListFirst(const std::string& pattern, int32_t mask) {
+  std::string name;
+  ListFirstInto(pattern, mask, name);
+  return name;
+}
 
 // The next name of the listing that ListFirst started, or empty text at its end.
-std::string ListNext();
-
-// As ListFirst and ListNext, but into name, whose storage is reused, so that a
-// loop over a listing allocates nothing per entry.
-void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name);
 void ListNextInto(std::string& name);
+inline std::string ListNext() {
+  std::string name;
+  ListNextInto(name);
+  return name;
+}
 
 // Attribute bits of the entry at path: AttributeFolder for a folder;
 // AttributeHidden and AttributeSystem as the host has them (on POSIX a name

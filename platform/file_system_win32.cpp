@@ -207,18 +207,6 @@ void DropFinalBackslash(std::wstring& host) {
 
 }  // namespace
 
-std::string ListFirst(const std::string& pattern, int32_t mask) {
-  std::string name;
-  ListFirstInto(pattern, mask, name);
-  return name;
-}
-
-std::string ListNext() {
-  std::string name;
-  ListNextInto(name);
-  return name;
-}
-
 void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) {
   QuietDriveErrors quiet;
   CloseListing();

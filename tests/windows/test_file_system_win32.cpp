@@ -173,7 +173,9 @@ TEST_F(FileSystemTest, DrivesAreFoldersWhenTheyCanBeRead) {
   const DWORD drives = GetLogicalDrives();
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     const std::string drive = std::string(1, letter) + ":";
-    if ((drives & (1u << (letter - 'A'))) == 0) EXPECT_EQ(Attributes(drive), 0) << drive;
+    if ((drives & (1u << (letter - 'A'))) == 0) {
+      EXPECT_EQ(Attributes(drive), 0) << drive;
+    }
   }
   // Wine maps C: to its prefix and Z: to the host's root.
   EXPECT_TRUE(Attributes("C:") & AttributeFolder);
