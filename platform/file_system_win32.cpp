@@ -124,10 +124,15 @@ bool MightResolveAway(const wchar_t* name, size_t length) {
 
 // Whether the folder's path and this name, as a dialogue path, name this very
 // entry again. Those that Win32 would resolve elsewhere are left out of the
-// listing, since the dialogue would hand back a path naming another file.
+// listing, since the dialogue would hand back a path naming another file, and
+// so are those with characters a dialogue path refuses (which a foreign file
+// system may hand over).
 bool IsCarriedName(const wchar_t* name) {
   if (IsDotName(name)) return true;
-  const size_t length = wcslen(name);
+  size_t length = 0;
+  for (; name[length] != 0; ++length) {
+    if (IsForbiddenInName(name[length])) return false;
+  }
   if (!MightResolveAway(name, length)) return true;
   const std::wstring path = listing.folderFull + name;
   wchar_t resolved[MAX_PATH];

@@ -20,13 +20,6 @@ bool IsAbsoluteDrivePath(const std::wstring& path) {
   return path.size() >= 3 && IsLetter(path[0]) && path[1] == L':' && path[2] == L'\\';
 }
 
-// Characters that no Windows name holds: controls, wildcards (the DOS ones
-// among them) and the stream separator ':'.
-bool IsForbidden(wchar_t c) {
-  return c < 32 || c == L'*' || c == L'?' || c == L'<' || c == L'>' || c == L'"' || c == L'|' ||
-         c == L':';
-}
-
 const std::wstring LongPathPrefix = L"\\\\?\\";
 // The longest path Win32 calls take, \\?\ form included.
 constexpr size_t LongestHostPath = 32767;
@@ -46,6 +39,11 @@ std::wstring FullPathOf(const std::wstring& path) {
 }
 
 }  // namespace
+
+bool IsForbiddenInName(wchar_t c) {
+  return c < 32 || c == L'*' || c == L'?' || c == L'<' || c == L'>' || c == L'"' || c == L'|' ||
+         c == L':';
+}
 
 bool WideOfDialogueText(const std::string& text, std::wstring& wide) {
   wide.clear();
@@ -95,7 +93,7 @@ bool HasDialoguePathForm(const std::wstring& path) {
     from = 2;
   }
   for (size_t index = from; index < path.size(); ++index) {
-    if (IsForbidden(path[index])) return false;
+    if (IsForbiddenInName(path[index])) return false;
   }
   return true;
 }

@@ -19,6 +19,10 @@ bool WideOfDialogueText(const std::string& text, std::wstring& wide);
 // surrogate its three-byte form.
 std::string DialogueTextOfWide(const wchar_t* wide, size_t length);
 
+// Characters that no Windows name holds: controls, wildcards (the DOS ones
+// among them) and the stream separator ':'.
+bool IsForbiddenInName(wchar_t c);
+
 // Whether text has the dialogue's path form: a drive path ('C:\data\'), a
 // root-relative or a relative one, with no characters a Windows name cannot
 // hold. Network and device paths ('\\server\share', '\\?\', '\\.\'), a drive
