@@ -13,7 +13,6 @@
 
 #include "platform/errors.h"
 #include "platform/file_system.h"
-#include "platform/path_mapping.h"
 #include "platform/qt_form.h"
 #include "platform/qt_text.h"
 #include "seekpane/seekpane.h"
