@@ -151,18 +151,6 @@ size_t ReadFully(int descriptor, unsigned char* into, size_t count) {
 
 }  // namespace
 
-std::string ListFirst(const std::string& pattern, int32_t mask) {
-  std::string name;
-  ListFirstInto(pattern, mask, name);
-  return name;
-}
-
-std::string ListNext() {
-  std::string name;
-  ListNextInto(name);
-  return name;
-}
-
 void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) {
   CloseListing();
   const std::string wildcard = "*.*";
@@ -243,4 +231,16 @@ void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char
   const size_t got = wanted == 0 ? 0 : ReadFully(descriptor, bytes.data(), wanted);
   close(descriptor);
   if (got < wanted) throw PlatformError("File ends early '" + path + "'");
+}
+
+std::string CurrentFolder() {
+  std::string host(4096, '\0');
+  while (getcwd(host.data(), host.size()) == nullptr) {
+    if (errno != ERANGE) return "C:";
+    host.resize(host.size() * 2);
+  }
+  host.resize(std::char_traits<char>::length(host.data()));
+  std::string folder = MapToDialoguePath(host);
+  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  return folder.empty() ? "C:" : folder;
 }

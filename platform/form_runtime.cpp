@@ -1,7 +1,5 @@
 #include "platform/form_runtime.h"
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -14,7 +12,7 @@
 #include <map>
 
 #include "platform/errors.h"
-#include "platform/path_mapping.h"
+#include "platform/file_system.h"
 #include "platform/qt_form.h"
 #include "platform/qt_text.h"
 
@@ -499,17 +497,7 @@ void SetClipboardText(const std::string& text) {
   QGuiApplication::clipboard()->setText(ToQt(text));
 }
 
-std::string StartFolder() {
-  std::string host(4096, '\0');
-  while (getcwd(host.data(), host.size()) == nullptr) {
-    if (errno != ERANGE) return "C:";
-    host.resize(host.size() * 2);
-  }
-  host.resize(std::char_traits<char>::length(host.data()));
-  std::string folder = DialoguePathOfHost(host);
-  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  return folder.empty() ? "C:" : folder;
-}
+std::string StartFolder() { return CurrentFolder(); }
 
 Answer AskYesNo(const std::string& text, const std::string& title) {
   QString shown = ToQt(text);

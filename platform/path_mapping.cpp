@@ -75,7 +75,7 @@ std::string HostNameOfDialogueText(const std::string& dialogueText) {
   return host;
 }
 
-std::string DialoguePathOfHost(const std::string& hostPath) {
+std::string MapToDialoguePath(const std::string& hostPath) {
   if (hostPath.find('\\') != std::string::npos) return {};
   std::string text = DialogueTextOfHostName(hostPath);
   for (char& c : text) {

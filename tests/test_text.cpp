@@ -10,6 +10,10 @@ TEST(TextOperations, CountCharactersNotBytes) {
   EXPECT_EQ(Len(s), 5);
   // A byte that starts no UTF-8 sequence is one character of its own.
   EXPECT_EQ(Len("x\xFFy"), 3);
+  // So is a lone surrogate in its three-byte form: an unpaired UTF-16 unit of a
+  // Windows name, or a byte of a POSIX name that is not UTF-8.
+  EXPECT_EQ(Len("a\xED\xA0\x80z\xED\xB3\xBF"), 4);
+  EXPECT_EQ(Mid("a\xED\xA0\x80z", 2, 1), "\xED\xA0\x80");
   EXPECT_EQ(Left(s, 2), "a\xC3\xA9");
   EXPECT_EQ(Mid(s, 3, 2), "\xE2\x82\xAC\xF0\x9F\x8E\xB5");
   EXPECT_EQ(Rest(s, 5), "z");
