@@ -84,6 +84,8 @@ std::string HostPathOf(const std::string& dialoguePath) {
 
 std::string DialoguePathOf(const std::string& hostPath) {
   if (hostPath.find('\\') != std::string::npos) return {};
+  // A relative path that begins like a drive ('c:x') would read as one.
+  if (StartsWithDriveLetter(hostPath)) return {};
   std::string text = DialogueTextOfHostName(hostPath);
   for (char& c : text) {
     if (c == '/') c = '\\';

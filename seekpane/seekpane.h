@@ -48,5 +48,6 @@ bool OpenSeekpane(int32_t kind);
 // for a text that names no host path (another drive, a NUL).
 std::string HostPathOf(const std::string& dialoguePath);
 // DialoguePathOf("/home/ann/") is "C:\\home\\ann\\". Returns empty text when a
-// name holds a backslash, which a dialogue path cannot carry.
+// name holds a backslash, which a dialogue path cannot carry, and for a
+// relative path that would read as a drive ("c:x").
 std::string DialoguePathOf(const std::string& hostPath);

@@ -326,7 +326,8 @@ TEST_F(AcceptanceTest, CancelInAnyWayLeavesEveryResultAsItWas) {
   TempFolder folder;
   MakeEntries(folder, {"music/", "song.wav"});
   for (int kind = 0; kind <= 2; ++kind) {
-    for (const auto& [what, cancel] : ways) {
+    for (const auto& way : ways) {
+      const char* what = way.first;
       SCOPED_TRACE(std::to_string(kind) + " " + what);
       SeekpaneState = SeekpaneRecord{};
       SeekpaneState.OpenPath = folder.Dialogue() + "song.wav";
@@ -335,7 +336,7 @@ TEST_F(AcceptanceTest, CancelInAnyWayLeavesEveryResultAsItWas) {
       const SeekpaneRecord before = SeekpaneState;
       const bool chosen = RunDialogue(kind, [&] {
         ClickItem(" <music>");
-        cancel();
+        way.second();
         EXPECT_EQ(FormWindow(), nullptr);
       });
       EXPECT_FALSE(chosen);

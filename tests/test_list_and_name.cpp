@@ -223,7 +223,7 @@ TEST_F(ListAndNameTest, AfterAListingTheFocusReturnsToTheControlLastUsed) {
   };
   for (const auto& [what, act, focus] : cases) {
     SCOPED_TRACE(what);
-    RunDialogue(0, [&] {
+    RunDialogue(0, [&act = act, &focus = focus] {
       act();
       EXPECT_EQ(FocusedName(), focus);
     });
