@@ -193,6 +193,15 @@ TEST_F(AcceptanceTest, EachKindReturnsThePathChosenOrEntersTheFolderChosen) {
              PressOk();
            },
        .expected = "{dir}song.wav"},
+      {.what = "Save: a name ending in the extension's letters without the dot gets it",
+       .kind = 1,
+       .extension = "wav",
+       .act =
+           [] {
+             Type("songwav");
+             PressOk();
+           },
+       .expected = "{dir}songwav.wav"},
       {.what = "Save: the ending is compared without regard to letter case",
        .kind = 1,
        .extension = "wav",

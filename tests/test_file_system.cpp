@@ -130,6 +130,10 @@ TEST(PathMapping, DialoguePathsAndHostPaths) {
   EXPECT_EQ(DialoguePathOf("/"), "C:\\");
   EXPECT_EQ(DialoguePathOf("/home/ann/"), "C:\\home\\ann\\");
   EXPECT_EQ(DialoguePathOf("/home/a\\b"), "");
+  // A relative path that begins like a drive would come back as no path.
+  EXPECT_EQ(DialoguePathOf("c:x"), "");
+  EXPECT_EQ(DialoguePathOf("/c:x"), "C:\\c:x");
+  EXPECT_EQ(DialoguePathOf("notes/c:x"), "notes\\c:x");
 }
 
 TEST(PathMapping, NamesThatAreNotUtf8SurviveTheRoundTrip) {
