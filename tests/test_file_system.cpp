@@ -125,6 +125,9 @@ TEST(PathMapping, DialoguePathsAndHostPaths) {
       {"D:\\x", ""},
       {"C:x", ""},
       {std::string("C:\\a\0b", 6), ""},
+      // Only U+DC80..U+DCFF carry a byte: U+DC2F stays itself, never a '/'.
+      {"C:\\a\xED\xB0\xAF.txt", "/a\xED\xB0\xAF.txt"},
+      {"C:\\a\xED\xB2\x80.txt", "/a\x80.txt"},
   };
   for (const auto& c : cases) EXPECT_EQ(HostPathOf(c.dialogue), c.host) << c.dialogue;
   EXPECT_EQ(DialoguePathOf("/"), "C:\\");
