@@ -20,6 +20,8 @@ HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WORK = os.environ.get("SEEKPANE_MUTANTS_DIR", "/tmp/seekpane-mutants")
 COPY = os.path.join(WORK, "tree")
 BUILD = os.path.join(WORK, "build")
+# Present while a fault may be built into the objects: a stopped run leaves it.
+UNCLEAN = os.path.join(WORK, "unclean")
 TEST_TIMEOUT = 60
 
 # (name, file, exact original text, replacement, what the fault does)
@@ -90,7 +92,7 @@ MUTANTS = [
     ("fallback-one-level", "seekpane/navigation.cpp",
      "while (!parent.empty() && !NamesFolder(parent)) CutToParentFolder(parent);",
      "if (!parent.empty() && !NamesFolder(parent)) CutToParentFolder(parent);",
-     "a missing path falls back at most two levels"),
+     "the fallback nests one change event per two missing levels"),
     ("fallback-no-backslash", "seekpane/navigation.cpp",
      "folder.resize(previous == std::string::npos ? 0 : previous + 1);",
      "folder.resize(previous == std::string::npos ? 0 : previous);",
@@ -118,11 +120,40 @@ def run(command, cwd, timeout=None):
                           timeout=timeout, text=True)
 
 
+def tree_files(root):
+    files = set()
+    for folder, subfolders, names in os.walk(root):
+        subfolders[:] = [d for d in subfolders if not d.startswith("build") and d != ".git"]
+        files.update(os.path.relpath(os.path.join(folder, n), root) for n in names)
+    return files
+
+
+def sync_copy():
+    """Rewrites only the files of the copy that differ from the tree (a fault
+    left behind by a stopped run included), so the reused build rebuilds just
+    those."""
+    wanted = tree_files(HERE)
+    for path in tree_files(COPY) - wanted if os.path.isdir(COPY) else ():
+        os.remove(os.path.join(COPY, path))
+    for path in wanted:
+        source, target = os.path.join(HERE, path), os.path.join(COPY, path)
+        with open(source, "rb") as f:
+            content = f.read()
+        if os.path.exists(target):
+            with open(target, "rb") as f:
+                if f.read() == content:
+                    continue
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copyfile(source, target)
+        shutil.copymode(source, target)
+
+
 def prepare():
     os.makedirs(WORK, exist_ok=True)
-    # Times are kept with the copy, so the reused build rebuilds only what changed.
-    shutil.rmtree(COPY, ignore_errors=True)
-    shutil.copytree(HERE, COPY, ignore=shutil.ignore_patterns("build*", ".git"))
+    sync_copy()
+    if os.path.exists(UNCLEAN):
+        for path in tree_files(COPY):
+            os.utime(os.path.join(COPY, path))
     run(["cmake", "-S", COPY, "-B", BUILD, "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
          "-DSEEKPANE_BENCH=OFF", "-DSEEKPANE_SOAK=OFF"], WORK)
 
@@ -161,6 +192,7 @@ def main():
             results.append((name, "stale", what))
             continue
         start = time.monotonic()
+        open(UNCLEAN, "w").close()
         try:
             with open(source, "w") as f:
                 f.write(text.replace(original, replacement))
@@ -170,7 +202,9 @@ def main():
                 f.write(text)
         results.append((name, outcome, what))
         print(f"{name:34} {outcome:8} {time.monotonic() - start:5.1f} s", flush=True)
-    run(["cmake", "--build", BUILD, "-j", str(os.cpu_count())], WORK)
+    rebuilt = run(["cmake", "--build", BUILD, "-j", str(os.cpu_count())], WORK)
+    if rebuilt.returncode == 0 and os.path.exists(UNCLEAN):
+        os.remove(UNCLEAN)
     print()
     print(f"{'mutant':34} {'result':8} fault")
     for name, outcome, what in results:
