@@ -77,6 +77,8 @@ std::string HostNameOfDialogueText(const std::string& dialogueText) {
 
 std::string MapToDialoguePath(const std::string& hostPath) {
   if (hostPath.find('\\') != std::string::npos) return {};
+  // A relative path that begins like a drive ('c:x') would read as one.
+  if (StartsWithDriveLetter(hostPath)) return {};
   std::string text = DialogueTextOfHostName(hostPath);
   for (char& c : text) {
     if (c == '/') c = '\\';

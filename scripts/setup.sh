@@ -7,11 +7,16 @@ cd "$(dirname "$0")/.."
 packages=(g++ make cmake qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev)
 # Packaging checks: pkg-config, and what cpack -G DEB needs for the dependencies.
 packages+=(pkgconf dpkg-dev file)
+# Sanitizer builds and fuzz targets.
+packages+=(clang-14 libclang-rt-14-dev)
 # The real-window test: an X server of its own and a way to type into it.
 packages+=(xvfb xdotool)
 # Whatever the calling script needs besides.
 packages+=("$@")
 bash scripts/install-missing.sh "${packages[@]}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# CI's builds (CI=true) treat warnings as errors; a user's build does not.
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEEKPANE_WERROR="$werror" >/dev/null
 cmake --build build -j"$(nproc)"
