@@ -58,8 +58,8 @@ std::string HostPathOf(const std::string& dialoguePath);
 // DialoguePathOf("/home/ann/") is "C:\\home\\ann\\". Returns empty text when a
 // name holds a backslash, which a dialogue path cannot carry, and for a
 // relative path that would read as a drive ("c:x"). On Windows it takes a
-// Windows path (UTF-8, or UTF-16 in the overload below) and drops a \\?\
-// prefix: DialoguePathOf(L"\\\\?\\C:\\data\\") is "C:\\data\\".
+// Windows path (UTF-8, or UTF-16 in the overload below) and drops the long
+// path prefix: DialoguePathOf(L"\\\\?\\C:\\data\\") is "C:\\data\\".
 std::string DialoguePathOf(const std::string& hostPath);
 
 #ifdef _WIN32
