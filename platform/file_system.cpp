@@ -295,18 +295,6 @@ void TakeAheadEntry() {
 
 }  // namespace
 
-std::string ListFirst(const std::string& pattern, int32_t mask) {
-  std::string name;
-  ListFirstInto(pattern, mask, name);
-  return name;
-}
-
-std::string ListNext() {
-  std::string name;
-  ListNextInto(name);
-  return name;
-}
-
 void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) {
   CloseListing();
   const std::string wildcard = "*.*";
@@ -400,4 +388,16 @@ void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char
     result = ReadHeadOnce(std::make_shared<FolderReader>(AT_FDCWD), host, wanted, bytes);
   }
   RaiseUnlessRead(result, path);
+}
+
+std::string CurrentFolder() {
+  std::string host(4096, '\0');
+  while (getcwd(host.data(), host.size()) == nullptr) {
+    if (errno != ERANGE) return "C:";
+    host.resize(host.size() * 2);
+  }
+  host.resize(std::char_traits<char>::length(host.data()));
+  std::string folder = MapToDialoguePath(host);
+  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  return folder.empty() ? "C:" : folder;
 }

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-// The file system as the dialogue sees it: Windows-style paths on one drive C:
-// that is the host's root. All operations raise PlatformError on failure.
+// The file system as the dialogue sees it, in Windows-style paths: on a POSIX
+// host one drive C: that is the host's root, on Windows the host's own paths.
+// All operations raise PlatformError on failure.
 
 constexpr int32_t AttributeHidden = 2;
 constexpr int32_t AttributeSystem = 4;
@@ -13,22 +14,32 @@ constexpr int32_t AttributeFolder = 16;
 
 // Starts a listing of the folder named by pattern (folder path followed by
 // "*.*"; "*.*" alone lists the current working folder) and returns its first
-// entry name, or empty text when there is none. The mask's folder and hidden
-// bits admit those entries. "." and ".." are among the names. Names holding a
-// backslash cannot be carried in a dialogue path and are left out.
-std::string ListFirst(const std::string& pattern, int32_t mask);
+// entry name, or empty text when there is none. The mask's folder, hidden and
+// system bits admit those entries. "." and ".." are among the names. Names that
+// a dialogue path cannot carry (on POSIX one holding a backslash, on Windows one
+// that Win32 would resolve to another entry or to a device) are left out.
+// ListFirstInto and ListNextInto put the name into name, whose storage is
+// reused, so that a loop over a listing allocates nothing per entry.
+void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name);
+inline std::string ListFirst(const std::string& pattern, int32_t mask) {
+  std::string name;
+  ListFirstInto(pattern, mask, name);
+  return name;
+}
 
 // The next name of the listing that ListFirst started, or empty text at its end.
-std::string ListNext();
-
-// As ListFirst and ListNext, but into name, whose storage is reused, so that a
-// loop over a listing allocates nothing per entry.
-void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name);
 void ListNextInto(std::string& name);
+inline std::string ListNext() {
+  std::string name;
+  ListNextInto(name);
+  return name;
+}
 
-// Attribute bits of the entry at path: AttributeFolder for a folder (a symbolic
-// link is followed), AttributeHidden for a name starting with a dot. A path that
-// names nothing or is no path has none of them.
+// Attribute bits of the entry at path: AttributeFolder for a folder;
+// AttributeHidden and AttributeSystem as the host has them (on POSIX a name
+// starting with a dot is hidden and a symbolic link is followed). A drive given
+// as letter and colon ('D:') is a folder when it can be read. A path that names
+// nothing or is no path has none of them.
 int32_t Attributes(const std::string& path);
 
 // Whether path names a folder: the attribute test most callers ask.
@@ -47,3 +58,7 @@ bool Exists(const std::string& path);
 // mount). The read runs on a reader thread; once the entry that a listing
 // returned last is read, the listing reads the files after it ahead.
 void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes);
+
+// The process's current working folder as a dialogue path without its final
+// backslash ('C:' for a root); 'C:' when it cannot be told.
+std::string CurrentFolder();

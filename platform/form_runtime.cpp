@@ -1,7 +1,5 @@
 #include "platform/form_runtime.h"
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -14,10 +12,9 @@
 #include <map>
 
 #include "platform/errors.h"
-#include "platform/path_mapping.h"
+#include "platform/file_system.h"
 #include "platform/qt_form.h"
 #include "platform/qt_text.h"
-#include "seekpane/seekpane.h"
 
 namespace {
 
@@ -141,6 +138,9 @@ void BindEvents(RuntimeForm& form, const std::vector<EventBinding>& events) {
       form.resize = binding.handler;
       continue;
     }
+    for (RuntimeShortcut& shortcut : form.shortcuts) {
+      if (owner == form.name && kind == shortcut.key.name) shortcut.handler = binding.handler;
+    }
     for (const auto& control : form.controls) {
       if (control->name != owner) continue;
       for (int index = 0; index < ControlEventCount; ++index) {
@@ -157,7 +157,10 @@ void ValidateEvents(const FormDesign& design, const std::vector<EventBinding>& e
     const size_t split = event.rfind('_');
     if (split == std::string::npos) throw PlatformError("Unknown event '" + event + "'");
     const std::string owner = event.substr(0, split);
-    bool known = owner == design.name;
+    const std::string kind = event.substr(split + 1);
+    bool known = owner == design.name && kind == "ReSize";
+    for (const ShortcutDesign& shortcut : design.shortcuts)
+      known = known || (owner == design.name && kind == shortcut.name);
     for (const ControlDesign& control : design.controls) known = known || owner == control.name;
     if (!known) throw PlatformError("Unknown event '" + event + "'");
   }
@@ -208,6 +211,17 @@ void RaiseKeyUp(RuntimeControl* control, int16_t keyCode, int16_t shift, const s
 
 void RaiseResize(RuntimeForm* form) { Dispatch(form, form->resize, form->name + "_ReSize"); }
 
+const RuntimeShortcut* ShortcutOf(RuntimeForm* form, int16_t keyCode, int16_t shift) {
+  for (const RuntimeShortcut& shortcut : form->shortcuts) {
+    if (shortcut.key.keyCode == keyCode && shortcut.key.shift == shift) return &shortcut;
+  }
+  return nullptr;
+}
+
+void RaiseShortcut(RuntimeForm* form, const RuntimeShortcut& shortcut) {
+  Dispatch(form, shortcut.handler, form->name + "_" + shortcut.key.name);
+}
+
 void RaiseCancel(RuntimeForm* form) {
   if (form->cancelButton != nullptr) RaiseControlEvent(form->cancelButton, ControlEvent::Click);
 }
@@ -240,7 +254,9 @@ void LoadForm(const std::string& name) {
   window->setWindowTitle(QString::fromUtf8(design.caption));
   window->setWindowModality(Qt::ApplicationModal);
   window->resize(static_cast<int>(design.width), static_cast<int>(design.height));
-  auto* watcher = new FocusWatcher(form, window);
+  auto* watcher = new ControlWatcher(form, window);
+  window->installEventFilter(watcher);
+  for (const ShortcutDesign& shortcut : design.shortcuts) form->shortcuts.push_back({shortcut});
   QWidget* previous = nullptr;
   for (const ControlDesign& controlDesign : design.controls) {
     auto control = std::make_unique<RuntimeControl>();
@@ -481,17 +497,7 @@ void SetClipboardText(const std::string& text) {
   QGuiApplication::clipboard()->setText(ToQt(text));
 }
 
-std::string StartFolder() {
-  std::string host(4096, '\0');
-  while (getcwd(host.data(), host.size()) == nullptr) {
-    if (errno != ERANGE) return "C:";
-    host.resize(host.size() * 2);
-  }
-  host.resize(std::char_traits<char>::length(host.data()));
-  std::string folder = DialoguePathOf(host);
-  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  return folder.empty() ? "C:" : folder;
-}
+std::string StartFolder() { return CurrentFolder(); }
 
 Answer AskYesNo(const std::string& text, const std::string& title) {
   QString shown = ToQt(text);

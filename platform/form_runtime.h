@@ -26,6 +26,15 @@ struct ControlDesign {
   const char* toolTip;
 };
 
+// A key that works anywhere in the form: pressed with exactly this shift state,
+// whichever control has the focus, it raises the form's event of this name
+// ("Seekpane_GoUpKey") and reaches no control.
+struct ShortcutDesign {
+  const char* name;
+  int16_t keyCode;  // Windows virtual-key code, as KeyUp reports it
+  int16_t shift;    // 1 Shift, 2 Ctrl, 4 Alt
+};
+
 // Controls are listed in tab order. The first button listed as default is the
 // one Enter presses; Escape and the window's frame press the cancel button.
 struct FormDesign {
@@ -36,6 +45,7 @@ struct FormDesign {
   const char* defaultButton;
   const char* cancelButton;
   std::vector<ControlDesign> controls;
+  std::vector<ShortcutDesign> shortcuts;
 };
 
 using EventHandler = void (*)();
@@ -45,7 +55,7 @@ using KeyUpHandler = void (*)(int16_t keyCode, int16_t shift, const std::string&
 
 // An event name joins the control (or form) name and the event by an
 // underscore: "dlgOK_Click", "Seekpane_ReSize". Events: Click, DblClick,
-// GotFocus, LostFocus, Change, KeyUp and the form's ReSize.
+// GotFocus, LostFocus, Change, KeyUp, and the form's ReSize and shortcuts.
 struct EventBinding {
   const char* event;
   EventHandler handler;

@@ -1,7 +1,6 @@
 #include "platform/path_mapping.h"
 
 #include "platform/utf8.h"
-#include "seekpane/seekpane.h"
 
 namespace {
 
@@ -76,14 +75,10 @@ std::string HostNameOfDialogueText(const std::string& dialogueText) {
   return host;
 }
 
-std::string HostPathOf(const std::string& dialoguePath) {
-  std::string host;
-  if (!MapToHostPath(dialoguePath, host)) return {};
-  return host;
-}
-
-std::string DialoguePathOf(const std::string& hostPath) {
+std::string MapToDialoguePath(const std::string& hostPath) {
   if (hostPath.find('\\') != std::string::npos) return {};
+  // A relative path that begins like a drive ('c:x') would read as one.
+  if (StartsWithDriveLetter(hostPath)) return {};
   std::string text = DialogueTextOfHostName(hostPath);
   for (char& c : text) {
     if (c == '/') c = '\\';

@@ -8,6 +8,10 @@
 // A text without a drive is relative to the current working folder.
 bool MapToHostPath(const std::string& dialoguePath, std::string& hostPath);
 
+// The way back: '/home/ann/' becomes 'C:\home\ann\'. Empty text when a name
+// holds a backslash, which a dialogue path cannot carry.
+std::string MapToDialoguePath(const std::string& hostPath);
+
 // Turns a host name (bytes) into dialogue text. Bytes that are not valid UTF-8
 // become the code points U+DC80..U+DCFF, so the way back restores them exactly.
 std::string DialogueTextOfHostName(const std::string& hostName);

@@ -495,11 +495,24 @@ void ItemListView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) RaiseControlEvent(control_, ControlEvent::DblClick);
 }
 
-bool FocusWatcher::eventFilter(QObject* watched, QEvent* event) {
+bool ControlWatcher::eventFilter(QObject* watched, QEvent* event) {
+  if (form_->closed) return false;
+  switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+      return FocusMoved(watched, event);
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      return ShortcutKey(static_cast<const QKeyEvent&>(*event));
+    default:
+      return false;
+  }
+}
+
+bool ControlWatcher::FocusMoved(QObject* watched, QEvent* event) {
   const auto type = event->type();
-  if (type != QEvent::FocusIn && type != QEvent::FocusOut) return false;
   const auto reason = static_cast<QFocusEvent*>(event)->reason();
-  if (reason == Qt::PopupFocusReason || form_->closed) return false;
+  if (reason == Qt::PopupFocusReason) return false;
   // A drop-down's popup takes the focus into its own list once it is open; the
   // control it belongs to has not been left.
   if (type == QEvent::FocusOut && QApplication::activePopupWidget() != nullptr) return false;
@@ -518,6 +531,14 @@ bool FocusWatcher::eventFilter(QObject* watched, QEvent* event) {
     RaiseControlEvent(control, ControlEvent::GotFocus);
   }
   return false;
+}
+
+bool ControlWatcher::ShortcutKey(const QKeyEvent& event) {
+  const RuntimeShortcut* shortcut =
+      ShortcutOf(form_, VirtualKeyCode(event), ShiftState(event.modifiers()));
+  if (shortcut == nullptr) return false;
+  if (event.type() == QEvent::KeyPress) RaiseShortcut(form_, *shortcut);
+  return true;
 }
 
 SeekpaneWindow::SeekpaneWindow(std::unique_ptr<RuntimeForm> form) : form_(std::move(form)) {

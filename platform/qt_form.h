@@ -29,6 +29,11 @@ struct RuntimeControl {
   KeyUpHandler keyUp = nullptr;
 };
 
+struct RuntimeShortcut {
+  ShortcutDesign key;
+  EventHandler handler = nullptr;
+};
+
 struct RuntimeForm {
   std::string name;
   FormRef* reference = nullptr;
@@ -37,6 +42,7 @@ struct RuntimeForm {
   RuntimeControl* cancelButton = nullptr;
   RuntimeControl* focused = nullptr;  // the control that last got the focus
   EventHandler resize = nullptr;
+  std::vector<RuntimeShortcut> shortcuts;
   std::string caption;
   int32_t dialogueKind = 0;
   int dispatching = 0;
@@ -48,6 +54,9 @@ void RaiseControlEvent(RuntimeControl* control, ControlEvent event);
 void RaiseKeyUp(RuntimeControl* control, int16_t keyCode, int16_t shift, const std::string& typed);
 void RaiseResize(RuntimeForm* form);
 void RaiseCancel(RuntimeForm* form);
+// The form's shortcut for this key and shift state, or null for none.
+const RuntimeShortcut* ShortcutOf(RuntimeForm* form, int16_t keyCode, int16_t shift);
+void RaiseShortcut(RuntimeForm* form, const RuntimeShortcut& shortcut);
 void FlushListItems(RuntimeControl* list);
 
 // The items of a list box, kept sorted without regard to letter case. Appended
@@ -114,17 +123,22 @@ class ItemListView : public QListView {
   RuntimeControl* control_;
 };
 
-// Delivers GotFocus and LostFocus when the focus moves between controls; a
-// popup opening or the window losing activation moves nothing.
-class FocusWatcher : public QObject {
+// Watches the form's controls on behalf of the form. It delivers GotFocus and
+// LostFocus when the focus moves between controls (a popup opening or the
+// window losing activation moves nothing), and takes the form's shortcut keys
+// before the control with the focus sees them: a press raises the shortcut's
+// event, and neither it nor its release goes on.
+class ControlWatcher : public QObject {
   Q_OBJECT
  public:
-  FocusWatcher(RuntimeForm* form, QObject* parent) : QObject(parent), form_(form) {}
+  ControlWatcher(RuntimeForm* form, QObject* parent) : QObject(parent), form_(form) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool FocusMoved(QObject* watched, QEvent* event);
+  bool ShortcutKey(const QKeyEvent& event);
   RuntimeForm* form_;
 };
 

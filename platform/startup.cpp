@@ -2,7 +2,60 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <string>
+
+namespace {
+
+const char* StartingProgram = "";
+int StartFailureCode = 1;
+// What the toolkit said while starting: shown after a good start, and its first
+// line explains a failed one.
+std::string StartMessages;
+std::string FirstStartMessage;
+
+bool IsUnset(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr || *value == '\0';
+}
+
+// Without a platform named, the toolkit needs an X or Wayland display.
+bool NoDisplayNamed() {
+  return IsUnset("QT_QPA_PLATFORM") && IsUnset("DISPLAY") && IsUnset("WAYLAND_DISPLAY");
+}
+
+[[noreturn]] void FailToStart(const std::string& reason) {
+  std::fprintf(stderr, "%s: cannot open a window: %s\n", StartingProgram, reason.c_str());
+  std::_Exit(StartFailureCode);
+}
+
+// The toolkit ends a failed platform start with a fatal message, which would
+// abort the process; this turns it into one line and an exit code.
+void StartMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) FailToStart(FirstStartMessage.empty() ? "no display" : FirstStartMessage);
+  if (FirstStartMessage.empty()) FirstStartMessage = message.toStdString();
+  StartMessages += message.toStdString() + "\n";
+}
+
+const char* ProgramName(const char* programPath) {
+  const char* name = programPath;
+  for (const char* c = programPath; *c != '\0'; ++c) {
+    if (*c == '/') name = c + 1;
+  }
+  return name;
+}
+
+int CallProgramMain(int (*programMain)()) {
+  try {
+    return programMain();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s: %s\n", StartingProgram, error.what());
+    return StartFailureCode;
+  }
+}
+
+}  // namespace
 
 int RunProgram(int argc, char** argv, void (*programMain)()) {
   QApplication application(argc, argv);
@@ -13,4 +66,17 @@ int RunProgram(int argc, char** argv, void (*programMain)()) {
     return 1;
   }
   return 0;
+}
+
+int RunWindowedProgram(char* programPath, int (*programMain)(), int failureCode) {
+  StartingProgram = ProgramName(programPath);
+  StartFailureCode = failureCode;
+  if (NoDisplayNamed()) FailToStart("no display (DISPLAY and WAYLAND_DISPLAY are not set)");
+  int toolkitArgc = 1;
+  char* toolkitArgv[] = {programPath, nullptr};
+  qInstallMessageHandler(StartMessageHandler);
+  QApplication application(toolkitArgc, toolkitArgv);
+  qInstallMessageHandler(nullptr);
+  std::fputs(StartMessages.c_str(), stderr);
+  return CallProgramMain(programMain);
 }

@@ -15,6 +15,10 @@ bool ChoiceStored = false;
 
 namespace {
 
+constexpr int16_t KeyUp = 38;
+constexpr int16_t ShiftCtrl = 2;
+constexpr int16_t ShiftAlt = 4;
+
 FormDesign SeekpaneDesign() {
   using K = ControlKind;
   return FormDesign{
@@ -35,6 +39,10 @@ FormDesign SeekpaneDesign() {
           {&dlgFileName, "dlgFileName", K::TextBox, 12, 304, 576, 24, nullptr, "Name"},
           {&dlgOK, "dlgOK", K::Button, 488, 336, 80, 28, "OK", nullptr},
           {&dlgCANCEL, "dlgCANCEL", K::Button, 12, 336, 80, 28, "Cancel", nullptr},
+      },
+      {
+          {"GoUpKey", KeyUp, ShiftAlt},
+          {"PathKey", 'L', ShiftCtrl},
       }};
 }
 
@@ -55,6 +63,8 @@ std::vector<EventBinding> SeekpaneEvents() {
       {"dlgRootDir_Click", dlgRootDir_Click, nullptr},
       {"dlgUpDir_Click", dlgUpDir_Click, nullptr},
       {"Seekpane_ReSize", Seekpane_ReSize, nullptr},
+      {"Seekpane_GoUpKey", Seekpane_GoUpKey, nullptr},
+      {"Seekpane_PathKey", Seekpane_PathKey, nullptr},
   };
 }
 

@@ -24,3 +24,8 @@ void dlgPathOptions_Click();
 void dlgPathOptions_LostFocus();
 
 void Seekpane_ReSize();
+
+// Keys that work anywhere in the form: Alt+Up goes one folder up, Ctrl+L
+// takes the focus to the path box with its whole text selected.
+void Seekpane_GoUpKey();
+void Seekpane_PathKey();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "seekpane/content_pattern.h"
 #include "seekpane/form.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/text.h"
@@ -59,36 +60,6 @@ bool FileIsShown(const std::string& file, const std::string& name, int32_t byteC
     default:
       return false;
   }
-}
-
-int HexValue(char digit) {
-  if (digit >= '0' && digit <= '9') return digit - '0';
-  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-  return -1;
-}
-
-bool IsAscii(const std::string& text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-// Each pair of pattern characters either is "??" or names the byte at its
-// place in hexadecimal, letters in either case. A pattern of odd length ends
-// with a single character that no pair of digits equals, so it never matches.
-bool PatternAccepts(const std::string& pattern, const std::vector<unsigned char>& bytes) {
-  if (!IsAscii(pattern)) return false;
-  for (size_t k = 0; k < pattern.size(); k += 2) {
-    if (k + 1 >= pattern.size()) return false;
-    const char high = pattern[k];
-    const char low = pattern[k + 1];
-    if (high == '?' && low == '?') continue;
-    const unsigned char byte = bytes[k / 2];
-    if (HexValue(high) != (byte >> 4) || HexValue(low) != (byte & 0x0F)) return false;
-  }
-  return true;
 }
 
 // The folder item of name, built in the storage of item.

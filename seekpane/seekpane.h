@@ -42,11 +42,27 @@ extern SeekpaneRecord SeekpaneState;
 // which leave those fields as they were (a pre-filled start path included).
 bool OpenSeekpane(int32_t kind);
 
-// Dialogue paths use backslashes and one drive C: that is the host's root.
-// HostPathOf("C:\\home\\ann\\song.wav") is "/home/ann/song.wav"; a name that
-// was not valid UTF-8 on the host comes back byte for byte. Returns empty text
-// for a text that names no host path (another drive, a NUL).
+// On a POSIX host dialogue paths use backslashes and one drive C: that is the
+// host's root. HostPathOf("C:\\home\\ann\\song.wav") is "/home/ann/song.wav"; a
+// name that was not valid UTF-8 on the host comes back byte for byte. Returns
+// empty text for a text that names no host path (another drive, a NUL).
+//
+// On Windows the dialogue path is the host path, and both helpers keep the
+// text: HostPathOf("C:\\Users\\ann\\song.wav") is "C:\\Users\\ann\\song.wav",
+// UTF-8. A name holding an unpaired surrogate, which NTFS allows, is carried as
+// the three-byte form of that code point, which ordinary UTF-8 converters
+// reject; WidePathOf gives the UTF-16 path for Win32 calls, unit for unit, in
+// the \\?\ form that reaches past MAX_PATH. Empty text for a text that names no
+// file on a drive (a network or device path, 'C:data', a stream, a wildcard).
 std::string HostPathOf(const std::string& dialoguePath);
 // DialoguePathOf("/home/ann/") is "C:\\home\\ann\\". Returns empty text when a
-// name holds a backslash, which a dialogue path cannot carry.
+// name holds a backslash, which a dialogue path cannot carry, and for a
+// relative path that would read as a drive ("c:x"). On Windows it takes a
+// Windows path (UTF-8, or UTF-16 in the overload below) and drops the long
+// path prefix: DialoguePathOf(L"\\\\?\\C:\\data\\") is "C:\\data\\".
 std::string DialoguePathOf(const std::string& hostPath);
+
+#ifdef _WIN32
+std::wstring WidePathOf(const std::string& dialoguePath);
+std::string DialoguePathOf(const std::wstring& hostPath);
+#endif

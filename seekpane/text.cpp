@@ -12,13 +12,15 @@ size_t NextCharacter(const std::string& s, size_t index) {
   return index + length;
 }
 
-// Byte offset of character position p (from 1); s.size() when p is past the end.
-size_t OffsetOf(const std::string& s, int32_t p) {
-  size_t index = 0;
-  for (int32_t position = 1; position < p && index < s.size(); ++position)
-    index = NextCharacter(s, index);
+// Byte offset n characters after the one at index; s.size() when that is
+// past the end.
+size_t OffsetAfter(const std::string& s, size_t index, int32_t n) {
+  for (int32_t taken = 0; taken < n && index < s.size(); ++taken) index = NextCharacter(s, index);
   return index;
 }
+
+// Byte offset of character position p (from 1); s.size() when p is past the end.
+size_t OffsetOf(const std::string& s, int32_t p) { return OffsetAfter(s, 0, p - 1); }
 
 char32_t FoldedAscii(unsigned char byte) {
   return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
@@ -33,12 +35,22 @@ char32_t Folded(const std::string& s, size_t index, size_t& length) {
   return FoldLetterCase(DecodeCodePoint(s, index, length));
 }
 
+// Whether a match of t's bytes from index ends where a character of s ends, so
+// that a needle cut inside a character ("\xE2\x82" of "\xE2\x82\xAC") is not
+// found in it. An ASCII last byte is a character of its own.
+bool EndsOnCharacter(const std::string& s, size_t index, const std::string& t) {
+  if (static_cast<unsigned char>(t.back()) < 0x80) return true;
+  const size_t end = index + t.size();
+  while (index < end) index = NextCharacter(s, index);
+  return index == end;
+}
+
 bool SameBytesAt(const std::string& s, size_t index, const std::string& t) {
   if (s.size() - index < t.size()) return false;
   for (size_t k = 0; k < t.size(); ++k) {
     if (s[index + k] != t[k]) return false;
   }
-  return true;
+  return t.empty() || EndsOnCharacter(s, index, t);
 }
 
 // The general case, from the first character beyond ASCII on.
@@ -84,16 +96,14 @@ int32_t Len(const std::string& s) {
 
 std::string Left(const std::string& s, int32_t n) {
   if (n <= 0) return {};
-  return s.substr(0, OffsetOf(s, n + 1));
+  return s.substr(0, OffsetAfter(s, 0, n));
 }
 
 std::string Mid(const std::string& s, int32_t p, int32_t n) {
   if (n <= 0) return {};
   const size_t start = OffsetOf(s, p < 1 ? 1 : p);
   if (start >= s.size()) return {};
-  size_t end = start;
-  for (int32_t taken = 0; taken < n && end < s.size(); ++taken) end = NextCharacter(s, end);
-  return s.substr(start, end - start);
+  return s.substr(start, OffsetAfter(s, start, n) - start);
 }
 
 std::string Rest(const std::string& s, int32_t p) {

@@ -193,6 +193,15 @@ TEST_F(AcceptanceTest, EachKindReturnsThePathChosenOrEntersTheFolderChosen) {
              PressOk();
            },
        .expected = "{dir}song.wav"},
+      {.what = "Save: a name ending in the extension's letters without the dot gets it",
+       .kind = 1,
+       .extension = "wav",
+       .act =
+           [] {
+             Type("songwav");
+             PressOk();
+           },
+       .expected = "{dir}songwav.wav"},
       {.what = "Save: the ending is compared without regard to letter case",
        .kind = 1,
        .extension = "wav",
@@ -326,7 +335,8 @@ TEST_F(AcceptanceTest, CancelInAnyWayLeavesEveryResultAsItWas) {
   TempFolder folder;
   MakeEntries(folder, {"music/", "song.wav"});
   for (int kind = 0; kind <= 2; ++kind) {
-    for (const auto& [what, cancel] : ways) {
+    for (const auto& way : ways) {
+      const char* what = way.first;
       SCOPED_TRACE(std::to_string(kind) + " " + what);
       SeekpaneState = SeekpaneRecord{};
       SeekpaneState.OpenPath = folder.Dialogue() + "song.wav";
@@ -335,7 +345,7 @@ TEST_F(AcceptanceTest, CancelInAnyWayLeavesEveryResultAsItWas) {
       const SeekpaneRecord before = SeekpaneState;
       const bool chosen = RunDialogue(kind, [&] {
         ClickItem(" <music>");
-        cancel();
+        way.second();
         EXPECT_EQ(FormWindow(), nullptr);
       });
       EXPECT_FALSE(chosen);

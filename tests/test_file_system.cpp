@@ -125,11 +125,18 @@ TEST(PathMapping, DialoguePathsAndHostPaths) {
       {"D:\\x", ""},
       {"C:x", ""},
       {std::string("C:\\a\0b", 6), ""},
+      // Only U+DC80..U+DCFF carry a byte: U+DC2F stays itself, never a '/'.
+      {"C:\\a\xED\xB0\xAF.txt", "/a\xED\xB0\xAF.txt"},
+      {"C:\\a\xED\xB2\x80.txt", "/a\x80.txt"},
   };
   for (const auto& c : cases) EXPECT_EQ(HostPathOf(c.dialogue), c.host) << c.dialogue;
   EXPECT_EQ(DialoguePathOf("/"), "C:\\");
   EXPECT_EQ(DialoguePathOf("/home/ann/"), "C:\\home\\ann\\");
   EXPECT_EQ(DialoguePathOf("/home/a\\b"), "");
+  // A relative path that begins like a drive would come back as no path.
+  EXPECT_EQ(DialoguePathOf("c:x"), "");
+  EXPECT_EQ(DialoguePathOf("/c:x"), "C:\\c:x");
+  EXPECT_EQ(DialoguePathOf("notes/c:x"), "notes\\c:x");
 }
 
 TEST(PathMapping, NamesThatAreNotUtf8SurviveTheRoundTrip) {

@@ -110,6 +110,7 @@ TEST_F(ListAndNameTest, KeysReleasedInTheListMoveRefreshOrStartAName) {
       {.what = "F4", .key = Qt::Key_F4},
       {.what = "F12", .key = Qt::Key_F12},
       {.what = "Ctrl+A", .key = Qt::Key_A, .modifiers = Qt::ControlModifier},
+      {.what = "Alt+A", .key = Qt::Key_A, .modifiers = Qt::AltModifier},
       {.what = "F5 lists the folder again", .key = Qt::Key_F5, .current = ""},
       {.what = "Backspace goes up",
        .key = Qt::Key_Backspace,
@@ -223,7 +224,7 @@ TEST_F(ListAndNameTest, AfterAListingTheFocusReturnsToTheControlLastUsed) {
   };
   for (const auto& [what, act, focus] : cases) {
     SCOPED_TRACE(what);
-    RunDialogue(0, [&] {
+    RunDialogue(0, [&act = act, &focus = focus] {
       act();
       EXPECT_EQ(FocusedName(), focus);
     });

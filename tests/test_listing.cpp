@@ -6,6 +6,7 @@
 
 #include "platform/form_runtime.h"
 #include "platform/qt_text.h"
+#include "seekpane/content_pattern.h"
 #include "seekpane/form.h"
 #include "seekpane/listing.h"
 #include "seekpane/seekpane.h"
@@ -122,6 +123,35 @@ TEST(ContentFilter, PatternsAgainstFirstBytes) {
         << c.file << " / " << (c.patterns.empty() ? "" : c.patterns[0]);
   }
   SeekpaneState = saved;
+}
+
+TEST(ContentPattern, PairsAgainstBytes) {
+  const std::vector<unsigned char> bm = {0x42, 0x4D, 0xFF};
+  const struct {
+    const char* pattern;
+    bool accepts;
+  } cases[] = {
+      {"424D", true},
+      {"424d", true},
+      {"424dfF", true},
+      {"42??FF", true},
+      {"??????", true},
+      {"", true},
+      {"424E", false},
+      {"524D", false},
+      {"424DFE", false},
+      {"424", false},
+      {"4", false},
+      {"42?D", false},
+      {"4G4D", false},
+      {"42 4D", false},
+      {"424DFF00", false},
+      {"424DFF??", true},
+      {"\xC3\xA9"
+       "4D",
+       false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PatternAccepts(c.pattern, bm), c.accepts) << c.pattern;
 }
 
 TEST(ExtensionFilter, NameEndings) {

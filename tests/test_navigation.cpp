@@ -74,6 +74,13 @@ TEST_F(NavigationTest, EachMoveEndsInTheFolderItNames) {
       {"paste a missing folder several levels deep", "C:\\",
        [](const std::string& d) { PasteIntoPathBox(d + "gone\\deeper\\still"); }, "{dir}", dirItems,
        "", ""},
+      {"paste a path missing from just below the root",
+       "{dir}",
+       [](const std::string&) { PasteIntoPathBox("C:\\no such folder of seekpane\\deeper\\"); },
+       "C:\\",
+       {},
+       "",
+       ""},
       {"paste a missing path of a megabyte, deep and long", "C:\\",
        [](const std::string& d) {
          std::string deep = d;

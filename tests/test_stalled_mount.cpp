@@ -77,7 +77,9 @@ class StalledMount {
     if (daemon_ == 0) {
       const int quiet = open("/dev/null", O_WRONLY);
       dup2(quiet, STDOUT_FILENO);
+#ifdef STALL_FS_PROGRAM
       execl(STALL_FS_PROGRAM, STALL_FS_PROGRAM, path_.c_str(), static_cast<char*>(nullptr));
+#endif
       _exit(127);
     }
     const auto start = Clock::now();

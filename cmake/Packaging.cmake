@@ -1,0 +1,68 @@
+# Installs the library, its one public header, a CMake package, a pkg-config
+# file and the picker, and describes a Debian package of all of it for CPack.
+
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set_target_properties(seekpane PROPERTIES
+  VERSION ${PROJECT_VERSION}
+  SOVERSION ${PROJECT_VERSION_MAJOR})
+
+# A project that adds Seekpane with add_subdirectory installs its own things.
+option(SEEKPANE_INSTALL "Install the library, its header and package files" ${PROJECT_IS_TOP_LEVEL})
+if(NOT SEEKPANE_INSTALL)
+  return()
+endif()
+
+set(SEEKPANE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Seekpane)
+
+install(TARGETS seekpane EXPORT SeekpaneTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# Only the programming interface: platform/ and the dialogue's inner headers
+# stay private.
+install(FILES ${PROJECT_SOURCE_DIR}/seekpane/seekpane.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/seekpane)
+
+if(TARGET seekpane-pick)
+  # Beside a shared library installed under any prefix, the picker finds it.
+  if(BUILD_SHARED_LIBS)
+    set_target_properties(seekpane-pick PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+  endif()
+  install(TARGETS seekpane-pick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+install(EXPORT SeekpaneTargets NAMESPACE Seekpane:: DESTINATION ${SEEKPANE_CMAKE_DIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/SeekpaneConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/SeekpaneConfig.cmake
+  INSTALL_DESTINATION ${SEEKPANE_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/SeekpaneConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/SeekpaneConfig.cmake
+  ${PROJECT_BINARY_DIR}/SeekpaneConfigVersion.cmake
+  DESTINATION ${SEEKPANE_CMAKE_DIR})
+
+# The .pc file finds its prefix from where it lies, so it holds for any
+# install prefix (cmake --install --prefix, the Debian package's /usr).
+file(RELATIVE_PATH SEEKPANE_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
+  ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" SEEKPANE_PC_TO_PREFIX "${SEEKPANE_PC_TO_PREFIX}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/seekpane.pc.in ${PROJECT_BINARY_DIR}/seekpane.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/seekpane.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+set(CPACK_PACKAGE_NAME seekpane)
+set(CPACK_PACKAGE_VENDOR "Seekpane")
+set(CPACK_PACKAGE_CONTACT "Seekpane developers <seekpane@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "File-chooser dialogue for C++ programs on Qt 6 Widgets, with a content filter")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
+# The runtime libraries of the shared library and the picker come from their
+# ELF files; a program built against the package needs Qt's development files
+# (find_package(Qt6), Qt6Widgets.pc), whether the library is static or shared.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-base-dev")
+include(CPack)

@@ -1,0 +1,54 @@
+#include "host/pick_help.h"
+
+#include "host/content_types.h"
+
+namespace {
+
+constexpr const char* Usage = R"(Usage: seekpane-pick open|save|folder [OPTION]...
+Asks in the Seekpane dialogue for a file to open, a name to save under, or a
+folder, and prints the chosen path.
+
+Options:
+  --start PATH       start in this folder, or at this file, whose name goes into
+                     the name box; relative to the current folder. A path that
+                     names nothing starts in the nearest folder above it that
+                     exists, with its last part in the name box.
+  --ext EXT          list only files whose names end with .EXT (repeatable)
+  --pattern HEX      list only files whose first bytes match HEX: pairs of
+                     hexadecimal digits, ?? for any byte (repeatable)
+  --type NAME        list only files of a known type, by their first bytes
+                     (repeatable; combines with --pattern, not with --ext)
+  --default-ext EXT  on save, add .EXT to a name that lacks it
+  --null             end the printed path with a NUL byte instead of a newline
+  --help             show this help and exit
+  --version          show the version and exit
+
+Types:
+)";
+
+constexpr const char* Closing = R"(
+Files are tested on as many first bytes as the longest pattern has characters;
+a shorter file is not listed.
+
+Exit status: 0 a path was printed; 1 cancelled, nothing printed; 2 bad
+arguments or no display to open the window on.
+)";
+
+std::string Padded(const std::string& text, size_t width) {
+  return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+}
+
+std::string TypeLines() {
+  std::string lines;
+  for (const ContentType& type : ContentTypes()) {
+    std::string patterns;
+    for (const char* pattern : type.patterns)
+      patterns += (patterns.empty() ? "" : " ") + std::string(pattern);
+    lines += "  " + Padded(type.name, 6) + Padded(type.description, 38) + patterns + "\n";
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string PickHelpText() { return Usage + TypeLines() + Closing; }

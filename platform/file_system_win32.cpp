@@ -1,0 +1,368 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/errors.h"
+#include "platform/file_system.h"
+#include "platform/file_system_win32.h"
+#include "platform/path_mapping_win32.h"
+
+namespace {
+
+// A drive without media answers at once with an error instead of the system's
+// box asking for a disk; the thread's previous mode comes back afterwards.
+struct QuietDriveErrors {
+  QuietDriveErrors() { SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &kept); }
+  ~QuietDriveErrors() { SetThreadErrorMode(kept, nullptr); }
+  DWORD kept = 0;
+};
+
+// The one open listing. The entry it returned last is remembered with the
+// attributes the enumeration reported, so that the attribute test of that very
+// entry needs no second look-up.
+struct Listing {
+  HANDLE search = INVALID_HANDLE_VALUE;
+  std::string folderText;   // dialogue path of the folder, as given
+  std::wstring folderFull;  // the folder as Win32 resolves it, with its final backslash
+  int32_t mask = 0;
+  WIN32_FIND_DATAW found{};
+  bool firstPending = false;  // found holds the entry that opening the search gave
+  DWORD endError = ERROR_NO_MORE_FILES;
+  std::string lastName;  // dialogue text of the entry returned last
+  DWORD lastAttributes = 0;
+};
+
+Listing listing;
+
+// Offline files and cloud placeholders (whose recall bits older headers lack):
+// reading their first bytes would fetch them from elsewhere.
+constexpr DWORD AttributeRecallOnOpen = 0x00040000;
+constexpr DWORD AttributeRecallOnDataAccess = 0x00400000;
+constexpr DWORD ContentElsewhere =
+    FILE_ATTRIBUTE_OFFLINE | AttributeRecallOnOpen | AttributeRecallOnDataAccess;
+
+std::string SystemMessage(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message = length > 0 ? DialogueTextOfWide(text, length) : std::string();
+  if (text != nullptr) LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                              message.back() == ' ' || message.back() == '.'))
+    message.pop_back();
+  return message.empty() ? "error " + std::to_string(error) : message;
+}
+
+[[noreturn]] void RaiseSystemError(const std::string& what, const std::string& path, DWORD error) {
+  throw PlatformError(what + " '" + path + "': " + SystemMessage(error));
+}
+
+// Whether a failed look-up means only that the path names nothing we can reach.
+bool NamesNothing(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_NOT_READY:
+    case ERROR_DIRECTORY:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_INVALID_PARAMETER:
+    case ERROR_CANT_ACCESS_FILE:
+    case ERROR_CANT_RESOLVE_FILENAME:
+    case ERROR_SHARING_VIOLATION:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CloseListing() {
+  if (listing.search != INVALID_HANDLE_VALUE) FindClose(listing.search);
+  listing.search = INVALID_HANDLE_VALUE;
+  listing.firstPending = false;
+  listing.lastName.clear();
+}
+
+bool IsDotName(const wchar_t* name) {
+  return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
+}
+
+// The attribute bits the dialogue knows happen to be Win32's own.
+int32_t DialogueBits(DWORD attributes) {
+  return static_cast<int32_t>(
+      attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY));
+}
+
+bool AdmittedByMask(const WIN32_FIND_DATAW& entry) {
+  int32_t special = DialogueBits(entry.dwFileAttributes);
+  if (IsDotName(entry.cFileName)) special &= AttributeFolder;
+  return (special & ~listing.mask) == 0;
+}
+
+bool IsAsciiLetter(wchar_t c, wchar_t letter) { return (c | 0x20) == letter; }
+
+// Names Win32 might resolve to something else: a final dot or space is cut
+// away, and CON, PRN, AUX, NUL, COMn and LPTn (with any extension) are devices.
+bool MightResolveAway(const wchar_t* name, size_t length) {
+  const wchar_t last = name[length - 1];
+  if (last == L'.' || last == L' ') return true;
+  if (length < 3) return false;
+  const wchar_t* devices[] = {L"con", L"prn", L"aux", L"nul", L"com", L"lpt"};
+  for (const wchar_t* device : devices) {
+    if (IsAsciiLetter(name[0], device[0]) && IsAsciiLetter(name[1], device[1]) &&
+        IsAsciiLetter(name[2], device[2]))
+      return true;
+  }
+  return false;
+}
+
+// Whether the folder's path and this name, as a dialogue path, name this very
+// entry again. Those that Win32 would resolve elsewhere are left out of the
+// listing, since the dialogue would hand back a path naming another file, and
+// so are those with characters a dialogue path refuses (which a foreign file
+// system may hand over).
+bool IsCarriedName(const wchar_t* name) {
+  if (IsDotName(name)) return true;
+  size_t length = 0;
+  for (; name[length] != 0; ++length) {
+    if (IsForbiddenInName(name[length])) return false;
+  }
+  if (!MightResolveAway(name, length)) return true;
+  const std::wstring path = listing.folderFull + name;
+  wchar_t resolved[MAX_PATH];
+  std::wstring large;
+  DWORD got = GetFullPathNameW(path.c_str(), MAX_PATH, resolved, nullptr);
+  const wchar_t* full = resolved;
+  if (got >= MAX_PATH) {
+    large.resize(got);
+    got = GetFullPathNameW(path.c_str(), got, large.data(), nullptr);
+    full = large.c_str();
+  }
+  return got == path.size() && path.compare(0, got, full, got) == 0;
+}
+
+// Whether path names the entry that the listing returned last.
+bool IsLastListedEntry(const std::string& path) {
+  if (listing.lastName.empty()) return false;
+  const size_t folderLength = listing.folderText.size();
+  return path.size() == folderLength + listing.lastName.size() &&
+         path.compare(folderLength, std::string::npos, listing.lastName) == 0 &&
+         path.compare(0, folderLength, listing.folderText) == 0;
+}
+
+// Attributes of the entry at host, read from its folder when the entry itself
+// refuses to be asked (a file in use by the system, such as the page file).
+bool HostAttributes(const std::wstring& host, DWORD& attributes, DWORD& error) {
+  attributes = GetFileAttributesW(host.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) return true;
+  error = GetLastError();
+  if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) return false;
+  WIN32_FIND_DATAW entry;
+  const HANDLE search =
+      FindFirstFileExW(host.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  attributes = entry.dwFileAttributes;
+  return true;
+}
+
+bool IsDriveText(const std::string& path) {
+  if (path.size() != 2 || path[1] != ':') return false;
+  const char letter = static_cast<char>(path[0] | 0x20);
+  return letter >= 'a' && letter <= 'z';
+}
+
+// A drive given as letter and colon is a folder when it can be read. A network
+// drive is not asked: an unreachable server would hold the caller up for its
+// time-out, and entering the drive reports what is wrong.
+int32_t DriveAttributes(char letter) {
+  const int index = (letter | 0x20) - 'a';
+  if ((GetLogicalDrives() & (1u << index)) == 0) return 0;
+  const wchar_t root[] = {static_cast<wchar_t>('A' + index), L':', L'\\', 0};
+  const UINT type = GetDriveTypeW(root);
+  if (type == DRIVE_NO_ROOT_DIR || type == DRIVE_UNKNOWN) return 0;
+  if (type == DRIVE_REMOTE) return AttributeFolder;
+  const DWORD attributes = GetFileAttributesW(root);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
+  return DialogueBits(attributes) | AttributeFolder;
+}
+
+bool NextEntry() {
+  if (listing.firstPending) {
+    listing.firstPending = false;
+    return true;
+  }
+  if (FindNextFileW(listing.search, &listing.found)) return true;
+  listing.endError = GetLastError();
+  return false;
+}
+
+// A drive root "\\?\C:\" keeps its backslash; any other folder loses it, so
+// that a file named with a final backslash is asked about as itself.
+void DropFinalBackslash(std::wstring& host) {
+  const size_t driveRootLength = 7;
+  if (host.size() > driveRootLength && host.back() == L'\\') host.pop_back();
+}
+
+}  // namespace
+
+void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) {
+  QuietDriveErrors quiet;
+  CloseListing();
+  name.clear();
+  const std::string wildcard = "*.*";
+  if (pattern.size() < wildcard.size() ||
+      pattern.compare(pattern.size() - wildcard.size(), wildcard.size(), wildcard) != 0)
+    throw PlatformError("Unsupported listing pattern '" + pattern + "'");
+  const std::string folder = pattern.substr(0, pattern.size() - wildcard.size());
+  std::wstring host;
+  if (!WideHostPathOf(folder.empty() ? "." : folder, host))
+    throw PlatformError("Path not found '" + folder + "'");
+  if (host.back() != L'\\') host.push_back(L'\\');
+  listing.folderText = folder;
+  listing.folderFull = host.substr(4);
+  listing.mask = mask;
+  const HANDLE search = FindFirstFileExW((host + L"*").c_str(), FindExInfoBasic, &listing.found,
+                                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    DWORD attributes = 0;
+    DWORD ignored = 0;
+    // A drive's root holds no "." or "..": when it is empty there is nothing.
+    if (error == ERROR_FILE_NOT_FOUND && HostAttributes(host, attributes, ignored) &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      return;
+    RaiseSystemError("Cannot list", folder, error);
+  }
+  listing.search = search;
+  listing.firstPending = true;
+  ListNextInto(name);
+}
+
+void ListNextInto(std::string& name) {
+  name.clear();
+  if (listing.search == INVALID_HANDLE_VALUE) return;
+  QuietDriveErrors quiet;
+  while (NextEntry()) {
+    const WIN32_FIND_DATAW& entry = listing.found;
+    if (!IsCarriedName(entry.cFileName) || !AdmittedByMask(entry)) continue;
+    listing.lastName = DialogueTextOfWide(entry.cFileName, wcslen(entry.cFileName));
+    listing.lastAttributes = entry.dwFileAttributes;
+    name.assign(listing.lastName);
+    return;
+  }
+  const DWORD error = listing.endError;
+  const std::string folder = listing.folderText;
+  CloseListing();
+  if (error != ERROR_NO_MORE_FILES) RaiseSystemError("Cannot list", folder, error);
+}
+
+int32_t Attributes(const std::string& path) {
+  if (IsLastListedEntry(path)) return DialogueBits(listing.lastAttributes);
+  if (IsDriveText(path)) {
+    QuietDriveErrors quiet;
+    return DriveAttributes(path[0]);
+  }
+  std::wstring host;
+  if (!WideHostPathOf(path, host)) return 0;
+  const bool namesFolder = host.back() == L'\\';
+  DropFinalBackslash(host);
+  QuietDriveErrors quiet;
+  DWORD attributes = 0;
+  DWORD error = 0;
+  if (!HostAttributes(host, attributes, error)) {
+    if (NamesNothing(error)) return 0;
+    RaiseSystemError("Cannot examine", path, error);
+  }
+  if (namesFolder && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return 0;
+  return DialogueBits(attributes);
+}
+
+bool Exists(const std::string& path) {
+  if (path.empty() || path.back() == '\\' || path.back() == '/') return false;
+  if (IsLastListedEntry(path)) return (listing.lastAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  std::wstring host;
+  if (!WideHostPathOf(path, host) || host.back() == L'\\') return false;
+  QuietDriveErrors quiet;
+  DWORD attributes = 0;
+  DWORD error = 0;
+  if (HostAttributes(host, attributes, error)) return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  if (!NamesNothing(error)) RaiseSystemError("Cannot examine", path, error);
+  return false;
+}
+
+bool ReadDiskFileStart(const std::wstring& hostPath, unsigned char* into, size_t count, size_t& got,
+                       std::string& failure) {
+  got = 0;
+  QuietDriveErrors quiet;
+  // No recall of a file kept elsewhere, and no impersonation by whatever
+  // answers at the other end should the path name a pipe after all.
+  const DWORD flags =
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_NO_RECALL | SECURITY_SQOS_PRESENT | SECURITY_ANONYMOUS;
+  const HANDLE file = CreateFileW(hostPath.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, flags, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    failure = SystemMessage(GetLastError());
+    return false;
+  }
+  FILE_BASIC_INFO basic{};
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    failure = "not a disk file";
+  } else if (!GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) {
+    failure = SystemMessage(GetLastError());
+  } else if ((basic.FileAttributes & ContentElsewhere) != 0) {
+    failure = "its content is kept elsewhere";
+  } else {
+    while (got < count) {
+      const DWORD wanted = static_cast<DWORD>(std::min<size_t>(count - got, 1u << 30));
+      DWORD read = 0;
+      if (!ReadFile(file, into + got, wanted, &read, nullptr)) {
+        failure = SystemMessage(GetLastError());
+        break;
+      }
+      if (read == 0) break;
+      got += read;
+    }
+  }
+  CloseHandle(file);
+  return failure.empty();
+}
+
+void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes) {
+  if (IsLastListedEntry(path) &&
+      (listing.lastAttributes & (FILE_ATTRIBUTE_DIRECTORY | ContentElsewhere)) != 0)
+    throw PlatformError("Not a file that is read '" + path + "'");
+  std::wstring host;
+  if (!WideHostPathOf(path, host) || host.back() == L'\\')
+    throw PlatformError("No such file '" + path + "'");
+  const size_t wanted = count > 0 ? static_cast<size_t>(count) : 0;
+  bytes.resize(wanted);
+  size_t got = 0;
+  std::string failure;
+  if (!ReadDiskFileStart(host, bytes.data(), wanted, got, failure))
+    throw PlatformError("Cannot read '" + path + "': " + failure);
+  if (got < wanted) throw PlatformError("File ends early '" + path + "'");
+}
+
+std::string CurrentFolder() {
+  std::wstring host(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(host.size()), host.data());
+    if (length == 0) return "C:";
+    if (length < host.size()) {
+      host.resize(length);
+      break;
+    }
+    host.resize(length);
+  }
+  std::string folder = DialoguePathOfWideHost(host);
+  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  return folder.size() >= 2 && folder[1] == ':' ? folder : "C:";
+}

@@ -1,0 +1,218 @@
+#!/usr/bin/env python3
+"""Makes one small fault at a time in a copy of the tree, rebuilds, runs the
+tests and prints which faults no test noticed. Run by hand, not by CI:
+
+    python3 scripts/mutants.py [NAME_PART ...]
+
+The copy and its build folder live in /tmp/seekpane-mutants, or in
+SEEKPANE_MUTANTS_DIR, and are reused between runs, so rebuilds are
+incremental. Arguments choose mutants by name.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+WORK = os.environ.get("SEEKPANE_MUTANTS_DIR", "/tmp/seekpane-mutants")
+COPY = os.path.join(WORK, "tree")
+BUILD = os.path.join(WORK, "build")
+# Present while a fault may be built into the objects: a stopped run leaves it.
+UNCLEAN = os.path.join(WORK, "unclean")
+TEST_TIMEOUT = 60
+
+# (name, file, exact original text, replacement, what the fault does)
+MUTANTS = [
+    ("pattern-one-query", "seekpane/content_pattern.cpp",
+     "if (high == '?' && low == '?') continue;", "if (high == '?' || low == '?') continue;",
+     "a pair with one '?' accepts any byte"),
+    ("pattern-odd-length", "seekpane/content_pattern.cpp",
+     "if (k + 1 >= pattern.size()) return false;", "if (k + 1 >= pattern.size()) return true;",
+     "a pattern of odd length matches"),
+    ("pattern-lower-case", "seekpane/content_pattern.cpp",
+     "if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;",
+     "if (digit >= 'a' && digit <= 'e') return digit - 'a' + 10;",
+     "the letter f in lower case names no digit"),
+    ("pattern-low-nibble", "seekpane/content_pattern.cpp",
+     "HexValue(low) != (byte & 0x0F)", "HexValue(low) != (byte & 0x07)",
+     "the low digit is compared with three bits only"),
+    ("pattern-short-file", "seekpane/content_pattern.cpp",
+     "if (k / 2 >= bytes.size()) return false;", "if (k / 2 >= bytes.size()) return true;",
+     "pairs past the bytes read match"),
+    ("extension-no-dot", "seekpane/listing.cpp",
+     'EndsWith(name, "." + extension, LetterCase::Ignored)',
+     "EndsWith(name, extension, LetterCase::Ignored)",
+     "the extension test forgets the dot"),
+    ("extension-exact-case", "seekpane/listing.cpp",
+     'EndsWith(name, "." + extension, LetterCase::Ignored)',
+     'EndsWith(name, "." + extension, LetterCase::Exact)',
+     "the extension test minds letter case"),
+    ("default-extension-empty", "seekpane/acceptance.cpp",
+     "if (Len(extension) == 0 ||", "if (Len(extension) < 0 ||",
+     "an empty default extension adds a lone dot"),
+    ("default-extension-no-dot", "seekpane/acceptance.cpp",
+     'EndsWith(path, "." + extension, LetterCase::Ignored)) return path;',
+     "EndsWith(path, extension, LetterCase::Ignored)) return path;",
+     "a name ending in the letters of the extension gets none"),
+    ("default-extension-case", "seekpane/acceptance.cpp",
+     'EndsWith(path, "." + extension, LetterCase::Ignored)) return path;',
+     'EndsWith(path, "." + extension, LetterCase::Exact)) return path;',
+     "SONG.WAV gets .wav added"),
+    ("question-limit-41", "seekpane/acceptance.cpp",
+     "constexpr int32_t LongestShownPath = 40;", "constexpr int32_t LongestShownPath = 41;",
+     "a path of 41 characters is shown whole"),
+    ("question-limit-strict", "seekpane/acceptance.cpp",
+     "if (length <= LongestShownPath) return path;", "if (length < LongestShownPath) return path;",
+     "a path of 40 characters is shortened"),
+    ("question-tail-36", "seekpane/acceptance.cpp",
+     "Rest(path, length - 37)", "Rest(path, length - 36)",
+     "the shortened path keeps 37 characters, not 38"),
+    ("percent-truncates", "seekpane/listing.cpp",
+     "(int64_t{processed} * 200 + total) / (int64_t{total} * 2)",
+     "(int64_t{processed} * 200) / (int64_t{total} * 2)",
+     "the percentage is cut, not rounded"),
+    ("percent-zero-total", "seekpane/listing.cpp",
+     "return total == 0 ? 100 :", "return total == 0 ? 0 :",
+     "a zero count shows 0% rather than complete"),
+    ("key-f5", "seekpane/list_and_name.cpp",
+     "constexpr int16_t KeyF5 = 116;", "constexpr int16_t KeyF5 = 117;",
+     "F5 no longer lists again"),
+    ("key-backspace", "seekpane/list_and_name.cpp",
+     "constexpr int16_t KeyBackspace = 8;", "constexpr int16_t KeyBackspace = 46;",
+     "Backspace no longer goes up"),
+    ("key-alt-types", "seekpane/list_and_name.cpp",
+     "if ((shift & (ShiftCtrl | ShiftAlt)) != 0", "if ((shift & ShiftCtrl) != 0",
+     "Alt with a letter starts a name"),
+    ("key-digit-9", "seekpane/list_and_name.cpp",
+     "return keyCode >= '0' && keyCode <= '9';", "return keyCode >= '0' && keyCode < '9';",
+     "the digit 9 types the shifted character"),
+    ("fallback-one-level", "seekpane/navigation.cpp",
+     "while (!parent.empty() && !NamesFolder(parent)) CutToParentFolder(parent);",
+     "if (!parent.empty() && !NamesFolder(parent)) CutToParentFolder(parent);",
+     "the fallback nests one change event per two missing levels"),
+    ("fallback-no-backslash", "seekpane/navigation.cpp",
+     "folder.resize(previous == std::string::npos ? 0 : previous + 1);",
+     "folder.resize(previous == std::string::npos ? 0 : previous);",
+     "the parent loses its final backslash"),
+    ("mapping-lower-c", "platform/path_mapping.cpp",
+     "(text[0] == 'C' || text[0] == 'c')", "(text[0] == 'C' || text[0] == 'd')",
+     "the drive c: in lower case is refused, d: taken"),
+    ("mapping-drive-without-backslash", "platform/path_mapping.cpp",
+     "if (dialoguePath.size() > 2 && dialoguePath[2] != '\\\\') return false;",
+     "if (dialoguePath.size() > 3 && dialoguePath[2] != '\\\\') return false;",
+     "'C:x' maps to a host path"),
+    ("mapping-escape-range", "platform/path_mapping.cpp",
+     "return codePoint >= 0xDC80 && codePoint <= 0xDCFF;",
+     "return codePoint >= 0xDC00 && codePoint <= 0xDCFF;",
+     "U+DC2F in a name becomes a '/' on the host"),
+    ("mapping-backslash-name", "platform/path_mapping.cpp",
+     "if (hostPath.find('\\\\') != std::string::npos) return {};",
+     "if (hostPath.find('\\\\') == 0) return {};",
+     "a host name holding a backslash gets a dialogue path"),
+]
+
+
+def run(command, cwd, timeout=None):
+    return subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                          timeout=timeout, text=True)
+
+
+def tree_files(root):
+    files = set()
+    for folder, subfolders, names in os.walk(root):
+        subfolders[:] = [d for d in subfolders if not d.startswith("build") and d != ".git"]
+        files.update(os.path.relpath(os.path.join(folder, n), root) for n in names)
+    return files
+
+
+def sync_copy():
+    """Rewrites only the files of the copy that differ from the tree (a fault
+    left behind by a stopped run included), so the reused build rebuilds just
+    those."""
+    wanted = tree_files(HERE)
+    for path in tree_files(COPY) - wanted if os.path.isdir(COPY) else ():
+        os.remove(os.path.join(COPY, path))
+    for path in wanted:
+        source, target = os.path.join(HERE, path), os.path.join(COPY, path)
+        with open(source, "rb") as f:
+            content = f.read()
+        if os.path.exists(target):
+            with open(target, "rb") as f:
+                if f.read() == content:
+                    continue
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copyfile(source, target)
+        shutil.copymode(source, target)
+
+
+def prepare():
+    os.makedirs(WORK, exist_ok=True)
+    sync_copy()
+    if os.path.exists(UNCLEAN):
+        for path in tree_files(COPY):
+            os.utime(os.path.join(COPY, path))
+    run(["cmake", "-S", COPY, "-B", BUILD, "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
+         "-DSEEKPANE_BENCH=OFF", "-DSEEKPANE_SOAK=OFF"], WORK)
+
+
+def build_and_test():
+    """'caught', 'missed', 'hang' (a test stopped by the time-out) or 'no build'."""
+    built = run(["cmake", "--build", BUILD, "-j", str(os.cpu_count())], WORK)
+    if built.returncode != 0:
+        return "no build"
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    # The tests' own time-outs are generous; a fault that makes one hang is
+    # stopped here, with every process of the run.
+    tests = subprocess.Popen(["ctest", "-j", str(os.cpu_count()), "-LE", "soak"], cwd=BUILD,
+                             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                             start_new_session=True)
+    try:
+        return "caught" if tests.wait(timeout=TEST_TIMEOUT) != 0 else "missed"
+    except subprocess.TimeoutExpired:
+        os.killpg(tests.pid, signal.SIGKILL)
+        tests.wait()
+        return "hang"
+
+
+def main():
+    wanted = sys.argv[1:]
+    mutants = [m for m in MUTANTS if not wanted or any(w in m[0] for w in wanted)]
+    prepare()
+    if build_and_test() != "missed":
+        sys.exit("the unchanged tree does not build or its tests fail")
+    results = []
+    for name, path, original, replacement, what in mutants:
+        source = os.path.join(COPY, path)
+        with open(source) as f:
+            text = f.read()
+        if text.count(original) != 1:
+            results.append((name, "stale", what))
+            continue
+        start = time.monotonic()
+        open(UNCLEAN, "w").close()
+        try:
+            with open(source, "w") as f:
+                f.write(text.replace(original, replacement))
+            outcome = build_and_test()
+        finally:
+            with open(source, "w") as f:
+                f.write(text)
+        results.append((name, outcome, what))
+        print(f"{name:34} {outcome:8} {time.monotonic() - start:5.1f} s", flush=True)
+    rebuilt = run(["cmake", "--build", BUILD, "-j", str(os.cpu_count())], WORK)
+    if rebuilt.returncode == 0 and os.path.exists(UNCLEAN):
+        os.remove(UNCLEAN)
+    print()
+    print(f"{'mutant':34} {'result':8} fault")
+    for name, outcome, what in results:
+        print(f"{name:34} {outcome:8} {what}")
+    missed = [r for r in results if r[1] not in ("caught", "hang")]
+    print(f"\n{len(results) - len(missed)} of {len(results)} caught")
+    return 1 if missed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Whether a content pattern accepts a file that begins with bytes: each pair of
+// pattern characters is "??" or names the byte at its place in hexadecimal,
+// letters in either case. A pattern of odd length, one that is not ASCII, or
+// one with more pairs naming bytes than bytes holds never accepts.
+bool PatternAccepts(const std::string& pattern, const std::vector<unsigned char>& bytes);

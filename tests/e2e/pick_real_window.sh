@@ -1,0 +1,231 @@
+#!/usr/bin/env bash
+# Drives seekpane-pick on a real X server as a person would: it waits for each
+# window by its title, focuses it, types keys with xdotool, and checks what the
+# picker prints and its exit status. Starts its own Xvfb; needs no window
+# manager. Usage: pick_real_window.sh PATH-OF-SEEKPANE-PICK
+set -euo pipefail
+
+picker=$(realpath "$1")
+for tool in Xvfb xdotool timeout cmp od; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "FAIL: $tool is missing; bash scripts/setup.sh installs it" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d)
+fixture="$work/fixture"
+xvfb_pid=""
+picker_job=""
+failures=0
+cleanup() {
+  [ -n "$picker_job" ] && kill "$picker_job" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Xvfb picks a free display number itself and writes it once it accepts clients.
+start_x_server() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 200); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.05
+  done
+  [ -s "$work/display" ] || fail "Xvfb gave no display number within 10 s"
+  DISPLAY=":$(head -n1 "$work/display")"
+  export DISPLAY
+}
+
+make_fixture() {
+  mkdir -m 700 "$work/runtime"
+  mkdir -p "$fixture/music" "$fixture/notes"
+  printf 'hello\n' >"$fixture/alpha.txt"
+  printf 'second\n' >"$fixture/beta.txt"
+  printf 'keep me\n' >"$fixture/existing.txt"
+  # A WAVE sound with no sound extension, and a bitmap that claims to be one.
+  { printf 'RIFF\x38\x00\x00\x00WAVEfmt \x10\x00\x00\x00'; head -c 40 /dev/zero; } >"$fixture/sound.dat"
+  { printf 'BM\x40\x00\x00\x00'; head -c 58 /dev/zero; } >"$fixture/picture.wav"
+  # A name that is not UTF-8: Latin-1 e-acute.
+  printf 'latin\n' >"$fixture/$(printf 'caf\xe9.txt')"
+}
+
+# Starts the picker in the fixture folder; its output, errors and exit status
+# go to files. It runs under timeout, so a hang fails instead of blocking.
+launch() {
+  rm -f "$work/out" "$work/err" "$work/status"
+  (
+    cd "$fixture"
+    set +e
+    timeout 30 env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" "$picker" "$@" \
+      >"$work/out" 2>"$work/err"
+    echo $? >"$work/status"
+  ) &
+  picker_job=$!
+}
+
+# The id of the visible window with exactly this title, once there is one.
+window_titled() {
+  local pattern
+  pattern="^$(printf '%s' "$1" | sed 's/[].?*+^$[\\]/\\&/g')\$"
+  timeout 20 xdotool search --sync --onlyvisible --name "$pattern" 2>/dev/null | head -n1
+}
+
+# True when the process sleeps waiting for input, not while it lists a folder.
+waiting_for_input() {
+  local state wchan
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
+  wchan=$(cat "/proc/$1/wchan" 2>/dev/null || true)
+  [ "$state" = S ] && { [[ $wchan == *poll* ]] || [ -z "$wchan" ] || [ "$wchan" = 0 ]; }
+}
+
+# Waits for the window titled caption to be ready for keys: the title is the
+# caption (not "Listing Files: N%") and the program has waited for input on
+# three checks in a row; then gives it the keyboard focus.
+ready_window() {
+  local caption=$1 window pid steady=0
+  window=$(window_titled "$caption") || true
+  [ -n "$window" ] || fail "no window titled '$caption' within 20 s; picker said: $(cat "$work/err")"
+  pid=$(xdotool getwindowpid "$window") || fail "no process id on the '$caption' window"
+  for _ in $(seq 300); do
+    if [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$caption" ] &&
+      waiting_for_input "$pid"; then
+      steady=$((steady + 1))
+      [ "$steady" -ge 3 ] && break
+    else
+      steady=0
+    fi
+    sleep 0.03
+  done
+  [ "$steady" -ge 3 ] || fail "the '$caption' window never became ready for input"
+  timeout 10 xdotool windowfocus --sync "$window" || fail "could not focus '$caption'"
+}
+
+keys() { timeout 10 xdotool key --delay 30 "$@"; }
+type_text() { timeout 10 xdotool type --delay 30 "$1"; }
+
+# Waits for the picker to end and checks its exit status and that it printed
+# exactly the bytes of printf FORMAT ARGUMENTS.
+# shellcheck disable=SC2059
+expect() {
+  local name=$1 status=$2 got
+  shift 2
+  wait "$picker_job" || true
+  picker_job=""
+  got=$(cat "$work/status" 2>/dev/null || echo none)
+  if [ "$got" != "$status" ]; then
+    echo "FAIL $name: exit status $got, expected $status; stderr: $(cat "$work/err")" >&2
+    failures=$((failures + 1))
+  elif ! printf "$@" | cmp -s - "$work/out"; then
+    echo "FAIL $name: printed, then expected:" >&2
+    od -c "$work/out" >&2
+    printf "$@" | od -c >&2
+    failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+}
+
+# Exit status 2, nothing on standard output and one line on standard error.
+expect_refusal() {
+  local name=$1 status=0
+  shift
+  timeout 30 "$@" >"$work/out" 2>"$work/err" || status=$?
+  if [ "$status" -eq 2 ] && [ ! -s "$work/out" ] && [ "$(wc -l <"$work/err")" -eq 1 ]; then
+    echo "ok   $name: $(cat "$work/err")"
+  else
+    echo "FAIL $name: exit status $status; stdout $(od -c "$work/out"); stderr $(cat "$work/err")" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+expect_refusal "no display" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$picker" open
+start_x_server
+make_fixture
+expect_refusal "a display that is not there" env -u QT_QPA_PLATFORM DISPLAY=:999999 "$picker" open
+# Refused before any window opens, though a display is there.
+expect_refusal "an odd pattern" env -u QT_QPA_PLATFORM "$picker" open --pattern 424
+begun=$SECONDS
+
+launch open
+ready_window "Open..."
+type_text al
+keys Return
+expect "open by typing the start of a name" 0 '%s\n' "$fixture/alpha.txt"
+
+# Without a filter the bitmap is listed: typing its start selects it.
+launch open
+ready_window "Open..."
+type_text pic
+keys Return
+expect "open lists picture.wav without a filter" 0 '%s\n' "$fixture/picture.wav"
+
+# By content the bitmap named .wav is not listed, so the same keys select
+# nothing, Open stays disabled and Enter leaves the window open; the sound
+# without a sound extension is listed.
+launch open --type wav
+ready_window "Open..."
+type_text pic
+keys Return
+ready_window "Open..."
+keys Escape
+expect "open --type wav does not list a bitmap named .wav" 1 ''
+
+launch open --type wav --null
+ready_window "Open..."
+type_text so
+keys Return
+expect "open --type wav lists a WAVE file named .dat; --null ends it with NUL" 0 '%s\0' "$fixture/sound.dat"
+
+launch open --start "$fixture/beta.txt"
+ready_window "Open..."
+keys Escape
+expect "Escape cancels" 1 ''
+
+launch save --default-ext txt
+ready_window "Save..."
+type_text newname
+keys Return
+expect "save a new name with the default extension" 0 '%s\n' "$fixture/newname.txt"
+
+launch save
+ready_window "Save..."
+type_text existing.txt
+keys Return
+ready_window "Overwrite?"
+keys Return
+expect "save over an existing file, answered Yes" 0 '%s\n' "$fixture/existing.txt"
+
+launch save --start "$fixture/existing.txt"
+ready_window "Save..."
+keys Return
+ready_window "Overwrite?"
+keys Escape
+ready_window "Save..."
+keys Escape
+expect "save over an existing file, answered No, then Escape" 1 ''
+
+# Into the list, down to the first folder, Enter goes into it, Enter chooses.
+launch folder
+ready_window "Choose Folder..."
+keys shift+Tab Down Return
+ready_window "Choose Folder..."
+keys Return
+expect "choose a folder" 0 '%s\n' "$fixture/music"
+
+launch open
+ready_window "Open..."
+type_text caf
+keys Return
+expect "a name that is not UTF-8 comes out as its bytes" 0 '%s\n' "$fixture/$(printf 'caf\xe9.txt')"
+
+echo "$((SECONDS - begun)) s for the runs"
+[ "$failures" -eq 0 ] || fail "$failures of the runs above failed"
+echo "all runs passed"

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/content_types.h"
+#include "host/pick_arguments.h"
+#include "host/pick_help.h"
+#include "host/pick_paths.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+struct GoodLine {
+  Words words;
+  int32_t kind;
+  int32_t filterKind;
+  Words filterList;
+  std::string start;
+  std::string defaultExtension;
+  bool endWithNull;
+};
+
+TEST(PickArguments, ReadsWhatEachGoodLineAsks) {
+  const GoodLine lines[] = {
+      {{"open"}, 0, 0, {}, "", "", false},
+      {{"save", "--default-ext", "wav"}, 1, 0, {}, "", "wav", false},
+      {{"folder", "--null"}, 2, 0, {}, "", "", true},
+      {{"open", "--start", "/tmp/a b/"}, 0, 0, {}, "/tmp/a b/", "", false},
+      {{"open", "--start=-odd", "--ext", "wav", "--ext", ".flac"},
+       0,
+       1,
+       {"wav", "flac"},
+       "-odd",
+       "",
+       false},
+      {{"open", "--pattern", "424d", "--pattern=52??"}, 0, 2, {"424D", "52??"}, "", "", false},
+      {{"open", "--type", "gif", "--pattern", "FFD8"},
+       0,
+       2,
+       {"474946383761", "474946383961", "FFD8"},
+       "",
+       "",
+       false},
+      {{"open", "--type", "WAV"}, 0, 2, {"52494646????????57415645"}, "", "", false},
+      {{"save", "--default-ext=.txt", "--start", "x", "--start", "y"}, 1, 0, {}, "y", "txt", false},
+  };
+  for (const GoodLine& line : lines) {
+    const PickArguments read = ParsePickArguments(line.words);
+    SCOPED_TRACE(line.words.size() > 1 ? line.words[1] : line.words[0]);
+    ASSERT_EQ(read.action, PickAction::Choose) << read.problem;
+    EXPECT_EQ(read.request.kind, line.kind);
+    EXPECT_EQ(read.request.filterKind, line.filterKind);
+    EXPECT_EQ(read.request.filterList, line.filterList);
+    EXPECT_EQ(read.request.hasStart, !line.start.empty());
+    EXPECT_EQ(read.request.start, line.start);
+    EXPECT_EQ(read.request.defaultExtension, line.defaultExtension);
+    EXPECT_EQ(read.request.endWithNull, line.endWithNull);
+  }
+}
+
+TEST(PickArguments, RefusesBadLinesWithAReason) {
+  const std::pair<Words, std::string> lines[] = {
+      {{}, "no mode"},
+      {{"pick"}, "unknown mode 'pick'"},
+      {{"--start", "/tmp", "open"}, "unknown mode '--start'"},
+      {{"open", "--colour"}, "unknown option '--colour'"},
+      {{"open", "-x"}, "unknown option '-x'"},
+      {{"open", "extra"}, "unexpected argument 'extra'"},
+      {{"open", "--start"}, "--start needs a value"},
+      {{"open", "--type"}, "--type needs a value"},
+      {{"open", "--start="}, "--start needs a path"},
+      {{"open", "--ext", ""}, "--ext needs an extension"},
+      {{"open", "--ext", "."}, "--ext needs an extension"},
+      {{"save", "--default-ext", ""}, "--default-ext needs an extension"},
+      {{"open", "--pattern", "424"}, "'424' is not a content pattern"},
+      {{"open", "--pattern", ""}, "'' is not a content pattern"},
+      {{"open", "--pattern", "42G4"}, "'42G4' is not a content pattern"},
+      {{"open", "--pattern", "4?"}, "'4?' is not a content pattern"},
+      {{"open", "--pattern", "42 4D"}, "'42 4D' is not a content pattern"},
+      {{"open", "--type", "jpg"}, "unknown type 'jpg'; known types: wav, bmp"},
+      {{"open", "--ext", "wav", "--type", "wav"}, "--ext cannot be combined"},
+      {{"open", "--pattern", "424D", "--ext", "bmp"}, "--ext cannot be combined"},
+  };
+  for (const auto& [words, reason] : lines) {
+    const PickArguments read = ParsePickArguments(words);
+    EXPECT_EQ(read.action, PickAction::Refuse) << reason;
+    EXPECT_NE(read.problem.find(reason), std::string::npos) << read.problem;
+    EXPECT_EQ(read.problem.find('\n'), std::string::npos) << read.problem;
+  }
+}
+
+TEST(PickArguments, HelpAndVersionWinOverEverythingElse) {
+  EXPECT_EQ(ParsePickArguments({"--help"}).action, PickAction::Help);
+  EXPECT_EQ(ParsePickArguments({"bogus", "-h"}).action, PickAction::Help);
+  EXPECT_EQ(ParsePickArguments({"open", "--pattern", "1", "--help"}).action, PickAction::Help);
+  EXPECT_EQ(ParsePickArguments({"--version"}).action, PickAction::Version);
+}
+
+// How the dialogue tests a pattern: each pair equal to the file's byte, or "??".
+bool Matches(const std::string& pattern, const std::string& head) {
+  static const char digits[] = "0123456789ABCDEF";
+  for (size_t pair = 0; pair * 2 < pattern.size(); ++pair) {
+    if (pattern.substr(pair * 2, 2) == "??") continue;
+    if (pair >= head.size()) return false;
+    const auto byte = static_cast<unsigned char>(head[pair]);
+    if (pattern[pair * 2] != digits[byte >> 4] || pattern[pair * 2 + 1] != digits[byte & 15])
+      return false;
+  }
+  return true;
+}
+
+std::set<std::string> TypesMatching(const std::string& head) {
+  std::set<std::string> names;
+  for (const ContentType& type : ContentTypes()) {
+    for (const char* pattern : type.patterns) {
+      if (Matches(pattern, head)) names.insert(type.name);
+    }
+  }
+  return names;
+}
+
+// The first bytes of real files of each format, as their specifications
+// publish them, and the one type each must be told as.
+TEST(ContentTypes, EachFormatsFirstBytesAreToldAsItsTypeAlone) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> heads[] = {
+      {"RIFF\x24\x08\x00\x00WAVEfmt "s, "wav"},
+      {"RIFF\xff\xff\xff\xffWAVEbext"s, "wav"},
+      {"BM\x36\x00\x0c\x00"s, "bmp"},
+      {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, "png"},
+      {"GIF87a\x01\x00"s, "gif"},
+      {"GIF89a\x01\x00"s, "gif"},
+      {"\xff\xd8\xff\xe0\0\x10JFIF"s, "jpeg"},
+      {"\xff\xd8\xff\xe1\0\x10"
+       "Exif"s,
+       "jpeg"},
+      {"%PDF-1.7\n"s, "pdf"},
+      {"PK\x03\x04\x14\0"s, "zip"},
+      {"PK\x05\x06\0\0\0\0"s, "zip"},
+      {"PK\x07\x08PK\x03\x04"s, "zip"},
+      {"OggS\0\x02"s, "ogg"},
+      {"fLaC\0\0\0\x22"s, "flac"},
+      {"RIFF\x1a\x00\x00\x00WEBPVP8 "s, "webp"},
+      {"II*\0\x08\0\0\0"s, "tiff"},
+      {"MM\0*\0\0\0\x08"s, "tiff"},
+      {"\x1f\x8b\x08\0"s, "gzip"},
+  };
+  for (const auto& [head, name] : heads) {
+    EXPECT_EQ(TypesMatching(head), std::set<std::string>{name}) << name;
+  }
+  const std::string others[] = {"RIFF\0\0\0\0AVI LIST"s, "GIF88a"s, "PK\x01\x02"s, "%PDF"s, "fLa"s};
+  for (const std::string& head : others) EXPECT_TRUE(TypesMatching(head).empty()) << head;
+}
+
+TEST(ContentTypes, TableIsWhatTheDialogueAcceptsAndHelpShowsIt) {
+  const std::string help = PickHelpText();
+  std::set<std::string> names;
+  for (const ContentType& type : ContentTypes()) {
+    EXPECT_TRUE(names.insert(type.name).second) << type.name;
+    EXPECT_EQ(FindContentType(type.name), &type);
+    for (const char* pattern : type.patterns) {
+      EXPECT_EQ(NormalisedPattern(pattern), pattern);
+      EXPECT_NE(help.find(pattern), std::string::npos) << pattern;
+    }
+  }
+  for (const char* name : {"wav", "bmp", "png", "gif", "jpeg", "pdf", "zip", "ogg", "flac", "webp"})
+    EXPECT_EQ(names.count(name), 1u) << name;
+  EXPECT_EQ(FindContentType("PnG"), FindContentType("png"));
+  EXPECT_EQ(FindContentType("pn"), nullptr);
+  EXPECT_EQ(FindContentType("pngx"), nullptr);
+}
+
+TEST(PickPaths, StartPathsInTheDialoguesForm) {
+  struct Case {
+    std::string host;
+    bool namesFolder;
+    std::string dialogue;
+  };
+  const Case cases[] = {
+      {"/srv/music/", false, "C:\\srv\\music\\"},
+      {"/srv/music", true, "C:\\srv\\music\\"},
+      {"/srv/music/song.wav", false, "C:\\srv\\music\\song.wav"},
+      {"/srv/new/", false, "C:\\srv\\new\\"},
+      {"song.wav", false, "C:\\home\\ann\\song.wav"},
+      {".", true, "C:\\home\\ann\\"},
+      {"../bob//notes.txt", false, "C:\\home\\bob\\notes.txt"},
+      {"/srv/./music/../x", false, "C:\\srv\\x"},
+      {"/", true, "C:\\"},
+      {"/srv/a\\b", false, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DialogueStartOf(c.host, "/home/ann", c.namesFolder), c.dialogue) << c.host;
+  }
+}
+
+TEST(PickPaths, PrintedPathsAreHostPathsByteForByte) {
+  const std::string odd = "/srv/caf\xe9-\xff.wav";
+  EXPECT_EQ(PrintedPathOf(DialogueStartOf(odd, "/", false)), odd);
+  EXPECT_EQ(PrintedPathOf("C:\\srv\\music\\"), "/srv/music");
+  EXPECT_EQ(PrintedPathOf("C:\\"), "/");
+  EXPECT_EQ(PrintedPathOf("c:\\srv\\song.wav"), "/srv/song.wav");
+  EXPECT_EQ(PrintedPathOf("D:\\srv\\song.wav"), "");
+}
+
+}  // namespace

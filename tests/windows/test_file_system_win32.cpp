@@ -1,0 +1,393 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cwchar>
+
+#include "platform/errors.h"
+#include "platform/file_system.h"
+#include "platform/file_system_win32.h"
+#include "seekpane/seekpane.h"
+
+namespace {
+
+std::wstring Wide(const std::string& dialoguePath) { return WidePathOf(dialoguePath); }
+
+void RemoveTree(const std::wstring& folder) {
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = entry.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = folder + L"\\" + name;
+      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(path);
+      } else {
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+  }
+  RemoveDirectoryW(folder.c_str());
+}
+
+// A folder of its own under the user's temporary folder, removed afterwards.
+// Entries are made through the \\?\ form, so that names Win32 would otherwise
+// change ('dot.', 'CON') can be made too.
+class TempFolder {
+ public:
+  TempFolder() {
+    static int made = 0;
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    host_ = L"\\\\?\\" + std::wstring(temp) + L"seekpane-" +
+            std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++made);
+    CreateDirectoryW(host_.c_str(), nullptr);
+    dialogue_ = DialoguePathOf(host_) + "\\";
+  }
+  ~TempFolder() { RemoveTree(host_); }
+  const std::string& Dialogue() const { return dialogue_; }
+  std::wstring Host(const std::wstring& name) const { return host_ + L"\\" + name; }
+  void MakeFolder(const std::wstring& name, DWORD attributes = 0) const {
+    ASSERT_TRUE(CreateDirectoryW(Host(name).c_str(), nullptr)) << GetLastError();
+    if (attributes != 0) SetFileAttributesW(Host(name).c_str(), attributes);
+  }
+  void WriteFile(const std::wstring& name, const std::string& bytes, DWORD attributes = 0) const {
+    const HANDLE file = CreateFileW(Host(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+    DWORD written = 0;
+    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    if (attributes != 0) SetFileAttributesW(Host(name).c_str(), attributes);
+  }
+
+ private:
+  std::wstring host_;
+  std::string dialogue_;
+};
+
+std::vector<std::string> ListAll(const std::string& folder, int32_t mask = 22) {
+  std::vector<std::string> names;
+  for (std::string name = ListFirst(folder + "*.*", mask); !name.empty(); name = ListNext())
+    names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Read(const std::string& path, int32_t count) {
+  std::vector<unsigned char> bytes;
+  ReadBytes(path, count, bytes);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class FileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.MakeFolder(L"music");
+    folder_.MakeFolder(L"secret", FILE_ATTRIBUTE_HIDDEN);
+    folder_.WriteFile(L"ten.bin", "0123456789");
+    folder_.WriteFile(L"hidden.txt", "h", FILE_ATTRIBUTE_HIDDEN);
+    folder_.WriteFile(L"system.dat", "s", FILE_ATTRIBUTE_SYSTEM);
+    folder_.WriteFile(L"both.dat", "b", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  }
+  std::string At(const std::string& name) const { return folder_.Dialogue() + name; }
+  TempFolder folder_;
+};
+
+TEST_F(FileSystemTest, TheMaskAdmitsFoldersHiddenAndSystemEntriesByTheirRealAttributes) {
+  using Names = std::vector<std::string>;
+  const struct {
+    int32_t mask;
+    Names expected;
+  } cases[] = {
+      {22, {".", "..", "both.dat", "hidden.txt", "music", "secret", "system.dat", "ten.bin"}},
+      {0, {"ten.bin"}},
+      {2, {"hidden.txt", "ten.bin"}},
+      {4, {"system.dat", "ten.bin"}},
+      {6, {"both.dat", "hidden.txt", "system.dat", "ten.bin"}},
+      {16, {".", "..", "music", "ten.bin"}},
+      {18, {".", "..", "hidden.txt", "music", "secret", "ten.bin"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ListAll(folder_.Dialogue(), c.mask), c.expected) << c.mask;
+}
+
+TEST_F(FileSystemTest, NamesThatWin32ResolvesElsewhereAreLeftOut) {
+  TempFolder odd;
+  const wchar_t* names[] = {L"dot.", L"space ",      L"CON",   L"nul.txt", L"Com1",
+                            L"aux",  L"console.txt", L"comet", L"lpt"};
+  for (const wchar_t* name : names) odd.WriteFile(name, "x");
+  EXPECT_EQ(ListAll(odd.Dialogue()),
+            (std::vector<std::string>{".", "..", "comet", "console.txt", "lpt"}));
+}
+
+TEST_F(FileSystemTest, ListingFailsForWhatIsNoFolder) {
+  EXPECT_THROW(ListFirst(At("missing\\*.*"), 22), PlatformError);
+  EXPECT_THROW(ListFirst(At("ten.bin\\*.*"), 22), PlatformError);
+  EXPECT_THROW(ListFirst("\\\\server\\share\\*.*", 22), PlatformError);
+  EXPECT_THROW(ListFirst(At("*"), 22), PlatformError);
+  EXPECT_EQ(ListAll(At("music\\")), (std::vector<std::string>{".", ".."}));
+}
+
+TEST_F(FileSystemTest, AttributesAreTheHostsOwnBits) {
+  const struct {
+    std::string path;
+    int32_t expected;
+  } cases[] = {
+      {At("music\\"), AttributeFolder},
+      {At("music"), AttributeFolder},
+      {At("music/"), AttributeFolder},
+      {At("music\\..\\music\\.\\"), AttributeFolder},
+      {At("secret\\"), AttributeFolder | AttributeHidden},
+      {At("hidden.txt"), AttributeHidden},
+      {At("system.dat"), AttributeSystem},
+      {At("both.dat"), AttributeHidden | AttributeSystem},
+      {At("ten.bin"), 0},
+      {At("ten.bin\\"), 0},
+      {At("missing\\"), 0},
+      {folder_.Dialogue(), AttributeFolder},
+      {"", 0},
+      {"C:data", 0},
+      {At("ten.bin:stream"), 0},
+      {"\\\\?\\" + folder_.Dialogue(), 0},
+      {std::string("junk\x01\x02 <>|*?\0rest", 17), 0},
+      {std::string(5000, 'x'), 0},
+      {"C:\\" + std::string(40000, 'x'), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Attributes(c.path), c.expected) << c.path;
+  // The entry just listed is answered from the listing, with the bits a fresh
+  // look-up finds once the listing has ended.
+  std::vector<std::pair<std::string, int32_t>> listed;
+  for (std::string name = ListFirst(folder_.Dialogue() + "*.*", 22); !name.empty();
+       name = ListNext()) {
+    if (name != "." && name != "..") listed.emplace_back(name, Attributes(At(name)));
+  }
+  ASSERT_EQ(listed.size(), 6u);
+  for (const auto& [name, bits] : listed) EXPECT_EQ(bits, Attributes(At(name))) << name;
+}
+
+TEST_F(FileSystemTest, DrivesAreFoldersWhenTheyCanBeRead) {
+  const DWORD drives = GetLogicalDrives();
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string drive = std::string(1, letter) + ":";
+    if ((drives & (1u << (letter - 'A'))) == 0) {
+      EXPECT_EQ(Attributes(drive), 0) << drive;
+    }
+  }
+  // Wine maps C: to its prefix and Z: to the host's root.
+  EXPECT_TRUE(Attributes("C:") & AttributeFolder);
+  EXPECT_TRUE(Attributes("c:") & AttributeFolder);
+  EXPECT_TRUE(Attributes("Z:") & AttributeFolder);
+  EXPECT_TRUE(Attributes("C:\\") & AttributeFolder);
+  // A drive the system knows but cannot read: set up by the test script.
+  if (const char* unreadable = std::getenv("SEEKPANE_UNREADABLE_DRIVE")) {
+    const std::string drive = std::string(1, unreadable[0]) + ":";
+    EXPECT_NE(drives & (1u << (unreadable[0] - 'A')), 0u) << drive;
+    EXPECT_EQ(Attributes(drive), 0) << drive;
+    EXPECT_EQ(Attributes(drive + "\\"), 0) << drive;
+    EXPECT_FALSE(Exists(drive + "\\x"));
+  }
+}
+
+TEST_F(FileSystemTest, ExistsOnlyForEntriesThatAreNotFolders) {
+  const struct {
+    std::string path;
+    bool expected;
+  } cases[] = {
+      {At("ten.bin"), true},
+      {At("hidden.txt"), true},
+      {At("music"), false},
+      {At("music\\"), false},
+      {At("missing"), false},
+      {"", false},
+      {At("ten.bin\\"), false},
+      {At("ten.bin:x"), false},
+      {"C:ten.bin", false},
+      {At("ten.bin."), true},
+      {At("ten.bin . "), true},
+      {At("TEN.BIN"), true},
+      {At("music\\..\\ten.bin"), true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Exists(c.path), c.expected) << c.path;
+}
+
+TEST_F(FileSystemTest, ReadBytesReadsDiskFilesOnly) {
+  EXPECT_EQ(Read(At("ten.bin"), 10), "0123456789");
+  EXPECT_EQ(Read(At("ten.bin"), 4), "0123");
+  EXPECT_EQ(Read(At("ten.bin"), 0), "");
+  const std::string unread[] = {At("missing"),   At("music"),     At("music\\"),  "NUL",
+                                "CON",           At("NUL"),       At("con.txt"),  "\\\\.\\NUL",
+                                "Z:\\dev\\zero", "Z:\\dev\\null", At("ten.bin:x")};
+  for (const std::string& path : unread) EXPECT_THROW(Read(path, 4), PlatformError) << path;
+  EXPECT_THROW(Read(At("ten.bin"), 11), PlatformError);
+}
+
+TEST(DiskFileStart, DevicesAndPipesAreClosedUnread) {
+  const wchar_t* pipeName = L"\\\\.\\pipe\\seekpane-test-pipe";
+  const HANDLE pipe =
+      CreateNamedPipeW(pipeName, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 64, 64, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  unsigned char bytes[4];
+  size_t got = 0;
+  std::string failure;
+  EXPECT_FALSE(ReadDiskFileStart(pipeName, bytes, 4, got, failure));
+  EXPECT_EQ(got, 0u);
+  EXPECT_FALSE(failure.empty());
+  CloseHandle(pipe);
+  EXPECT_THROW(Read("\\\\.\\pipe\\seekpane-test-pipe", 4), PlatformError);
+  const std::wstring devices[] = {L"\\\\.\\NUL", L"\\\\?\\Z:\\dev\\zero", L"\\\\.\\CONIN$"};
+  for (const std::wstring& device : devices) {
+    failure.clear();
+    EXPECT_FALSE(ReadDiskFileStart(device, bytes, 4, got, failure));
+    EXPECT_EQ(got, 0u);
+  }
+}
+
+// The other program of the held-open tests: opens the file as a writer that
+// shares it (or, with "alone", shares nothing), says so, and waits.
+int HoldFileOpen(const wchar_t* path, const wchar_t* mode, const wchar_t* ready,
+                 const wchar_t* release) {
+  const bool alone = std::wcscmp(mode, L"alone") == 0;
+  const DWORD share = alone ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const HANDLE file = CreateFileW(path, GENERIC_READ | GENERIC_WRITE | DELETE, share, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 2;
+  SetEvent(OpenEventW(EVENT_MODIFY_STATE, FALSE, ready));
+  WaitForSingleObject(OpenEventW(SYNCHRONIZE, FALSE, release), 60000);
+  CloseHandle(file);
+  return 0;
+}
+
+// Starts the holder on path and returns its process once the file is open.
+HANDLE StartHolder(const std::wstring& path, const wchar_t* mode, HANDLE ready) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command = L"\"" + std::wstring(self) + L"\" --hold \"" + path + L"\" " + mode +
+                         L" seekpane-ready seekpane-release";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process))
+    return nullptr;
+  CloseHandle(process.hThread);
+  const HANDLE both[] = {ready, process.hProcess};
+  if (WaitForMultipleObjects(2, both, FALSE, 30000) != WAIT_OBJECT_0) {
+    TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hProcess);
+    return nullptr;
+  }
+  return process.hProcess;
+}
+
+TEST_F(FileSystemTest, AFileAnotherProgramHoldsOpenIsReadAndNeverLockedAgainstIt) {
+  const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, L"seekpane-ready");
+  const HANDLE release = CreateEventW(nullptr, TRUE, FALSE, L"seekpane-release");
+  const struct {
+    const wchar_t* mode;
+    bool readable;
+  } cases[] = {{L"shared", true}, {L"alone", false}};
+  for (const auto& c : cases) {
+    ResetEvent(ready);
+    ResetEvent(release);
+    const HANDLE holder = StartHolder(folder_.Host(L"ten.bin"), c.mode, ready);
+    ASSERT_NE(holder, nullptr) << c.mode;
+    if (c.readable) {
+      EXPECT_EQ(Read(At("ten.bin"), 10), "0123456789");
+    } else {
+      EXPECT_THROW(Read(At("ten.bin"), 10), PlatformError);
+    }
+    SetEvent(release);
+    WaitForSingleObject(holder, 30000);
+    DWORD code = 1;
+    GetExitCodeProcess(holder, &code);
+    CloseHandle(holder);
+    EXPECT_EQ(code, 0u) << c.mode;
+  }
+  CloseHandle(ready);
+  CloseHandle(release);
+}
+
+TEST(OddNames, NamesBeyondAsciiRoundTripThroughListingAndReading) {
+  TempFolder folder;
+  const std::wstring names[] = {L"\u00E9t\u00E9 and spaces.wav", L"  leading", L"\u65E5\u672C",
+                                L"\U0001F3B5 note", L"a+b=c;d,e'f"};
+  for (const std::wstring& name : names) folder.WriteFile(name, DialoguePathOf(name));
+  size_t seen = 0;
+  for (const std::string& name : ListAll(folder.Dialogue())) {
+    if (name == "." || name == "..") continue;
+    ++seen;
+    const std::string path = folder.Dialogue() + name;
+    EXPECT_EQ(Read(path, static_cast<int32_t>(name.size())), name);
+    EXPECT_EQ(HostPathOf(path), path);
+    EXPECT_EQ(DialoguePathOf(WidePathOf(path)), path);
+    EXPECT_TRUE(Exists(path)) << path;
+  }
+  EXPECT_EQ(seen, std::size(names));
+}
+
+TEST(OddNames, ANameWithAnUnpairedSurrogateIsListedAndReadWhereTheHostHoldsIt) {
+  TempFolder folder;
+  const std::wstring name = L"lone\xD800high";
+  const HANDLE file = CreateFileW(folder.Host(name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) GTEST_SKIP() << "this file system holds no such name";
+  DWORD written = 0;
+  WriteFile(file, "lone", 4, &written, nullptr);
+  CloseHandle(file);
+  const std::string text = DialoguePathOf(name);
+  EXPECT_EQ(ListAll(folder.Dialogue()), (std::vector<std::string>{".", "..", text}));
+  EXPECT_EQ(Read(folder.Dialogue() + text, 4), "lone");
+  EXPECT_EQ(WidePathOf(folder.Dialogue() + text), folder.Host(name));
+}
+
+TEST(LongPaths, EntriesPastMaxPathAreListedExaminedAndRead) {
+  TempFolder folder;
+  std::string deep = folder.Dialogue();
+  for (int level = 0; level < 6; ++level) {
+    deep += std::string(60, 'a' + level) + "\\";
+    ASSERT_TRUE(CreateDirectoryW(Wide(deep).c_str(), nullptr)) << GetLastError();
+  }
+  ASSERT_GT(deep.size(), 300u);
+  const HANDLE file = CreateFileW(Wide(deep + "deep.bin").c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, "deep", 4, &written, nullptr);
+  CloseHandle(file);
+
+  EXPECT_EQ(Attributes(deep), AttributeFolder);
+  EXPECT_TRUE(Exists(deep + "deep.bin"));
+  EXPECT_EQ(ListAll(deep), (std::vector<std::string>{".", "..", "deep.bin"}));
+  EXPECT_EQ(Read(deep + "deep.bin", 4), "deep");
+  const std::string last = std::string(60, 'f');
+  EXPECT_EQ(Read(deep + "..\\" + last + "\\.\\deep.bin", 4), "deep");
+  EXPECT_EQ(Read(deep + "deep.bin. ", 4), "deep");
+}
+
+TEST(CurrentFolder, IsTheWorkingFolderWithoutItsFinalBackslash) {
+  TempFolder folder;
+  wchar_t kept[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, kept);
+  ASSERT_TRUE(SetCurrentDirectoryW(WidePathOf(folder.Dialogue()).c_str()));
+  const std::string expected = folder.Dialogue().substr(0, folder.Dialogue().size() - 1);
+  EXPECT_EQ(CurrentFolder(), expected);
+  folder.WriteFile(L"here.txt", "x");
+  EXPECT_EQ(ListAll(""), (std::vector<std::string>{".", "..", "here.txt"}));
+  EXPECT_TRUE(Exists("here.txt"));
+  SetCurrentDirectoryW(L"C:\\");
+  EXPECT_EQ(CurrentFolder(), "C:");
+  SetCurrentDirectoryW(kept);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc == 6 && std::wcscmp(argv[1], L"--hold") == 0)
+    return HoldFileOpen(argv[2], argv[3], argv[4], argv[5]);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
