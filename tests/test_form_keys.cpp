@@ -114,7 +114,9 @@ TEST_F(FormKeysTest, TheSameKeysWithOtherModifiersAreNoShortcuts) {
       {Qt::Key_L, Qt::AltModifier},
       {Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier},
   };
-  for (const auto& [key, modifiers] : keys) {
+  for (const auto& shortcut : keys) {
+    const Qt::Key key = shortcut.first;
+    const Qt::KeyboardModifiers modifiers = shortcut.second;
     SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
     SeekpaneState = SeekpaneRecord{};
     SeekpaneState.OpenPath = dir + "music\\";
