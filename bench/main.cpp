@@ -24,6 +24,7 @@
 #include "bench/parallel_floor.h"
 #include "bench/peer.h"
 #include "bench/timing.h"
+#include "platform/kept_entries.h"
 #include "platform/kept_heads.h"
 #include "seekpane/seekpane.h"
 
@@ -69,9 +70,15 @@ double TimeParallelFloor(const Fixture& fixture, int threads) {
   return MillisecondsSince(start);
 }
 
-// A listing as the first of its folder: nothing read by an earlier one serves.
-double FirstListAndPaint(const Fixture& fixture, int kind) {
+// Nothing read by an earlier listing serves the next one.
+void ForgetEarlierListings() {
   ForgetKeptHeads();
+  ForgetKeptEntries();
+}
+
+// A listing as the first of its folder.
+double FirstListAndPaint(const Fixture& fixture, int kind) {
+  ForgetEarlierListings();
   return ListAndPaint(fixture, kind);
 }
 
@@ -154,7 +161,7 @@ void RunOpenings(const Fixture& large, int runs, int threads, Samples& samples) 
   for (int run = 0; run < runs; ++run) {
     if (run % 2 == 1) samples.openingFloor.push_back(TimeFloor(large, ContentKind));
     if (run % 2 == 1) samples.openingParallelFloor.push_back(TimeParallelFloor(large, threads));
-    ForgetKeptHeads();
+    ForgetEarlierListings();
     samples.opening.push_back(TimeOpening(large, ContentKind));
     if (run % 2 == 0) samples.openingParallelFloor.push_back(TimeParallelFloor(large, threads));
     if (run % 2 == 0) samples.openingFloor.push_back(TimeFloor(large, ContentKind));

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/errors.h"
+#include "platform/kept_entries.h"
 #include "platform/path_mapping.h"
 #include "platform/read_ahead.h"
 
@@ -26,6 +27,13 @@ struct AheadEntry {
   std::string hostName;
   unsigned char type = DT_UNKNOWN;
   std::shared_ptr<HeadJob> read;
+};
+
+// One entry as the enumeration gives it: its name ends with a NUL.
+struct RawEntry {
+  const char* name = nullptr;
+  size_t length = 0;
+  unsigned char type = DT_UNKNOWN;
 };
 
 // The one open listing. The entry it returned last is remembered with the type
@@ -48,6 +56,12 @@ struct Listing {
   bool aheadEnded = false;
   int aheadError = 0;
   std::shared_ptr<HeadJob> lastRead;
+  // The folder's entries, from its kept enumeration when it has not changed
+  // since, or else from the host and gathered for the next listing.
+  FileIdentity folderIdentity;
+  std::shared_ptr<const KeptEntries> kept;
+  size_t keptNext = 0;
+  EntryRecorder recorder;
 };
 
 Listing listing;
@@ -67,6 +81,9 @@ void CloseListing() {
   listing.folderReader.reset();
   listing.aheadEnded = false;
   listing.aheadError = 0;
+  listing.kept.reset();
+  listing.keptNext = 0;
+  listing.recorder.Drop();
   if (listing.folder != nullptr) closedir(listing.folder);
   listing.folder = nullptr;
   listing.lastName.clear();
@@ -136,20 +153,20 @@ int32_t AttributesFromType(bool isFolder, bool isHidden) {
   return (isFolder ? AttributeFolder : 0) | (isHidden ? AttributeHidden : 0);
 }
 
-bool AdmittedByMask(const dirent& entry, size_t nameLength) {
-  const bool isDot = IsDotName(entry.d_name, nameLength);
-  if (!isDot && entry.d_name[0] == '.' && (listing.mask & AttributeHidden) == 0) return false;
+bool AdmittedByMask(const RawEntry& entry) {
+  const bool isDot = IsDotName(entry.name, entry.length);
+  if (!isDot && entry.name[0] == '.' && (listing.mask & AttributeHidden) == 0) return false;
   if ((listing.mask & AttributeFolder) != 0) return true;
-  if (entry.d_type == DT_DIR) return false;
-  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return true;
+  if (entry.type == DT_DIR) return false;
+  if (entry.type != DT_LNK && entry.type != DT_UNKNOWN) return true;
   struct stat info {};
-  return fstatat(dirfd(listing.folder), entry.d_name, &info, 0) != 0 || !S_ISDIR(info.st_mode);
+  return fstatat(dirfd(listing.folder), entry.name, &info, 0) != 0 || !S_ISDIR(info.st_mode);
 }
 
 // Whether the listing hands on this entry: a name holding a backslash cannot
 // be carried in a dialogue path, and the mask admits the rest.
-bool IsCarried(const dirent& entry, size_t length) {
-  return std::memchr(entry.d_name, '\\', length) == nullptr && AdmittedByMask(entry, length);
+bool IsCarried(const RawEntry& entry) {
+  return std::memchr(entry.name, '\\', entry.length) == nullptr && AdmittedByMask(entry);
 }
 
 FileIdentity IdentityOf(const struct stat& info) {
@@ -161,6 +178,45 @@ FileIdentity IdentityOf(const struct stat& info) {
   identity.modifiedNanoseconds = int64_t{info.st_mtim.tv_sec} * Billion + info.st_mtim.tv_nsec;
   identity.changedNanoseconds = int64_t{info.st_ctim.tv_sec} * Billion + info.st_ctim.tv_nsec;
   return identity;
+}
+
+bool IdentifyFolder(FileIdentity& identity) {
+  struct stat info {};
+  if (fstat(dirfd(listing.folder), &info) != 0) return false;
+  identity = IdentityOf(info);
+  return true;
+}
+
+void StartEnumeration() {
+  if (!IdentifyFolder(listing.folderIdentity)) return;
+  listing.kept = KeptEntriesOf(listing.folderIdentity);
+  if (listing.kept == nullptr) listing.recorder.Start(listing.folderIdentity);
+}
+
+// The next entry of the folder; false at its end, with error telling whether
+// the host failed.
+bool NextRawEntry(RawEntry& entry, int& error) {
+  error = 0;
+  if (listing.kept != nullptr) {
+    const KeptEntries& kept = *listing.kept;
+    if (listing.keptNext == kept.starts.size()) return false;
+    const size_t index = listing.keptNext++;
+    const size_t start = kept.starts[index];
+    const size_t end = index + 1 < kept.starts.size() ? kept.starts[index + 1] : kept.names.size();
+    entry = RawEntry{kept.names.data() + start, end - start - 1, kept.types[index]};
+    return true;
+  }
+  errno = 0;
+  const dirent* found = readdir(listing.folder);
+  if (found == nullptr) {
+    error = errno;
+    FileIdentity now;
+    if (error == 0 && IdentifyFolder(now)) listing.recorder.Finish(now);
+    return false;
+  }
+  entry = RawEntry{found->d_name, std::strlen(found->d_name), found->d_type};
+  listing.recorder.Add(entry.name, entry.length, entry.type);
+  return true;
 }
 
 // Reads entries of one folder by name, through a descriptor of its own, so
@@ -240,22 +296,20 @@ bool MayBeRegularFile(unsigned char type) {
 // bytes, a batch at a time.
 void FillAhead() {
   if (listing.aheadEnded || listing.ahead.size() > ReadAheadEntries / 2) return;
+  RawEntry entry;
   while (listing.ahead.size() < ReadAheadEntries) {
-    errno = 0;
-    const dirent* entry = readdir(listing.folder);
-    if (entry == nullptr) {
-      listing.aheadError = errno;
+    if (!NextRawEntry(entry, listing.aheadError)) {
       listing.aheadEnded = true;
       break;
     }
-    const size_t length = std::strlen(entry->d_name);
-    if (!IsCarried(*entry, length)) continue;
+    if (!IsCarried(entry)) continue;
     AheadEntry& ahead = listing.ahead.emplace_back();
-    ahead.type = entry->d_type;
+    ahead.type = entry.type;
     if (MayBeRegularFile(ahead.type)) {
-      ahead.read = listing.reader->Queue(entry->d_name, ahead.type != DT_REG);
+      ahead.read =
+          listing.reader->Queue(std::string(entry.name, entry.length), ahead.type != DT_REG);
     } else {
-      ahead.hostName.assign(entry->d_name, length);
+      ahead.hostName.assign(entry.name, entry.length);
     }
   }
   listing.reader->Start();
@@ -311,6 +365,7 @@ void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) 
   listing.folderText = folder;
   listing.hostFolder = host;
   listing.mask = mask;
+  StartEnumeration();
   ListNextInto(name);
 }
 
@@ -331,25 +386,20 @@ void ListNextInto(std::string& name) {
     name.assign(LastName());
     return;
   }
-  for (;;) {
-    errno = 0;
-    const dirent* entry = readdir(listing.folder);
-    if (entry == nullptr) {
-      const int error = errno;
-      const std::string folder = listing.folderText;
-      CloseListing();
-      if (error != 0) RaiseSystemError("Cannot list", folder, error);
-      return;
-    }
-    const size_t length = std::strlen(entry->d_name);
-    if (!IsCarried(*entry, length)) continue;
-    listing.lastHostName.assign(entry->d_name, length);
-    listing.lastIsAscii = IsAsciiBytes(entry->d_name, length);
+  RawEntry entry;
+  int error = 0;
+  while (NextRawEntry(entry, error)) {
+    if (!IsCarried(entry)) continue;
+    listing.lastHostName.assign(entry.name, entry.length);
+    listing.lastIsAscii = IsAsciiBytes(entry.name, entry.length);
     if (!listing.lastIsAscii) listing.lastName = DialogueTextOfHostName(listing.lastHostName);
-    listing.lastType = entry->d_type;
+    listing.lastType = entry.type;
     name.assign(LastName());
     return;
   }
+  const std::string folder = listing.folderText;
+  CloseListing();
+  if (error != 0) RaiseSystemError("Cannot list", folder, error);
 }
 
 int32_t Attributes(const std::string& path) {

@@ -11,7 +11,7 @@
 namespace {
 
 // A file changed this recently may change again within one tick of its time
-// stamps, so its bytes are not kept.
+// stamps, so what was read of it is not kept.
 constexpr std::chrono::seconds RecentChange{2};
 // Results kept, at most, in shards of which each starts afresh when full.
 constexpr size_t KeptShards = 64;
@@ -58,15 +58,15 @@ const KeptHead* Find(KeptShard& shard, const std::string& key, size_t count) {
   return &found->second;
 }
 
-bool ChangedRecently(const FileIdentity& identity) {
+}  // namespace
+
+bool ChangedTooRecentlyToKeep(const FileIdentity& identity) {
   const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                           std::chrono::system_clock::now().time_since_epoch())
                           .count();
   const int64_t recent = std::chrono::nanoseconds(RecentChange).count();
   return std::max(identity.modifiedNanoseconds, identity.changedNanoseconds) > now - recent;
 }
-
-}  // namespace
 
 bool ServeKeptHead(const std::string& folderKey, const std::string& name, size_t count,
                    const EntryReader& folder, HeadResult& result, unsigned char* into,
@@ -95,7 +95,7 @@ bool ServeKeptHead(const std::string& folderKey, const std::string& name, size_t
 void KeepHead(const std::string& folderKey, const std::string& name, size_t count,
               const FileIdentity& identity, HeadOutcome outcome, const unsigned char* bytes,
               size_t got) {
-  if (folderKey.empty() || ChangedRecently(identity)) return;
+  if (folderKey.empty() || ChangedTooRecentlyToKeep(identity)) return;
   std::string key = KeyOf(folderKey, name);
   KeptShard& shard = ShardOf(key);
   std::lock_guard<std::mutex> hold(shard.lock);

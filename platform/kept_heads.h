@@ -22,6 +22,10 @@ void KeepHead(const std::string& folderKey, const std::string& name, size_t coun
               const FileIdentity& identity, HeadOutcome outcome, const unsigned char* bytes,
               size_t got);
 
+// Whether a file or folder changed so recently that it may change again
+// without its times showing it, so that nothing read of it may be kept.
+bool ChangedTooRecentlyToKeep(const FileIdentity& identity);
+
 // Forgets every kept result, so that the next listing reads every file (for
 // measurements of a first listing).
 void ForgetKeptHeads();

@@ -127,9 +127,11 @@ Pool& ThePool() {
   return *pool;
 }
 
+// One thread per core: the reads of local files spend their time in the
+// kernel, and more threads only contend there. Slow reads add threads.
 int LiveThreadTarget() {
   static const int target =
-      std::clamp(2 * static_cast<int>(std::thread::hardware_concurrency()), 4, 64);
+      std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 4, 64);
   return target;
 }
 
