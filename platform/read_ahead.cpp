@@ -187,7 +187,10 @@ HeadResult RunJob(Pool& pool, HeadJob& job) {
   job.got = count == 0 ? 0 : folder.Read(handle, into, count);
   folder.Close(handle);
   result.outcome = job.got == count ? HeadOutcome::Read : HeadOutcome::EndsEarly;
-  KeepHead(listing.folderKey, job.name, count, identity, result.outcome, into, job.got);
+  // A file long enough that came up short failed to read (a locked range, an
+  // I/O error): the next listing tries it again.
+  if (result.outcome == HeadOutcome::Read || identity.size < count)
+    KeepHead(listing.folderKey, job.name, count, identity, result.outcome, into, job.got);
   return result;
 }
 

@@ -205,7 +205,8 @@ TEST_F(ReadAheadTest, ResultsComeInListingOrderAsAPlainLoopWouldSeeThem) {
 TEST_F(ReadAheadTest, StalledReadsFailAtTheBoundTogetherAndTheRestIsRead) {
   std::vector<std::string> names;
   std::vector<Outcome> expected;
-  for (int index = 0; index < 120; ++index) {
+  // Fewer stalls than the threads that may be left behind (the cap has its own test).
+  for (int index = 0; index < 60; ++index) {
     const std::string name = Numbered("entry", index);
     names.push_back(name);
     const Behaviour behaviour = index % 3 == 0   ? Behaviour::StallsOpening
@@ -217,7 +218,7 @@ TEST_F(ReadAheadTest, StalledReadsFailAtTheBoundTogetherAndTheRestIsRead) {
   }
   const auto start = Clock::now();
   EXPECT_EQ(ReadInOrder(folder_, Key(), names, 4), expected);
-  // Eighty stalls cost about one bound, not eighty.
+  // Forty stalls cost about one bound, not forty.
   const double bound = std::chrono::duration<double>(HeadReadBound).count();
   EXPECT_LT(SecondsSince(start), 3 * bound);
   const ReaderThreads threads = CountReaderThreads();
@@ -227,7 +228,7 @@ TEST_F(ReadAheadTest, StalledReadsFailAtTheBoundTogetherAndTheRestIsRead) {
   // Listing the same folder again starts no read of the files still stuck.
   auto stuckOpens = [&] {
     int opens = 0;
-    for (int index = 0; index < 120; index += 3) opens += folder_->Opens(names[index]);
+    for (size_t index = 0; index < names.size(); index += 3) opens += folder_->Opens(names[index]);
     return opens;
   };
   const int opensBefore = stuckOpens();
