@@ -298,6 +298,25 @@ int RepeatListing(int argc, char** argv) {
   return 0;
 }
 
+// Opens the dialogue on the largest folder again and again, for a profiler.
+int RepeatOpening(int argc, char** argv) {
+  QApplication application(argc, argv);
+  const Fixture large = MakeFixture(LargeSize);
+  WarmPageCache(large);
+  const int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 10;
+  for (int run = 0; run < runs; ++run) {
+    ForgetEarlierListings();
+    std::printf("opening %.1f ms\n", TimeOpening(large, ContentKind));
+  }
+  OpenBenchForm();
+  for (int run = 0; run < runs; ++run) {
+    const double first = FirstListAndPaint(large, ContentKind);
+    std::printf("listing %.1f ms, again %.1f ms\n", first, ListAndPaint(large, ContentKind));
+  }
+  CloseBenchForm();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -305,6 +324,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], PeakMemoryOption) == 0) return ReportPeakMemory(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--listing") == 0) return RepeatListing(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--cold") == 0) return RunCold(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "--opening") == 0) return RepeatOpening(argc, argv);
   const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 7;
   QApplication application(argc, argv);
   try {

@@ -75,20 +75,20 @@ bool ServeKeptHead(const std::string& folderKey, const std::string& name, size_t
   const std::string key = KeyOf(folderKey, name);
   KeptShard& shard = ShardOf(key);
   FileIdentity kept;
+  HeadOutcome outcome = HeadOutcome::Read;
   {
     std::lock_guard<std::mutex> hold(shard.lock);
     const KeptHead* head = Find(shard, key, count);
     if (head == nullptr) return false;
     kept = head->identity;
+    outcome = head->outcome;
+    got = std::min(count, head->bytes.size());
+    std::copy(head->bytes.begin(), head->bytes.begin() + static_cast<ptrdiff_t>(got), into);
   }
+  // The bytes serve when the file is still the one they were read from.
   FileIdentity now;
   if (!folder.Identify(name, now) || !(now == kept)) return false;
-  std::lock_guard<std::mutex> hold(shard.lock);
-  const KeptHead* head = Find(shard, key, count);
-  if (head == nullptr || !(head->identity == now)) return false;
-  result = HeadResult{head->outcome, 0};
-  got = std::min(count, head->bytes.size());
-  std::copy(head->bytes.begin(), head->bytes.begin() + static_cast<ptrdiff_t>(got), into);
+  result = HeadResult{outcome, 0};
   return true;
 }
 

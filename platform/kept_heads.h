@@ -13,6 +13,7 @@
 // Serves the kept result of the entry when it was read for the same count and
 // the host reports the very same file now (device, inode, size and times).
 // The bytes go to into, which has room for count; got tells how many came.
+// When it serves nothing, into and got may still have changed.
 bool ServeKeptHead(const std::string& folderKey, const std::string& name, size_t count,
                    const EntryReader& folder, HeadResult& result, unsigned char* into, size_t& got);
 

@@ -18,9 +18,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A read running longer than this no longer counts as the pool's own work:
-// another thread is started, so that the reads behind it go on.
-constexpr std::chrono::milliseconds SlowRead{100};
+// A read running longer than this waits on a device or a server, not on a
+// processor: another thread is started, so that more reads wait together and
+// the reads behind it go on (a cold page cache, a slow mount).
+constexpr std::chrono::milliseconds SlowRead{2};
+// How long a caller looks again for a read about to end before it sleeps.
+constexpr std::chrono::microseconds BriefWait{50};
 // A thread that finds no work for this long ends.
 constexpr std::chrono::milliseconds IdleLinger{500};
 // Threads left behind on reads that never answered, at most; when they are
@@ -348,6 +351,17 @@ bool NoThreadCanTake(const Pool& pool, Clock::time_point now) {
   return LiveThreads(pool) == 0 && (pool.threads >= ThreadCap() || now < pool.cannotStartUntil);
 }
 
+// A read of a file in the page cache ends within microseconds, sooner than a
+// caller put to sleep would wake: the caller looks again for a moment first.
+bool SettlesSoon(const HeadJob& job) {
+  const Clock::time_point until = Clock::now() + BriefWait;
+  do {
+    std::this_thread::yield();
+    if (IsSettled(job.claim.load())) return true;
+  } while (Clock::now() < until);
+  return false;
+}
+
 HeadResult Settled(HeadJob& job, std::vector<unsigned char>& bytes) {
   if (job.claim.load() != Done) return HeadResult{HeadOutcome::NoAnswer, 0};
   const unsigned char* head =
@@ -460,7 +474,7 @@ void ReadAhead::Start() {
 HeadResult ReadAhead::Await(const std::shared_ptr<HeadJob>& job,
                             std::vector<unsigned char>& bytes) {
   Start();
-  if (IsSettled(job->claim.load())) return Settled(*job, bytes);
+  if (IsSettled(job->claim.load()) || SettlesSoon(*job)) return Settled(*job, bytes);
   Pool& pool = ThePool();
   std::unique_lock<std::mutex> hold(pool.lock);
   for (;;) {
