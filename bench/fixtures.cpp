@@ -93,3 +93,17 @@ void WarmPageCache(const Fixture& fixture) {
   }
   closedir(folder);
 }
+
+namespace {
+const char* const DropCachesKnob = "/proc/sys/vm/drop_caches";
+}
+
+bool CanDropPageCache() { return geteuid() == 0 && access(DropCachesKnob, W_OK) == 0; }
+
+void DropPageCache() {
+  sync();
+  std::ofstream knob(DropCachesKnob);
+  knob << "3\n";
+  knob.close();
+  if (!knob) throw std::runtime_error("cannot drop the page cache");
+}

@@ -21,3 +21,9 @@ void WarmPageCache(const Fixture& fixture);
 
 // The demonstration's content patterns: WAVE files and bitmaps.
 const std::vector<std::string>& DemoPatterns();
+
+// Whether this process may drop the page cache: root, with the kernel's knob
+// writable.
+bool CanDropPageCache();
+// Writes back what is dirty, then drops the page cache, dentries and inodes.
+void DropPageCache();

@@ -9,3 +9,17 @@
 // the number of entries it would show.
 int FloorListing(const std::string& hostFolder, int filterKind,
                  const std::vector<std::string>& patterns);
+
+// The pieces of the floor that the parallel floor shares.
+struct FloorPatterns {
+  std::vector<std::vector<int>> patterns;  // -1 accepts any byte
+  size_t count = 0;                        // bytes read of each file
+};
+FloorPatterns ParseFloorPatterns(const std::vector<std::string>& patterns);
+// One enumeration of the folder, counting its entries.
+int FloorCountPass(const std::string& hostFolder);
+bool IsDotName(const char* name);
+// Whether the entry of the folder descriptor would be shown, by the same calls
+// as the floor: its type as enumerated, and for kind 2 the regular file's head.
+bool FloorShows(int folder, const char* name, unsigned char type, int filterKind,
+                const FloorPatterns& patterns);

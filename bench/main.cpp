@@ -2,6 +2,7 @@
 // against QFileSystemModel, in one process, as medians of interleaved runs.
 //
 //   seekpane-bench [runs]      (QT_QPA_PLATFORM=offscreen)
+//   seekpane-bench --cold [runs]   as root: each run after dropping the page cache
 //   seekpane-bench --listing ENTRIES KIND RUNS   repeats one listing, for a profiler
 
 #include <unistd.h>
@@ -19,8 +20,12 @@
 #include "bench/fixtures.h"
 #include "bench/floor.h"
 #include "bench/memory.h"
+#include "bench/opening.h"
+#include "bench/parallel_floor.h"
 #include "bench/peer.h"
 #include "bench/timing.h"
+#include "platform/kept_entries.h"
+#include "platform/kept_heads.h"
 #include "seekpane/seekpane.h"
 
 namespace {
@@ -29,10 +34,14 @@ const int Sizes[] = {1000, 10000, 100000};
 const int Kinds[] = {2, 0, 3};
 constexpr int LargeSize = 100000;
 
+constexpr int ContentKind = 2;
+
 struct Samples {
   std::map<std::pair<int, int>, std::vector<double>> dialogue, floor;
+  std::map<int, std::vector<double>> parallelFloor;  // kind 2, by size
   std::map<int, std::vector<double>> peer;
   std::vector<double> typeAhead, goingUp;
+  std::vector<double> opening, openingFloor, openingParallelFloor;
 };
 
 // Times are medians; each ratio is the median of the ratios within each run,
@@ -40,15 +49,55 @@ struct Samples {
 // runs moves it less.
 struct Figures {
   std::map<std::pair<int, int>, double> dialogue, floor, ratio;
+  std::map<int, double> parallelFloor, parallelRatio;
   std::map<int, double> peer;
   double scalingKind2 = 0, peerRatio = 0;
   double typeAhead = 0, goingUp = 0, peakMegabytes = 0;
+  double opening = 0, openingPerParallelFloor = 0, openingPerFloor = 0;
+  double parallelFloorRatio = 0;
+  int floorThreads = 0;
 };
 
 double TimeFloor(const Fixture& fixture, int kind) {
   const auto start = BenchClock::now();
   FloorListing(fixture.host, kind, DemoPatterns());
   return MillisecondsSince(start);
+}
+
+double TimeParallelFloor(const Fixture& fixture, int threads) {
+  const auto start = BenchClock::now();
+  ParallelFloorListing(fixture.host, ContentKind, DemoPatterns(), threads);
+  return MillisecondsSince(start);
+}
+
+// Nothing read by an earlier listing serves the next one.
+void ForgetEarlierListings() {
+  ForgetKeptHeads();
+  ForgetKeptEntries();
+}
+
+// A listing as the first of its folder.
+double FirstListAndPaint(const Fixture& fixture, int kind) {
+  ForgetEarlierListings();
+  return ListAndPaint(fixture, kind);
+}
+
+// The parallel floor's thread count: whichever of the candidates is fastest
+// for the floor itself on the largest folder.
+int ChooseFloorThreads(const Fixture& large, int tries) {
+  int best = 0;
+  double bestTime = 0;
+  for (const int threads : ParallelFloorThreadCounts()) {
+    std::vector<double> times;
+    for (int run = 0; run < tries; ++run) times.push_back(TimeParallelFloor(large, threads));
+    const double time = Median(times);
+    std::fprintf(stderr, "parallel floor with %d threads: %.1f ms\n", threads, time);
+    if (best == 0 || time < bestTime) {
+      best = threads;
+      bestTime = time;
+    }
+  }
+  return best;
 }
 
 std::string ProgramPath() {
@@ -76,15 +125,19 @@ void WarmUp(const std::vector<Fixture>& fixtures) {
   }
 }
 
-void RunListings(const std::vector<Fixture>& fixtures, int runs, Samples& samples) {
+void RunListings(const std::vector<Fixture>& fixtures, int runs, int threads, Samples& samples) {
   for (int run = 0; run < runs; ++run) {
     std::fprintf(stderr, "listing run %d of %d...\n", run + 1, runs);
     for (const Fixture& fixture : fixtures) {
       for (const int kind : Kinds) {
         // Each goes first in every other run, so neither inherits the other's caches.
         const auto key = std::make_pair(fixture.entries, kind);
+        const bool parallel = kind == ContentKind;
+        auto& parallelFloor = samples.parallelFloor[fixture.entries];
         if (run % 2 == 1) samples.floor[key].push_back(TimeFloor(fixture, kind));
-        samples.dialogue[key].push_back(ListAndPaint(fixture, kind));
+        if (run % 2 == 1 && parallel) parallelFloor.push_back(TimeParallelFloor(fixture, threads));
+        samples.dialogue[key].push_back(FirstListAndPaint(fixture, kind));
+        if (run % 2 == 0 && parallel) parallelFloor.push_back(TimeParallelFloor(fixture, threads));
         if (run % 2 == 0) samples.floor[key].push_back(TimeFloor(fixture, kind));
       }
     }
@@ -100,6 +153,19 @@ void RunTypeAhead(const Fixture& large, int runs, Samples& samples) {
   for (int run = 0; run < runs * 4; ++run)
     samples.typeAhead.push_back(ChangeNameBox("zz-no-such-name-" + std::to_string(run)));
   ChangeNameBox("");
+}
+
+// The openings run with no bench form loaded; OpenSeekpane loads its own.
+void RunOpenings(const Fixture& large, int runs, int threads, Samples& samples) {
+  std::fprintf(stderr, "opening on %d entries...\n", large.entries);
+  for (int run = 0; run < runs; ++run) {
+    if (run % 2 == 1) samples.openingFloor.push_back(TimeFloor(large, ContentKind));
+    if (run % 2 == 1) samples.openingParallelFloor.push_back(TimeParallelFloor(large, threads));
+    ForgetEarlierListings();
+    samples.opening.push_back(TimeOpening(large, ContentKind));
+    if (run % 2 == 0) samples.openingParallelFloor.push_back(TimeParallelFloor(large, threads));
+    if (run % 2 == 0) samples.openingFloor.push_back(TimeFloor(large, ContentKind));
+  }
 }
 
 void RunGoingUp(const Fixture& large, int runs, Samples& samples) {
@@ -121,6 +187,15 @@ Figures Medians(const Samples& samples) {
     figures.ratio[key] = MedianRatio(values, samples.floor.at(key));
   }
   for (const auto& [key, values] : samples.floor) figures.floor[key] = Median(values);
+  for (const auto& [size, values] : samples.parallelFloor) {
+    figures.parallelFloor[size] = Median(values);
+    figures.parallelRatio[size] = MedianRatio(samples.dialogue.at({size, ContentKind}), values);
+  }
+  figures.opening = Median(samples.opening);
+  figures.openingPerParallelFloor = MedianRatio(samples.opening, samples.openingParallelFloor);
+  figures.openingPerFloor = MedianRatio(samples.opening, samples.openingFloor);
+  figures.parallelFloorRatio =
+      MedianRatio(samples.parallelFloor.at(LargeSize), samples.floor.at({LargeSize, ContentKind}));
   for (const auto& [key, values] : samples.peer) figures.peer[key] = Median(values);
   const auto& kind2Large = samples.dialogue.at({LargeSize, 2});
   figures.scalingKind2 = MedianRatio(kind2Large, samples.dialogue.at({LargeSize / 10, 2}));
@@ -131,16 +206,28 @@ Figures Medians(const Samples& samples) {
 }
 
 void PrintTable(const Figures& figures) {
-  std::printf("%9s %5s %12s %10s %7s %10s %10s\n", "entries", "kind", "dialogue ms", "floor ms",
-              "ratio", "us/entry", "peer ms");
+  std::printf("%9s %5s %12s %10s %7s %10s %10s %11s %9s\n", "entries", "kind", "dialogue ms",
+              "floor ms", "ratio", "us/entry", "peer ms", "par floor", "par ratio");
   for (const int size : Sizes) {
     for (const int kind : Kinds) {
       const auto key = std::make_pair(size, kind);
-      std::printf("%9d %5d %12.1f %10.1f %7.2f %10.2f %10.1f\n", size, kind,
-                  figures.dialogue.at(key), figures.floor.at(key), figures.ratio.at(key),
+      std::printf("%9d %5d %12.1f %10.1f %7.2f %10.2f %10.1f", size, kind, figures.dialogue.at(key),
+                  figures.floor.at(key), figures.ratio.at(key),
                   figures.dialogue.at(key) * 1000.0 / size, figures.peer.at(size));
+      if (kind == ContentKind) {
+        std::printf(" %11.1f %9.2f\n", figures.parallelFloor.at(size),
+                    figures.parallelRatio.at(size));
+      } else {
+        std::printf(" %11s %9s\n", "-", "-");
+      }
     }
   }
+  std::printf("parallel floor: %d threads; parallel floor / floor on %d entries: %.2f\n",
+              figures.floorThreads, LargeSize, figures.parallelFloorRatio);
+  std::printf(
+      "opening, OpenSeekpane(0) kind 2 on %d entries until it waits: %.1f ms "
+      "(%.2f parallel floors, %.2f floors)\n",
+      LargeSize, figures.opening, figures.openingPerParallelFloor, figures.openingPerFloor);
   std::printf("type-ahead, one change of the name box on %d items: %.2f ms\n", LargeSize,
               figures.typeAhead);
   std::printf("going up and re-selecting in %d entries (kind 0): %.1f ms\n", LargeSize,
@@ -152,9 +239,46 @@ void PrintTable(const Figures& figures) {
 void PrintSummary(const Figures& figures) {
   std::printf(
       "ratio_kind2_100k=%.2f ratio_kind0_100k=%.2f scaling_kind2=%.2f peer_ratio=%.2f "
-      "typeahead_ms=%.2f list1k_ms=%.2f peak_mb=%.1f\n",
+      "typeahead_ms=%.2f list1k_ms=%.2f peak_mb=%.1f open_par_kind2_100k=%.2f "
+      "par_ratio_kind2_100k=%.2f open_kind2_100k=%.2f par_floor_ratio=%.2f\n",
       figures.ratio.at({LargeSize, 2}), figures.ratio.at({LargeSize, 0}), figures.scalingKind2,
-      figures.peerRatio, figures.typeAhead, figures.dialogue.at({1000, 2}), figures.peakMegabytes);
+      figures.peerRatio, figures.typeAhead, figures.dialogue.at({1000, 2}), figures.peakMegabytes,
+      figures.openingPerParallelFloor, figures.parallelRatio.at(LargeSize), figures.openingPerFloor,
+      figures.parallelFloorRatio);
+}
+
+// Each timed run after dropping the page cache, for the floors and the listing
+// alike; the parallel floor is the fastest of its thread counts in each run.
+int RunCold(int argc, char** argv) {
+  if (!CanDropPageCache()) {
+    std::printf("--cold drops the page cache and needs root; skipped\n");
+    return 0;
+  }
+  const int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 3;
+  QApplication application(argc, argv);
+  const Fixture large = MakeFixture(LargeSize);
+  OpenBenchForm();
+  std::vector<double> listing, floor, parallelFloor;
+  for (int run = 0; run < runs; ++run) {
+    std::fprintf(stderr, "cold run %d of %d...\n", run + 1, runs);
+    DropPageCache();
+    floor.push_back(TimeFloor(large, ContentKind));
+    double fastest = 0;
+    for (const int threads : ParallelFloorThreadCounts()) {
+      DropPageCache();
+      const double time = TimeParallelFloor(large, threads);
+      if (fastest == 0 || time < fastest) fastest = time;
+    }
+    parallelFloor.push_back(fastest);
+    DropPageCache();
+    listing.push_back(FirstListAndPaint(large, ContentKind));
+  }
+  CloseBenchForm();
+  std::printf("cold, %d entries kind 2: dialogue %.1f ms, floor %.1f ms, parallel floor %.1f ms\n",
+              LargeSize, Median(listing), Median(floor), Median(parallelFloor));
+  std::printf("cold_par_kind2_100k=%.2f cold_kind2_100k=%.2f\n",
+              MedianRatio(listing, parallelFloor), MedianRatio(listing, floor));
+  return 0;
 }
 
 // Lists one fixture again and again and prints each time, so that a profiler
@@ -167,8 +291,27 @@ int RepeatListing(int argc, char** argv) {
   OpenBenchForm();
   const int kind = std::atoi(argv[3]);
   for (int run = 0; run < std::atoi(argv[4]); ++run) {
-    const double dialogue = ListAndPaint(fixture, kind);
+    const double dialogue = FirstListAndPaint(fixture, kind);
     std::printf("dialogue %.1f ms, floor %.1f ms\n", dialogue, TimeFloor(fixture, kind));
+  }
+  CloseBenchForm();
+  return 0;
+}
+
+// Opens the dialogue on the largest folder again and again, for a profiler.
+int RepeatOpening(int argc, char** argv) {
+  QApplication application(argc, argv);
+  const Fixture large = MakeFixture(LargeSize);
+  WarmPageCache(large);
+  const int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 10;
+  for (int run = 0; run < runs; ++run) {
+    ForgetEarlierListings();
+    std::printf("opening %.1f ms\n", TimeOpening(large, ContentKind));
+  }
+  OpenBenchForm();
+  for (int run = 0; run < runs; ++run) {
+    const double first = FirstListAndPaint(large, ContentKind);
+    std::printf("listing %.1f ms, again %.1f ms\n", first, ListAndPaint(large, ContentKind));
   }
   CloseBenchForm();
   return 0;
@@ -180,19 +323,24 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   if (argc >= 2 && std::strcmp(argv[1], PeakMemoryOption) == 0) return ReportPeakMemory(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--listing") == 0) return RepeatListing(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "--cold") == 0) return RunCold(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "--opening") == 0) return RepeatOpening(argc, argv);
   const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 7;
   QApplication application(argc, argv);
   try {
     const std::vector<Fixture> fixtures = PrepareFixtures();
     const Fixture& large = fixtures.back();
     Samples samples;
+    const int threads = ChooseFloorThreads(large, 3);
     OpenBenchForm();
     WarmUp(fixtures);
-    RunListings(fixtures, runs, samples);
+    RunListings(fixtures, runs, threads, samples);
     RunTypeAhead(large, runs, samples);
     RunGoingUp(large, runs, samples);
     CloseBenchForm();
+    RunOpenings(large, runs, threads, samples);
     Figures figures = Medians(samples);
+    figures.floorThreads = threads;
     figures.peakMegabytes = PeakMemoryOfListing(ProgramPath(), LargeSize, 0);
     PrintTable(figures);
     PrintSummary(figures);

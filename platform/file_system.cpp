@@ -8,11 +8,33 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <deque>
+#include <memory>
 
 #include "platform/errors.h"
+#include "platform/kept_entries.h"
 #include "platform/path_mapping.h"
+#include "platform/read_ahead.h"
 
 namespace {
+
+// How many entries a listing that reads its files runs ahead of its caller.
+constexpr size_t ReadAheadEntries = 8192;
+
+// An entry enumerated ahead of the caller, with the read of its first bytes,
+// which holds its name; an entry not read holds its name itself.
+struct AheadEntry {
+  std::string hostName;
+  unsigned char type = DT_UNKNOWN;
+  std::shared_ptr<HeadJob> read;
+};
+
+// One entry as the enumeration gives it: its name ends with a NUL.
+struct RawEntry {
+  const char* name = nullptr;
+  size_t length = 0;
+  unsigned char type = DT_UNKNOWN;
+};
 
 // The one open listing. The entry it returned last is remembered with the type
 // that the enumeration reported, so that the attribute test and the read of
@@ -20,11 +42,26 @@ namespace {
 struct Listing {
   DIR* folder = nullptr;
   std::string folderText;  // dialogue path of the folder, as given
+  std::string hostFolder;
   int32_t mask = 0;
   std::string lastHostName;
   std::string lastName;      // dialogue text, kept only when it differs from the host name
   bool lastIsAscii = false;  // then the host name is its own dialogue text
   unsigned char lastType = DT_UNKNOWN;
+  // Once the caller reads a file's first bytes, the listing reads the files
+  // that come after it ahead, on the reader's threads.
+  std::unique_ptr<ReadAhead> reader;
+  std::shared_ptr<const EntryReader> folderReader;
+  std::deque<AheadEntry> ahead;
+  bool aheadEnded = false;
+  int aheadError = 0;
+  std::shared_ptr<HeadJob> lastRead;
+  // The folder's entries, from its kept enumeration when it has not changed
+  // since, or else from the host and gathered for the next listing.
+  FileIdentity folderIdentity;
+  std::shared_ptr<const KeptEntries> kept;
+  size_t keptNext = 0;
+  EntryRecorder recorder;
 };
 
 Listing listing;
@@ -38,6 +75,15 @@ const std::string& LastName() {
 }
 
 void CloseListing() {
+  listing.ahead.clear();
+  listing.lastRead.reset();
+  listing.reader.reset();
+  listing.folderReader.reset();
+  listing.aheadEnded = false;
+  listing.aheadError = 0;
+  listing.kept.reset();
+  listing.keptNext = 0;
+  listing.recorder.Drop();
   if (listing.folder != nullptr) closedir(listing.folder);
   listing.folder = nullptr;
   listing.lastName.clear();
@@ -107,46 +153,198 @@ int32_t AttributesFromType(bool isFolder, bool isHidden) {
   return (isFolder ? AttributeFolder : 0) | (isHidden ? AttributeHidden : 0);
 }
 
-bool AdmittedByMask(const dirent& entry, size_t nameLength) {
-  const bool isDot = IsDotName(entry.d_name, nameLength);
-  if (!isDot && entry.d_name[0] == '.' && (listing.mask & AttributeHidden) == 0) return false;
+bool AdmittedByMask(const RawEntry& entry) {
+  const bool isDot = IsDotName(entry.name, entry.length);
+  if (!isDot && entry.name[0] == '.' && (listing.mask & AttributeHidden) == 0) return false;
   if ((listing.mask & AttributeFolder) != 0) return true;
-  if (entry.d_type == DT_DIR) return false;
-  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return true;
+  if (entry.type == DT_DIR) return false;
+  if (entry.type != DT_LNK && entry.type != DT_UNKNOWN) return true;
   struct stat info {};
-  return fstatat(dirfd(listing.folder), entry.d_name, &info, 0) != 0 || !S_ISDIR(info.st_mode);
+  return fstatat(dirfd(listing.folder), entry.name, &info, 0) != 0 || !S_ISDIR(info.st_mode);
 }
 
-int OpenRegularFile(const std::string& path) {
-  const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  if (IsLastListedEntry(path)) {
-    if (listing.lastType != DT_REG) {
-      struct stat info {};
-      if (fstatat(dirfd(listing.folder), listing.lastHostName.c_str(), &info, 0) != 0)
-        RaiseSystemError("Cannot read", path, errno);
-      if (!S_ISREG(info.st_mode)) throw PlatformError("Not a regular file '" + path + "'");
+// Whether the listing hands on this entry: a name holding a backslash cannot
+// be carried in a dialogue path, and the mask admits the rest.
+bool IsCarried(const RawEntry& entry) {
+  return std::memchr(entry.name, '\\', entry.length) == nullptr && AdmittedByMask(entry);
+}
+
+FileIdentity IdentityOf(const struct stat& info) {
+  constexpr int64_t Billion = 1000000000;
+  FileIdentity identity;
+  identity.device = static_cast<uint64_t>(info.st_dev);
+  identity.inode = static_cast<uint64_t>(info.st_ino);
+  identity.size = static_cast<uint64_t>(info.st_size);
+  identity.modifiedNanoseconds = int64_t{info.st_mtim.tv_sec} * Billion + info.st_mtim.tv_nsec;
+  identity.changedNanoseconds = int64_t{info.st_ctim.tv_sec} * Billion + info.st_ctim.tv_nsec;
+  return identity;
+}
+
+bool IdentifyFolder(FileIdentity& identity) {
+  struct stat info {};
+  if (fstat(dirfd(listing.folder), &info) != 0) return false;
+  identity = IdentityOf(info);
+  return true;
+}
+
+void StartEnumeration() {
+  if (!IdentifyFolder(listing.folderIdentity)) return;
+  listing.kept = KeptEntriesOf(listing.folderIdentity);
+  if (listing.kept == nullptr) listing.recorder.Start(listing.folderIdentity);
+}
+
+// The next entry of the folder; false at its end, with error telling whether
+// the host failed.
+bool NextRawEntry(RawEntry& entry, int& error) {
+  error = 0;
+  if (listing.kept != nullptr) {
+    const KeptEntries& kept = *listing.kept;
+    if (listing.keptNext == kept.starts.size()) return false;
+    const size_t index = listing.keptNext++;
+    const size_t start = kept.starts[index];
+    const size_t end = index + 1 < kept.starts.size() ? kept.starts[index + 1] : kept.names.size();
+    entry = RawEntry{kept.names.data() + start, end - start - 1, kept.types[index]};
+    return true;
+  }
+  errno = 0;
+  const dirent* found = readdir(listing.folder);
+  if (found == nullptr) {
+    error = errno;
+    FileIdentity now;
+    if (error == 0 && IdentifyFolder(now)) listing.recorder.Finish(now);
+    return false;
+  }
+  entry = RawEntry{found->d_name, std::strlen(found->d_name), found->d_type};
+  listing.recorder.Add(entry.name, entry.length, entry.type);
+  return true;
+}
+
+// Reads entries of one folder by name, through a descriptor of its own, so
+// that a thread left behind never reads through a descriptor closed since.
+// AT_FDCWD stands for names that are whole host paths.
+class FolderReader : public EntryReader {
+ public:
+  explicit FolderReader(int folder) : folder_(folder) {}
+  ~FolderReader() override {
+    if (folder_ != AT_FDCWD) close(folder_);
+  }
+  HeadResult Open(const std::string& name, bool checkTypeFirst, FileIdentity& identity,
+                  intptr_t& handle) const override {
+    struct stat info {};
+    if (checkTypeFirst) {
+      if (fstatat(folder_, name.c_str(), &info, 0) != 0)
+        return HeadResult{HeadOutcome::CannotOpen, errno};
+      if (!S_ISREG(info.st_mode)) return HeadResult{HeadOutcome::NotRegular, 0};
     }
-    return openat(dirfd(listing.folder), listing.lastHostName.c_str(), flags);
+    const int descriptor =
+        openat(folder_, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return HeadResult{HeadOutcome::CannotOpen, errno};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+      close(descriptor);
+      return HeadResult{HeadOutcome::NotRegular, 0};
+    }
+    identity = IdentityOf(info);
+    handle = descriptor;
+    return HeadResult{HeadOutcome::Read, 0};
   }
-  std::string host;
-  if (!MapToHostPath(path, host) || host.empty())
-    throw PlatformError("No such file '" + path + "'");
-  struct stat info {};
-  if (stat(host.c_str(), &info) != 0) RaiseSystemError("Cannot read", path, errno);
-  if (!S_ISREG(info.st_mode)) throw PlatformError("Not a regular file '" + path + "'");
-  return open(host.c_str(), flags);
+  // One call for a regular file.
+  size_t Read(intptr_t handle, unsigned char* into, size_t count) const override {
+    size_t done = 0;
+    while (done < count) {
+      const ssize_t got = read(static_cast<int>(handle), into + done, count - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += static_cast<size_t>(got);
+    }
+    return done;
+  }
+  void Close(intptr_t handle) const override { close(static_cast<int>(handle)); }
+  bool Identify(const std::string& name, FileIdentity& identity) const override {
+    struct stat info {};
+    if (fstatat(folder_, name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode)) return false;
+    identity = IdentityOf(info);
+    return true;
+  }
+
+ private:
+  int folder_;
+};
+
+void RaiseUnlessRead(const HeadResult& result, const std::string& path) {
+  switch (result.outcome) {
+    case HeadOutcome::Read:
+      return;
+    case HeadOutcome::CannotOpen:
+      RaiseSystemError("Cannot open", path, result.error);
+    case HeadOutcome::NotRegular:
+      throw PlatformError("Not a regular file '" + path + "'");
+    case HeadOutcome::EndsEarly:
+      throw PlatformError("File ends early '" + path + "'");
+    case HeadOutcome::NoAnswer:
+      break;
+  }
+  throw PlatformError("No answer reading '" + path + "'");
 }
 
-// Reads until count bytes have come or the file ends; one call for a regular file.
-size_t ReadFully(int descriptor, unsigned char* into, size_t count) {
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t got = read(descriptor, into + done, count - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    done += static_cast<size_t>(got);
+// Whether the enumeration may report this entry as a regular file, so that
+// its first bytes are worth reading ahead.
+bool MayBeRegularFile(unsigned char type) {
+  return type == DT_REG || type == DT_LNK || type == DT_UNKNOWN;
+}
+
+// Enumerates entries ahead of the caller and starts the reads of their first
+// bytes, a batch at a time.
+void FillAhead() {
+  if (listing.aheadEnded || listing.ahead.size() > ReadAheadEntries / 2) return;
+  RawEntry entry;
+  while (listing.ahead.size() < ReadAheadEntries) {
+    if (!NextRawEntry(entry, listing.aheadError)) {
+      listing.aheadEnded = true;
+      break;
+    }
+    if (!IsCarried(entry)) continue;
+    AheadEntry& ahead = listing.ahead.emplace_back();
+    ahead.type = entry.type;
+    if (MayBeRegularFile(ahead.type)) {
+      ahead.read =
+          listing.reader->Queue(std::string(entry.name, entry.length), ahead.type != DT_REG);
+    } else {
+      ahead.hostName.assign(entry.name, entry.length);
+    }
   }
-  return done;
+  listing.reader->Start();
+}
+
+void StartReadingAhead(size_t count) {
+  const int copy = fcntl(dirfd(listing.folder), F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) RaiseSystemError("Cannot read in", listing.folderText, errno);
+  listing.folderReader = std::make_shared<FolderReader>(copy);
+  listing.reader = std::make_unique<ReadAhead>(listing.folderReader, listing.hostFolder, count);
+}
+
+// The first bytes of the entry the listing returned last, read ahead.
+HeadResult ReadListedEntry(size_t count, std::vector<unsigned char>& bytes) {
+  if (listing.reader == nullptr) StartReadingAhead(count);
+  if (listing.reader->Count() != count)
+    return ReadHeadOnce(listing.folderReader, listing.lastHostName, count, bytes);
+  if (listing.lastRead == nullptr)
+    listing.lastRead = listing.reader->Queue(listing.lastHostName, listing.lastType != DT_REG);
+  const std::shared_ptr<HeadJob> read = std::move(listing.lastRead);
+  return listing.reader->Await(read, bytes);
+}
+
+void TakeAheadEntry() {
+  AheadEntry& next = listing.ahead.front();
+  if (next.read != nullptr) {
+    listing.lastHostName.assign(ReadAhead::NameOf(*next.read));
+  } else {
+    listing.lastHostName.swap(next.hostName);
+  }
+  listing.lastType = next.type;
+  listing.lastRead = std::move(next.read);
+  listing.ahead.pop_front();
+  listing.lastIsAscii = IsAsciiBytes(listing.lastHostName.data(), listing.lastHostName.size());
+  if (!listing.lastIsAscii) listing.lastName = DialogueTextOfHostName(listing.lastHostName);
 }
 
 }  // namespace
@@ -165,33 +363,43 @@ void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) 
   if (opened == nullptr) RaiseSystemError("Cannot list", folder, errno);
   listing.folder = opened;
   listing.folderText = folder;
+  listing.hostFolder = host;
   listing.mask = mask;
+  StartEnumeration();
   ListNextInto(name);
 }
 
 void ListNextInto(std::string& name) {
   name.clear();
   if (listing.folder == nullptr) return;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = readdir(listing.folder);
-    if (entry == nullptr) {
-      const int error = errno;
+  if (listing.reader != nullptr) {
+    listing.lastRead.reset();
+    FillAhead();
+    if (listing.ahead.empty()) {
+      const int error = listing.aheadError;
       const std::string folder = listing.folderText;
       CloseListing();
       if (error != 0) RaiseSystemError("Cannot list", folder, error);
       return;
     }
-    const size_t length = std::strlen(entry->d_name);
-    if (std::memchr(entry->d_name, '\\', length) != nullptr) continue;
-    listing.lastHostName.assign(entry->d_name, length);
-    listing.lastIsAscii = IsAsciiBytes(entry->d_name, length);
-    if (!listing.lastIsAscii) listing.lastName = DialogueTextOfHostName(listing.lastHostName);
-    listing.lastType = entry->d_type;
-    if (!AdmittedByMask(*entry, length)) continue;
+    TakeAheadEntry();
     name.assign(LastName());
     return;
   }
+  RawEntry entry;
+  int error = 0;
+  while (NextRawEntry(entry, error)) {
+    if (!IsCarried(entry)) continue;
+    listing.lastHostName.assign(entry.name, entry.length);
+    listing.lastIsAscii = IsAsciiBytes(entry.name, entry.length);
+    if (!listing.lastIsAscii) listing.lastName = DialogueTextOfHostName(listing.lastHostName);
+    listing.lastType = entry.type;
+    name.assign(LastName());
+    return;
+  }
+  const std::string folder = listing.folderText;
+  CloseListing();
+  if (error != 0) RaiseSystemError("Cannot list", folder, error);
 }
 
 int32_t Attributes(const std::string& path) {
@@ -219,18 +427,17 @@ bool Exists(const std::string& path) {
 }
 
 void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes) {
-  const int descriptor = OpenRegularFile(path);
-  if (descriptor < 0) RaiseSystemError("Cannot open", path, errno);
-  struct stat info {};
-  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(descriptor);
-    throw PlatformError("Not a regular file '" + path + "'");
-  }
   const size_t wanted = count > 0 ? static_cast<size_t>(count) : 0;
-  bytes.resize(wanted);
-  const size_t got = wanted == 0 ? 0 : ReadFully(descriptor, bytes.data(), wanted);
-  close(descriptor);
-  if (got < wanted) throw PlatformError("File ends early '" + path + "'");
+  HeadResult result;
+  if (IsLastListedEntry(path)) {
+    result = ReadListedEntry(wanted, bytes);
+  } else {
+    std::string host;
+    if (!MapToHostPath(path, host) || host.empty())
+      throw PlatformError("No such file '" + path + "'");
+    result = ReadHeadOnce(std::make_shared<FolderReader>(AT_FDCWD), host, wanted, bytes);
+  }
+  RaiseUnlessRead(result, path);
 }
 
 std::string CurrentFolder() {

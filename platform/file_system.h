@@ -52,9 +52,11 @@ inline bool NamesFolder(const std::string& path) {
 bool Exists(const std::string& path);
 
 // Reads the first count bytes of the regular file at path into bytes. Anything
-// that is not a regular file is never read, so a FIFO or a device can neither
-// block nor be set off. Raises PlatformError when the file cannot be opened or
-// is shorter than count.
+// that is not a regular file is never opened, so a FIFO or a device can neither
+// block nor be set off. Raises PlatformError when the file cannot be opened, is
+// shorter than count, or has not answered within HeadReadBound (a stalled
+// mount). The read runs on a reader thread; once the entry that a listing
+// returned last is read, the listing reads the files after it ahead.
 void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes);
 
 // The process's current working folder as a dialogue path without its final

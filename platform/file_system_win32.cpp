@@ -1,11 +1,15 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <deque>
+#include <memory>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/file_system_win32.h"
 #include "platform/path_mapping_win32.h"
+#include "platform/read_ahead.h"
 
 namespace {
 
@@ -17,19 +21,38 @@ struct QuietDriveErrors {
   DWORD kept = 0;
 };
 
+// How many entries a listing that reads its files runs ahead of its caller.
+constexpr size_t ReadAheadEntries = 8192;
+
+// An entry enumerated ahead of the caller, with the read of its first bytes,
+// which holds its name; an entry not read holds its name itself.
+struct AheadEntry {
+  std::string name;
+  DWORD attributes = 0;
+  std::shared_ptr<HeadJob> read;
+};
+
 // The one open listing. The entry it returned last is remembered with the
 // attributes the enumeration reported, so that the attribute test of that very
 // entry needs no second look-up.
 struct Listing {
   HANDLE search = INVALID_HANDLE_VALUE;
   std::string folderText;   // dialogue path of the folder, as given
-  std::wstring folderFull;  // the folder as Win32 resolves it, with its final backslash
+  std::wstring folderHost;  // the folder in the \\?\ form, with its final backslash
+  std::wstring folderFull;  // the same without the \\?\ prefix
   int32_t mask = 0;
   WIN32_FIND_DATAW found{};
   bool firstPending = false;  // found holds the entry that opening the search gave
   DWORD endError = ERROR_NO_MORE_FILES;
   std::string lastName;  // dialogue text of the entry returned last
   DWORD lastAttributes = 0;
+  // Once the caller reads a file's first bytes, the listing reads the files
+  // that come after it ahead, on the reader's threads.
+  std::unique_ptr<ReadAhead> reader;
+  std::shared_ptr<const EntryReader> folderReader;
+  std::deque<AheadEntry> ahead;
+  bool aheadEnded = false;
+  std::shared_ptr<HeadJob> lastRead;
 };
 
 Listing listing;
@@ -83,6 +106,11 @@ bool NamesNothing(DWORD error) {
 }
 
 void CloseListing() {
+  listing.ahead.clear();
+  listing.lastRead.reset();
+  listing.reader.reset();
+  listing.folderReader.reset();
+  listing.aheadEnded = false;
   if (listing.search != INVALID_HANDLE_VALUE) FindClose(listing.search);
   listing.search = INVALID_HANDLE_VALUE;
   listing.firstPending = false;
@@ -210,6 +238,223 @@ void DropFinalBackslash(std::wstring& host) {
   if (host.size() > driveRootLength && host.back() == L'\\') host.pop_back();
 }
 
+// Why a file was not opened for reading, told in HeadResult's error when the
+// outcome is NotRegular.
+enum NotReadReason { NotADiskFile = 0, ContentKeptElsewhere = 1 };
+
+// Opens the disk file at hostPath for reading its content: shared for
+// reading, writing and deletion, never recalled from elsewhere, and no
+// impersonation by whatever answers at the other end should the path name a
+// pipe after all. Anything else is closed again at once.
+HeadResult OpenDiskFile(const std::wstring& hostPath, HANDLE& file, FILE_BASIC_INFO& basic) {
+  const DWORD flags =
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_NO_RECALL | SECURITY_SQOS_PRESENT | SECURITY_ANONYMOUS;
+  file = CreateFileW(hostPath.c_str(), GENERIC_READ,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     flags, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return HeadResult{HeadOutcome::CannotOpen, static_cast<int>(GetLastError())};
+  HeadResult result{HeadOutcome::Read, 0};
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    result = HeadResult{HeadOutcome::NotRegular, NotADiskFile};
+  } else if (!GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) {
+    result = HeadResult{HeadOutcome::CannotOpen, static_cast<int>(GetLastError())};
+  } else if ((basic.FileAttributes & ContentElsewhere) != 0) {
+    result = HeadResult{HeadOutcome::NotRegular, ContentKeptElsewhere};
+  }
+  if (result.outcome != HeadOutcome::Read) {
+    CloseHandle(file);
+    file = INVALID_HANDLE_VALUE;
+  }
+  return result;
+}
+
+// Reads until count bytes have come, the file ends, or a read fails (then
+// with its error in error).
+size_t ReadDiskFile(HANDLE file, unsigned char* into, size_t count, DWORD& error) {
+  size_t got = 0;
+  error = 0;
+  while (got < count) {
+    const DWORD wanted = static_cast<DWORD>(std::min<size_t>(count - got, 1u << 30));
+    DWORD read = 0;
+    if (!ReadFile(file, into + got, wanted, &read, nullptr)) {
+      error = GetLastError();
+      break;
+    }
+    if (read == 0) break;
+    got += read;
+  }
+  return got;
+}
+
+std::string WhyNotRead(const HeadResult& result) {
+  switch (result.outcome) {
+    case HeadOutcome::CannotOpen:
+      return SystemMessage(static_cast<DWORD>(result.error));
+    case HeadOutcome::NotRegular:
+      return result.error == ContentKeptElsewhere ? "its content is kept elsewhere"
+                                                  : "not a disk file";
+    default:
+      return {};
+  }
+}
+
+// Nanoseconds since the system clock's epoch of a FILETIME, which counts
+// tenths of microseconds since 1601.
+int64_t NanosecondsOf(int64_t fileTime) {
+  constexpr int64_t From1601To1970 = 116444736000000000;
+  return (fileTime - From1601To1970) * 100;
+}
+
+bool IdentifyOpenFile(HANDLE file, const FILE_BASIC_INFO& basic, FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file, &info)) return false;
+  identity.device = info.dwVolumeSerialNumber;
+  identity.inode = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  identity.size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  identity.modifiedNanoseconds = NanosecondsOf(basic.LastWriteTime.QuadPart);
+  identity.changedNanoseconds = NanosecondsOf(basic.ChangeTime.QuadPart);
+  return true;
+}
+
+// Reads entries of one folder, given in the \\?\ form with its final
+// backslash, by their dialogue names; an empty folder stands for names that
+// are whole host paths. Called on the reader's threads, so every call quiets
+// the drive errors of its own thread.
+class DiskFileReader : public EntryReader {
+ public:
+  explicit DiskFileReader(std::wstring folder) : folder_(std::move(folder)) {}
+  // A folder cannot be opened for reading without backup semantics, and a
+  // device or a pipe is closed before anything is read, so the type needs no
+  // look of its own first.
+  HeadResult Open(const std::string& name, bool, FileIdentity& identity,
+                  intptr_t& handle) const override {
+    std::wstring path;
+    if (!PathOf(name, path)) return HeadResult{HeadOutcome::CannotOpen, ERROR_INVALID_NAME};
+    QuietDriveErrors quiet;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    FILE_BASIC_INFO basic{};
+    HeadResult result = OpenDiskFile(path, file, basic);
+    if (result.outcome != HeadOutcome::Read) return result;
+    if (!IdentifyOpenFile(file, basic, identity)) {
+      result = HeadResult{HeadOutcome::CannotOpen, static_cast<int>(GetLastError())};
+      CloseHandle(file);
+      return result;
+    }
+    handle = reinterpret_cast<intptr_t>(file);
+    return result;
+  }
+  // A read that fails counts as the end of the file.
+  size_t Read(intptr_t handle, unsigned char* into, size_t count) const override {
+    QuietDriveErrors quiet;
+    DWORD error = 0;
+    return ReadDiskFile(reinterpret_cast<HANDLE>(handle), into, count, error);
+  }
+  void Close(intptr_t handle) const override { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
+  // Asks for the attributes only, which no other program's sharing refuses.
+  bool Identify(const std::string& name, FileIdentity& identity) const override {
+    std::wstring path;
+    if (!PathOf(name, path)) return false;
+    QuietDriveErrors quiet;
+    const DWORD flags = FILE_FLAG_OPEN_NO_RECALL | SECURITY_SQOS_PRESENT | SECURITY_ANONYMOUS;
+    const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, flags, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    FILE_BASIC_INFO basic{};
+    const bool known =
+        GetFileType(file) == FILE_TYPE_DISK &&
+        GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) &&
+        (basic.FileAttributes & (ContentElsewhere | FILE_ATTRIBUTE_DIRECTORY)) == 0 &&
+        IdentifyOpenFile(file, basic, identity);
+    CloseHandle(file);
+    return known;
+  }
+
+ private:
+  bool PathOf(const std::string& name, std::wstring& path) const {
+    if (!WideOfDialogueText(name, path)) return false;
+    path.insert(0, folder_);
+    return true;
+  }
+  std::wstring folder_;
+};
+
+void RaiseUnlessRead(const HeadResult& result, const std::string& path) {
+  switch (result.outcome) {
+    case HeadOutcome::Read:
+      return;
+    case HeadOutcome::CannotOpen:
+    case HeadOutcome::NotRegular:
+      throw PlatformError("Cannot read '" + path + "': " + WhyNotRead(result));
+    case HeadOutcome::EndsEarly:
+      throw PlatformError("File ends early '" + path + "'");
+    case HeadOutcome::NoAnswer:
+      break;
+  }
+  throw PlatformError("No answer reading '" + path + "'");
+}
+
+// Whether ReadBytes reads an entry with these attributes at all.
+bool IsReadable(DWORD attributes) {
+  return (attributes & (FILE_ATTRIBUTE_DIRECTORY | ContentElsewhere)) == 0;
+}
+
+bool IsAdmitted(const WIN32_FIND_DATAW& entry) {
+  return IsCarriedName(entry.cFileName) && AdmittedByMask(entry);
+}
+
+// Enumerates entries ahead of the caller and starts the reads of their first
+// bytes, a batch at a time.
+void FillAhead() {
+  if (listing.aheadEnded || listing.ahead.size() > ReadAheadEntries / 2) return;
+  while (listing.ahead.size() < ReadAheadEntries) {
+    if (!NextEntry()) {
+      listing.aheadEnded = true;
+      break;
+    }
+    const WIN32_FIND_DATAW& entry = listing.found;
+    if (!IsAdmitted(entry)) continue;
+    AheadEntry& ahead = listing.ahead.emplace_back();
+    ahead.attributes = entry.dwFileAttributes;
+    std::string name = DialogueTextOfWide(entry.cFileName, wcslen(entry.cFileName));
+    if (IsReadable(ahead.attributes)) {
+      ahead.read = listing.reader->Queue(std::move(name), false);
+    } else {
+      ahead.name = std::move(name);
+    }
+  }
+  listing.reader->Start();
+}
+
+void TakeAheadEntry() {
+  AheadEntry& next = listing.ahead.front();
+  if (next.read != nullptr) {
+    listing.lastName.assign(ReadAhead::NameOf(*next.read));
+  } else {
+    listing.lastName.swap(next.name);
+  }
+  listing.lastAttributes = next.attributes;
+  listing.lastRead = std::move(next.read);
+  listing.ahead.pop_front();
+}
+
+// The first bytes of the entry the listing returned last, read ahead.
+HeadResult ReadListedEntry(size_t count, std::vector<unsigned char>& bytes) {
+  if (listing.reader == nullptr) {
+    listing.folderReader = std::make_shared<DiskFileReader>(listing.folderHost);
+    listing.reader = std::make_unique<ReadAhead>(
+        listing.folderReader,
+        DialogueTextOfWide(listing.folderHost.data(), listing.folderHost.size()), count);
+  }
+  if (listing.reader->Count() != count)
+    return ReadHeadOnce(listing.folderReader, listing.lastName, count, bytes);
+  if (listing.lastRead == nullptr)
+    listing.lastRead = listing.reader->Queue(listing.lastName, false);
+  const std::shared_ptr<HeadJob> read = std::move(listing.lastRead);
+  return listing.reader->Await(read, bytes);
+}
+
 }  // namespace
 
 void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) {
@@ -226,6 +471,7 @@ void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) 
     throw PlatformError("Path not found '" + folder + "'");
   if (host.back() != L'\\') host.push_back(L'\\');
   listing.folderText = folder;
+  listing.folderHost = host;
   listing.folderFull = host.substr(4);
   listing.mask = mask;
   const HANDLE search = FindFirstFileExW((host + L"*").c_str(), FindExInfoBasic, &listing.found,
@@ -249,13 +495,23 @@ void ListNextInto(std::string& name) {
   name.clear();
   if (listing.search == INVALID_HANDLE_VALUE) return;
   QuietDriveErrors quiet;
-  while (NextEntry()) {
-    const WIN32_FIND_DATAW& entry = listing.found;
-    if (!IsCarriedName(entry.cFileName) || !AdmittedByMask(entry)) continue;
-    listing.lastName = DialogueTextOfWide(entry.cFileName, wcslen(entry.cFileName));
-    listing.lastAttributes = entry.dwFileAttributes;
-    name.assign(listing.lastName);
-    return;
+  if (listing.reader != nullptr) {
+    listing.lastRead.reset();
+    FillAhead();
+    if (!listing.ahead.empty()) {
+      TakeAheadEntry();
+      name.assign(listing.lastName);
+      return;
+    }
+  } else {
+    while (NextEntry()) {
+      const WIN32_FIND_DATAW& entry = listing.found;
+      if (!IsAdmitted(entry)) continue;
+      listing.lastName = DialogueTextOfWide(entry.cFileName, wcslen(entry.cFileName));
+      listing.lastAttributes = entry.dwFileAttributes;
+      name.assign(listing.lastName);
+      return;
+    }
   }
   const DWORD error = listing.endError;
   const std::string folder = listing.folderText;
@@ -301,54 +557,35 @@ bool ReadDiskFileStart(const std::wstring& hostPath, unsigned char* into, size_t
                        std::string& failure) {
   got = 0;
   QuietDriveErrors quiet;
-  // No recall of a file kept elsewhere, and no impersonation by whatever
-  // answers at the other end should the path name a pipe after all.
-  const DWORD flags =
-      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_NO_RECALL | SECURITY_SQOS_PRESENT | SECURITY_ANONYMOUS;
-  const HANDLE file = CreateFileW(hostPath.c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, flags, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    failure = SystemMessage(GetLastError());
+  HANDLE file = INVALID_HANDLE_VALUE;
+  FILE_BASIC_INFO basic{};
+  const HeadResult opened = OpenDiskFile(hostPath, file, basic);
+  if (opened.outcome != HeadOutcome::Read) {
+    failure = WhyNotRead(opened);
     return false;
   }
-  FILE_BASIC_INFO basic{};
-  if (GetFileType(file) != FILE_TYPE_DISK) {
-    failure = "not a disk file";
-  } else if (!GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) {
-    failure = SystemMessage(GetLastError());
-  } else if ((basic.FileAttributes & ContentElsewhere) != 0) {
-    failure = "its content is kept elsewhere";
-  } else {
-    while (got < count) {
-      const DWORD wanted = static_cast<DWORD>(std::min<size_t>(count - got, 1u << 30));
-      DWORD read = 0;
-      if (!ReadFile(file, into + got, wanted, &read, nullptr)) {
-        failure = SystemMessage(GetLastError());
-        break;
-      }
-      if (read == 0) break;
-      got += read;
-    }
-  }
+  DWORD error = 0;
+  got = ReadDiskFile(file, into, count, error);
   CloseHandle(file);
+  if (error != 0) failure = SystemMessage(error);
   return failure.empty();
 }
 
 void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes) {
-  if (IsLastListedEntry(path) &&
-      (listing.lastAttributes & (FILE_ATTRIBUTE_DIRECTORY | ContentElsewhere)) != 0)
-    throw PlatformError("Not a file that is read '" + path + "'");
-  std::wstring host;
-  if (!WideHostPathOf(path, host) || host.back() == L'\\')
-    throw PlatformError("No such file '" + path + "'");
   const size_t wanted = count > 0 ? static_cast<size_t>(count) : 0;
-  bytes.resize(wanted);
-  size_t got = 0;
-  std::string failure;
-  if (!ReadDiskFileStart(host, bytes.data(), wanted, got, failure))
-    throw PlatformError("Cannot read '" + path + "': " + failure);
-  if (got < wanted) throw PlatformError("File ends early '" + path + "'");
+  HeadResult result;
+  if (IsLastListedEntry(path)) {
+    if (!IsReadable(listing.lastAttributes))
+      throw PlatformError("Not a file that is read '" + path + "'");
+    result = ReadListedEntry(wanted, bytes);
+  } else {
+    std::wstring host;
+    if (!WideHostPathOf(path, host) || host.back() == L'\\')
+      throw PlatformError("No such file '" + path + "'");
+    result = ReadHeadOnce(std::make_shared<DiskFileReader>(std::wstring()),
+                          DialogueTextOfWide(host.data(), host.size()), wanted, bytes);
+  }
+  RaiseUnlessRead(result, path);
 }
 
 std::string CurrentFolder() {

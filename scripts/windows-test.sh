@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the parts of Seekpane that need no Qt (text operations, paths, the
-# file system layer) for Windows with mingw-w64 and runs their tests under
-# Wine, in a Wine prefix of its own that is removed afterwards. Installs the
-# Debian packages it needs when they are missing.
+# file system layer and its reader of first bytes) for Windows with mingw-w64
+# and runs their tests under Wine, in a Wine prefix of its own that is removed
+# afterwards. Installs the Debian packages it needs when they are missing.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 

@@ -2,12 +2,15 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cwchar>
+#include <thread>
 
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/file_system_win32.h"
+#include "platform/read_ahead.h"
 #include "seekpane/seekpane.h"
 
 namespace {
@@ -283,32 +286,200 @@ HANDLE StartHolder(const std::wstring& path, const wchar_t* mode, HANDLE ready) 
   return process.hProcess;
 }
 
+// Another program holding a file open as a writer that shares it ("shared")
+// or shares nothing ("alone"), until this goes out of scope.
+class HeldOpen {
+ public:
+  HeldOpen(const std::wstring& path, const wchar_t* mode)
+      : ready_(CreateEventW(nullptr, TRUE, FALSE, L"seekpane-ready")),
+        release_(CreateEventW(nullptr, TRUE, FALSE, L"seekpane-release")),
+        holder_(StartHolder(path, mode, ready_)) {}
+  ~HeldOpen() {
+    SetEvent(release_);
+    if (holder_ != nullptr) {
+      WaitForSingleObject(holder_, 30000);
+      DWORD code = 1;
+      GetExitCodeProcess(holder_, &code);
+      EXPECT_EQ(code, 0u);
+      CloseHandle(holder_);
+    }
+    CloseHandle(ready_);
+    CloseHandle(release_);
+  }
+  bool Holds() const { return holder_ != nullptr; }
+
+ private:
+  HANDLE ready_;
+  HANDLE release_;
+  HANDLE holder_;
+};
+
+// What reading an entry gives: its bytes, or the failure's message.
+std::string Outcome(const std::string& path, int32_t count) {
+  try {
+    return Read(path, count);
+  } catch (const PlatformError& error) {
+    return std::string("failed: ") + error.what();
+  }
+}
+
+// Lists the folder and reads every entry that is no folder while it is the
+// one listed last, so that the listing reads the coming files ahead.
+std::vector<std::pair<std::string, std::string>> ReadWhileListing(const std::string& folder,
+                                                                  int32_t count) {
+  std::vector<std::pair<std::string, std::string>> outcomes;
+  for (std::string name = ListFirst(folder + "*.*", 22); !name.empty(); name = ListNext()) {
+    if (NamesFolder(folder + name)) continue;
+    outcomes.emplace_back(name, Outcome(folder + name, count));
+  }
+  return outcomes;
+}
+
+std::string ListedOutcome(const std::vector<std::pair<std::string, std::string>>& outcomes,
+                          const std::string& name) {
+  for (const auto& [listed, outcome] : outcomes) {
+    if (listed == name) return outcome;
+  }
+  return "not listed";
+}
+
 TEST_F(FileSystemTest, AFileAnotherProgramHoldsOpenIsReadAndNeverLockedAgainstIt) {
-  const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, L"seekpane-ready");
-  const HANDLE release = CreateEventW(nullptr, TRUE, FALSE, L"seekpane-release");
   const struct {
     const wchar_t* mode;
     bool readable;
   } cases[] = {{L"shared", true}, {L"alone", false}};
   for (const auto& c : cases) {
-    ResetEvent(ready);
-    ResetEvent(release);
-    const HANDLE holder = StartHolder(folder_.Host(L"ten.bin"), c.mode, ready);
-    ASSERT_NE(holder, nullptr) << c.mode;
+    HeldOpen held(folder_.Host(L"ten.bin"), c.mode);
+    ASSERT_TRUE(held.Holds()) << c.mode;
+    const std::string listed = ListedOutcome(ReadWhileListing(folder_.Dialogue(), 10), "ten.bin");
     if (c.readable) {
       EXPECT_EQ(Read(At("ten.bin"), 10), "0123456789");
+      EXPECT_EQ(listed, "0123456789");
     } else {
       EXPECT_THROW(Read(At("ten.bin"), 10), PlatformError);
+      EXPECT_EQ(listed.rfind("failed: Cannot read", 0), 0u) << listed;
     }
-    SetEvent(release);
-    WaitForSingleObject(holder, 30000);
-    DWORD code = 1;
-    GetExitCodeProcess(holder, &code);
-    CloseHandle(holder);
-    EXPECT_EQ(code, 0u) << c.mode;
   }
-  CloseHandle(ready);
-  CloseHandle(release);
+}
+
+TEST(ReadingAhead, AListingReadsManyFilesAsReadingThemOneByOneDoes) {
+  TempFolder folder;
+  std::vector<std::wstring> files;
+  for (int index = 0; index < 600; ++index) {
+    const std::wstring name = L"file" + std::to_wstring(index) + L".bin";
+    // Many are shorter than what is read, and every one holds its own bytes.
+    folder.WriteFile(name, (std::to_string(index) + "-abcdefghijk").substr(0, index % 12));
+    files.push_back(name);
+  }
+  folder.WriteFile(L"short.bin", "abc");
+  folder.WriteFile(L"hidden.bin", "hidden bytes", FILE_ATTRIBUTE_HIDDEN);
+  folder.MakeFolder(L"inner");
+  HeldOpen held(folder.Host(L"file300.bin"), L"alone");
+  ASSERT_TRUE(held.Holds());
+
+  std::vector<std::string> plainOrder;
+  for (std::string name = ListFirst(folder.Dialogue() + "*.*", 22); !name.empty();
+       name = ListNext())
+    plainOrder.push_back(name);
+  std::vector<std::string> readOrder;
+  std::vector<std::pair<std::string, std::string>> listed;
+  int mostThreads = 0;
+  for (std::string name = ListFirst(folder.Dialogue() + "*.*", 22); !name.empty();
+       name = ListNext()) {
+    readOrder.push_back(name);
+    const std::string path = folder.Dialogue() + name;
+    if (NamesFolder(path)) continue;
+    // Now and then another count, which the listing reads on its own.
+    const int32_t count = listed.size() % 97 == 50 ? 4 : 8;
+    listed.emplace_back(name + "/" + std::to_string(count), Outcome(path, count));
+    mostThreads = std::max(mostThreads, CountReaderThreads().running);
+  }
+  EXPECT_EQ(readOrder, plainOrder);
+  EXPECT_GT(mostThreads, 1) << "the listing read nothing ahead";
+
+  ASSERT_EQ(listed.size(), files.size() + 2);
+  int failed = 0;
+  for (const auto& [key, outcome] : listed) {
+    const std::string name = key.substr(0, key.rfind('/'));
+    const int32_t count = std::stoi(key.substr(key.rfind('/') + 1));
+    const std::string path = folder.Dialogue() + name;
+    // A read of its own costs a thread of its own, slow to start under Wine:
+    // the messages are compared for a share of the files.
+    if (name.find("0.bin") != std::string::npos || name.rfind("file", 0) != 0) {
+      EXPECT_EQ(outcome, Outcome(path, count)) << key;
+    }
+    unsigned char bytes[8];
+    size_t got = 0;
+    std::string failure;
+    const bool read = ReadDiskFileStart(WidePathOf(path), bytes, count, got, failure) &&
+                      got == static_cast<size_t>(count);
+    if (read) {
+      EXPECT_EQ(outcome, std::string(bytes, bytes + got)) << key;
+    } else {
+      EXPECT_EQ(outcome.rfind("failed: ", 0), 0u) << key;
+      ++failed;
+    }
+  }
+  // The short files, one of which reads 4 bytes, and the one held alone.
+  EXPECT_EQ(ListedOutcome(listed, "short.bin/8"),
+            "failed: File ends early '" + folder.Dialogue() + "short.bin'");
+  EXPECT_EQ(ListedOutcome(listed, "file300.bin/8").rfind("failed: Cannot read", 0), 0u);
+  EXPECT_EQ(ListedOutcome(listed, "hidden.bin/8"), "hidden b");
+  EXPECT_GT(failed, 300);
+}
+
+// Sets a file's last write time, which is all that SetFileTime can set of
+// what identifies a file's bytes.
+void SetLastWrite(const std::wstring& path, const FILETIME& time) {
+  const HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+  SetFileTime(file, nullptr, nullptr, &time);
+  CloseHandle(file);
+}
+
+FILETIME LastWrite(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+  return data.ftLastWriteTime;
+}
+
+TEST(ReadingAhead, AKeptResultServesOnlyAFileThatHasNotChanged) {
+  TempFolder folder;
+  folder.WriteFile(L"same.bin", "SSSSSSSS");
+  folder.WriteFile(L"rewritten.bin", "AAAAAAAA");
+  folder.WriteFile(L"replaced.bin", "RRRRRRRR");
+  folder.WriteFile(L"replacement", "NNNNNNNN");
+  // Bytes of a file that changed within the last moments are never kept.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+  const auto first = ReadWhileListing(folder.Dialogue(), 8);
+  EXPECT_EQ(ListedOutcome(first, "rewritten.bin"), "AAAAAAAA");
+  EXPECT_EQ(ListedOutcome(first, "replaced.bin"), "RRRRRRRR");
+
+  // Same size and same last write time: only the file's change time, or the
+  // file itself, tells them apart.
+  const FILETIME rewrittenTime = LastWrite(folder.Host(L"rewritten.bin"));
+  const HANDLE file = CreateFileW(folder.Host(L"rewritten.bin").c_str(), GENERIC_WRITE, 0, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, "BBBBBBBB", 8, &written, nullptr);
+  CloseHandle(file);
+  SetLastWrite(folder.Host(L"rewritten.bin"), rewrittenTime);
+  const FILETIME replacedTime = LastWrite(folder.Host(L"replaced.bin"));
+  ASSERT_TRUE(MoveFileExW(folder.Host(L"replacement").c_str(), folder.Host(L"replaced.bin").c_str(),
+                          MOVEFILE_REPLACE_EXISTING));
+  SetLastWrite(folder.Host(L"replaced.bin"), replacedTime);
+
+  // The unchanged file, which nobody can open for reading now, shows that
+  // kept results do serve.
+  HeldOpen held(folder.Host(L"same.bin"), L"alone");
+  ASSERT_TRUE(held.Holds());
+  EXPECT_THROW(Read(folder.Dialogue() + "same.bin", 8), PlatformError);
+  const auto second = ReadWhileListing(folder.Dialogue(), 8);
+  EXPECT_EQ(ListedOutcome(second, "same.bin"), "SSSSSSSS");
+  EXPECT_EQ(ListedOutcome(second, "rewritten.bin"), "BBBBBBBB");
+  EXPECT_EQ(ListedOutcome(second, "replaced.bin"), "NNNNNNNN");
 }
 
 TEST(OddNames, NamesBeyondAsciiRoundTripThroughListingAndReading) {

@@ -1,0 +1,72 @@
+#include "bench/opening.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <stdexcept>
+
+#include "bench/timing.h"
+#include "platform/form_runtime.h"
+#include "seekpane/form.h"
+#include "seekpane/seekpane.h"
+
+namespace {
+
+// Counts the listings that reach 100% and notes the list's paints after them.
+class OpeningWatcher : public QObject {
+ public:
+  int listingsDone = 0;
+  bool paintedAfterLast = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowTitleChange && watched->objectName() == "Seekpane" &&
+        static_cast<QWidget*>(watched)->windowTitle() == "Listing Files: 100%") {
+      ++listingsDone;
+      paintedAfterLast = false;
+    }
+    if (event->type() == QEvent::Paint && watched->parent() != nullptr &&
+        watched->parent()->objectName() == "dlgListFiles")
+      paintedAfterLast = true;
+    return false;
+  }
+};
+
+constexpr int OpeningListings = 2;
+
+// Looks once per pass of the event loop whether the opening is complete.
+void CloseWhenWaiting(const OpeningWatcher& watcher, BenchClock::time_point start,
+                      double& elapsed) {
+  QTimer::singleShot(0, [&watcher, start, &elapsed] {
+    if (Seekpane != nullptr && watcher.listingsDone >= OpeningListings &&
+        watcher.paintedAfterLast) {
+      elapsed = MillisecondsSince(start);
+      CloseForm(Seekpane);
+      return;
+    }
+    if (MillisecondsSince(start) > 120000) {
+      if (Seekpane != nullptr) CloseForm(Seekpane);
+      return;
+    }
+    CloseWhenWaiting(watcher, start, elapsed);
+  });
+}
+
+}  // namespace
+
+double TimeOpening(const Fixture& fixture, int filterKind) {
+  SeekpaneState = SeekpaneRecord{};
+  SeekpaneState.FilterKind = filterKind;
+  SeekpaneState.FilterList = DemoPatterns();
+  SeekpaneState.OpenPath = fixture.dialogue;
+  OpeningWatcher watcher;
+  qApp->installEventFilter(&watcher);
+  double elapsed = -1;
+  const auto start = BenchClock::now();
+  CloseWhenWaiting(watcher, start, elapsed);
+  OpenSeekpane(0);
+  qApp->removeEventFilter(&watcher);
+  if (elapsed < 0) throw std::runtime_error("the opening never waited for input");
+  return elapsed;
+}

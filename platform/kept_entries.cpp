@@ -1,0 +1,57 @@
+#include "platform/kept_entries.h"
+
+#include <mutex>
+
+#include "platform/kept_heads.h"
+
+namespace {
+
+// Names kept, at most, in bytes; a larger folder is enumerated every time.
+constexpr size_t KeptNameBytes = size_t{16} << 20;
+
+// Only the folder enumerated last is kept.
+std::mutex keptLock;
+std::shared_ptr<const KeptEntries> kept;
+
+}  // namespace
+
+void EntryRecorder::Start(const FileIdentity& folder) {
+  gathered_ = ChangedTooRecentlyToKeep(folder) ? nullptr : std::make_unique<KeptEntries>();
+  if (gathered_ != nullptr) gathered_->folder = folder;
+}
+
+void EntryRecorder::Add(const char* name, size_t length, unsigned char type) {
+  if (gathered_ == nullptr) return;
+  if (gathered_->names.size() + length + 1 > KeptNameBytes) {
+    gathered_.reset();
+    return;
+  }
+  gathered_->starts.push_back(static_cast<uint32_t>(gathered_->names.size()));
+  gathered_->names.append(name, length).push_back('\0');
+  gathered_->types.push_back(type);
+}
+
+void EntryRecorder::Finish(const FileIdentity& folderNow) {
+  if (gathered_ == nullptr) return;
+  if (folderNow == gathered_->folder && !ChangedTooRecentlyToKeep(folderNow)) {
+    std::shared_ptr<const KeptEntries> entries = std::move(gathered_);
+    std::lock_guard<std::mutex> hold(keptLock);
+    kept.swap(entries);
+  }
+  gathered_.reset();
+}
+
+void EntryRecorder::Drop() { gathered_.reset(); }
+
+std::shared_ptr<const KeptEntries> KeptEntriesOf(const FileIdentity& folder) {
+  std::lock_guard<std::mutex> hold(keptLock);
+  if (kept == nullptr || !(kept->folder == folder) || ChangedTooRecentlyToKeep(folder))
+    return nullptr;
+  return kept;
+}
+
+void ForgetKeptEntries() {
+  std::shared_ptr<const KeptEntries> forgotten;
+  std::lock_guard<std::mutex> hold(keptLock);
+  kept.swap(forgotten);
+}

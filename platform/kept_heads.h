@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/read_ahead.h"
+
+// The first bytes that earlier listings read, kept so that listing a folder
+// again reads only the files that have changed. Host-independent and safe to
+// call from several threads at once.
+
+// Serves the kept result of the entry when it was read for the same count and
+// the host reports the very same file now (device, inode, size and times).
+// The bytes go to into, which has room for count; got tells how many came.
+// When it serves nothing, into and got may still have changed.
+bool ServeKeptHead(const std::string& folderKey, const std::string& name, size_t count,
+                   const EntryReader& folder, HeadResult& result, unsigned char* into, size_t& got);
+
+// Keeps a result read from the file of this identity, unless the file changed
+// so recently that it may change again without its times showing it.
+void KeepHead(const std::string& folderKey, const std::string& name, size_t count,
+              const FileIdentity& identity, HeadOutcome outcome, const unsigned char* bytes,
+              size_t got);
+
+// Whether a file or folder changed so recently that it may change again
+// without its times showing it, so that nothing read of it may be kept.
+bool ChangedTooRecentlyToKeep(const FileIdentity& identity);
+
+// Forgets every kept result, so that the next listing reads every file (for
+// measurements of a first listing).
+void ForgetKeptHeads();

@@ -1,0 +1,518 @@
+#include "platform/read_ahead.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <system_error>
+#include <thread>
+
+#include "platform/kept_heads.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A read running longer than this waits on a device or a server, not on a
+// processor: another thread is started, so that more reads wait together and
+// the reads behind it go on (a cold page cache, a slow mount).
+constexpr std::chrono::milliseconds SlowRead{2};
+// How long a caller looks again for a read about to end before it sleeps.
+constexpr std::chrono::microseconds BriefWait{50};
+// A thread that finds no work for this long ends.
+constexpr std::chrono::milliseconds IdleLinger{500};
+// Threads left behind on reads that never answered, at most; when they are
+// all taken, a read that finds no thread counts as one that did not answer.
+constexpr int StalledThreadCap = 64;
+// Reads a thread takes from the queue at once, at most, so that the threads
+// seldom meet at the queue's lock.
+constexpr size_t BatchLimit = 16;
+
+// Where a job stands. A positive claim names the thread that has taken it but
+// not yet begun it; whoever moves it on does so by exchanging the claim.
+enum JobClaim : int64_t { Unclaimed = 0, Started = -1, Done = -2, LeftBehind = -3, Dropped = -4 };
+
+int64_t Nanoseconds(Clock::time_point time) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+}
+
+Clock::time_point TimeOf(int64_t nanoseconds) {
+  return Clock::time_point(
+      std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(nanoseconds)));
+}
+
+const int64_t BoundNanoseconds = std::chrono::nanoseconds(HeadReadBound).count();
+const int64_t SlowNanoseconds = std::chrono::nanoseconds(SlowRead).count();
+
+// First bytes up to this many are kept in the job itself, so that most reads
+// allocate nothing.
+constexpr size_t InlineHead = 64;
+
+}  // namespace
+
+// What the reads of one listing share; kept alive by each of them, so that a
+// thread left behind still finds its folder.
+struct ListingReads {
+  std::shared_ptr<const EntryReader> folder;
+  std::string folderKey;
+  size_t count = 0;
+  uint64_t owner = 0;
+};
+
+struct HeadJob {
+  // Leaves the head's bytes unset: a job is made for every entry.
+  HeadJob() {}
+  // Set before the job is queued and only read afterwards.
+  std::shared_ptr<const ListingReads> listing;
+  std::string name;
+  bool checkTypeFirst = false;
+  std::atomic<int64_t> claim{Unclaimed};
+  std::atomic<int64_t> startedAt{0};  // 0 until the thread that began it notes the time
+  std::atomic<bool> awaited{false};
+  // Written by the thread that ran it before its claim becomes Done.
+  HeadResult result;
+  size_t got = 0;
+  std::array<unsigned char, InlineHead> head;
+  std::vector<unsigned char> longHead;  // when more than InlineHead bytes are wanted
+  // Under the pool's lock.
+  bool fileRegistered = false;
+  // Under its own lock: the reading thread tells what file it opened.
+  std::mutex identityLock;
+  bool identityKnown = false;
+  FileIdentity identity;
+};
+
+namespace {
+
+struct FileKey {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  auto operator<=>(const FileKey&) const = default;
+};
+
+// The jobs one thread has taken; the list changes only under the pool's lock.
+struct Taken {
+  int64_t thread = 0;
+  std::vector<std::shared_ptr<HeadJob>> jobs;
+  std::atomic<HeadJob*> current{nullptr};  // the one it is reading now
+};
+
+struct Pool {
+  std::mutex lock;
+  std::condition_variable work;  // threads wait here for jobs
+  std::condition_variable done;  // callers wait here for results
+  std::deque<std::shared_ptr<HeadJob>> queue;
+  std::vector<Taken*> taken;                       // one for each thread
+  std::vector<std::shared_ptr<HeadJob>> released;  // let go of by the threads
+  int threads = 0;
+  int idle = 0;
+  int stalled = 0;
+  int activeListings = 0;
+  std::atomic<int> draining{0};          // listings waiting for their reads to end
+  Clock::time_point cannotStartUntil{};  // the host refused a new thread
+  uint64_t nextOwner = 1;
+  int64_t nextThread = 1;
+  // What the threads left behind are stuck on, so that no new read joins them.
+  std::multiset<std::string> stalledEntries;
+  std::multiset<FileKey> stalledFiles;
+  std::atomic<int> stalledFileCount{0};
+};
+
+// Never destroyed: a thread left behind on a read may wake after the program's
+// static objects are gone, and it still finds the pool.
+Pool& ThePool() {
+  static Pool* const pool = new Pool;
+  return *pool;
+}
+
+// One thread per core: the reads of local files spend their time in the
+// kernel, and more threads only contend there. Slow reads add threads.
+int LiveThreadTarget() {
+  static const int target =
+      std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 4, 64);
+  return target;
+}
+
+int ThreadCap() { return LiveThreadTarget() + StalledThreadCap; }
+
+int LiveThreads(const Pool& pool) { return pool.threads - pool.stalled; }
+
+std::string EntryKey(const std::string& folderKey, const std::string& name) {
+  std::string key = folderKey;
+  key.push_back('\0');
+  return key.append(name);
+}
+
+FileKey KeyOf(const FileIdentity& identity) { return {identity.device, identity.inode}; }
+
+bool IsSettled(int64_t claim) { return claim == Done || claim == LeftBehind || claim == Dropped; }
+
+bool StalledOnFile(Pool& pool, const FileIdentity& identity) {
+  if (pool.stalledFileCount.load() == 0) return false;
+  std::lock_guard<std::mutex> hold(pool.lock);
+  return pool.stalledFiles.count(KeyOf(identity)) != 0;
+}
+
+// Opens, reads and closes one file, or serves what an earlier listing read of it.
+unsigned char* HeadStorage(HeadJob& job) {
+  if (job.listing->count <= InlineHead) return job.head.data();
+  job.longHead.resize(job.listing->count);
+  return job.longHead.data();
+}
+
+HeadResult RunJob(Pool& pool, HeadJob& job) {
+  const ListingReads& listing = *job.listing;
+  const EntryReader& folder = *listing.folder;
+  const size_t count = listing.count;
+  unsigned char* into = HeadStorage(job);
+  HeadResult result;
+  if (ServeKeptHead(listing.folderKey, job.name, count, folder, result, into, job.got))
+    return result;
+  FileIdentity identity;
+  intptr_t handle = 0;
+  result = folder.Open(job.name, job.checkTypeFirst, identity, handle);
+  if (result.outcome != HeadOutcome::Read) return result;
+  {
+    std::lock_guard<std::mutex> hold(job.identityLock);
+    job.identityKnown = true;
+    job.identity = identity;
+  }
+  // Another thread is stuck reading this very file; this one would join it.
+  if (StalledOnFile(pool, identity)) {
+    folder.Close(handle);
+    return HeadResult{HeadOutcome::NoAnswer, 0};
+  }
+  job.got = count == 0 ? 0 : folder.Read(handle, into, count);
+  folder.Close(handle);
+  result.outcome = job.got == count ? HeadOutcome::Read : HeadOutcome::EndsEarly;
+  // A file long enough that came up short failed to read (a locked range, an
+  // I/O error): the next listing tries it again.
+  if (result.outcome == HeadOutcome::Read || identity.size < count)
+    KeepHead(listing.folderKey, job.name, count, identity, result.outcome, into, job.got);
+  return result;
+}
+
+void RegisterStalled(Pool& pool, HeadJob& job) {
+  ++pool.stalled;
+  pool.stalledEntries.insert(EntryKey(job.listing->folderKey, job.name));
+  std::lock_guard<std::mutex> hold(job.identityLock);
+  if (!job.identityKnown) return;
+  pool.stalledFiles.insert(KeyOf(job.identity));
+  pool.stalledFileCount.fetch_add(1);
+  job.fileRegistered = true;
+}
+
+void ReleaseStalled(Pool& pool, HeadJob& job) {
+  --pool.stalled;
+  pool.stalledEntries.erase(pool.stalledEntries.find(EntryKey(job.listing->folderKey, job.name)));
+  if (!job.fileRegistered) return;
+  std::lock_guard<std::mutex> hold(job.identityLock);
+  pool.stalledFiles.erase(pool.stalledFiles.find(KeyOf(job.identity)));
+  pool.stalledFileCount.fetch_sub(1);
+}
+
+// Runs one job the thread has taken, unless it was given back or dropped meanwhile.
+void RunTaken(Pool& pool, Taken& taken, HeadJob& job) {
+  int64_t claim = taken.thread;
+  if (!job.claim.compare_exchange_strong(claim, Started)) return;
+  taken.current.store(&job);
+  job.startedAt.store(Nanoseconds(Clock::now()));
+  job.result = RunJob(pool, job);
+  taken.current.store(nullptr);
+  claim = Started;
+  if (job.claim.compare_exchange_strong(claim, Done)) {
+    if (job.awaited.load() || pool.draining.load() > 0) {
+      std::lock_guard<std::mutex> hold(pool.lock);
+      pool.done.notify_all();
+    }
+    return;
+  }
+  // The read was declared stalled, and this thread, left behind, is back.
+  std::lock_guard<std::mutex> hold(pool.lock);
+  ReleaseStalled(pool, job);
+}
+
+// Waits for work while a listing may still bring some; false when the thread should end.
+bool WaitForWork(Pool& pool, std::unique_lock<std::mutex>& hold) {
+  while (pool.queue.empty()) {
+    if (pool.activeListings == 0) return false;
+    ++pool.idle;
+    const bool woken = pool.work.wait_for(
+        hold, IdleLinger, [&] { return !pool.queue.empty() || pool.activeListings == 0; });
+    --pool.idle;
+    if (!woken) return false;
+  }
+  return true;
+}
+
+// Takes a share of the queue, so that every thread has some.
+void TakeBatch(Pool& pool, Taken& taken) {
+  const size_t share = pool.queue.size() / static_cast<size_t>(std::max(1, LiveThreads(pool)));
+  const size_t count = std::clamp<size_t>(share, 1, BatchLimit);
+  for (size_t index = 0; index < count && !pool.queue.empty(); ++index) {
+    pool.queue.front()->claim.store(taken.thread);
+    taken.jobs.push_back(std::move(pool.queue.front()));
+    pool.queue.pop_front();
+  }
+}
+
+void Work(Pool* pool) {
+  Taken taken;
+  std::unique_lock<std::mutex> hold(pool->lock);
+  taken.thread = pool->nextThread++;
+  pool->taken.push_back(&taken);
+  while (WaitForWork(*pool, hold)) {
+    TakeBatch(*pool, taken);
+    hold.unlock();
+    for (const std::shared_ptr<HeadJob>& job : taken.jobs) RunTaken(*pool, taken, *job);
+    hold.lock();
+    // The caller frees its jobs itself, so that no thread frees into the
+    // caller's allocator while it allocates.
+    std::move(taken.jobs.begin(), taken.jobs.end(), std::back_inserter(pool->released));
+    taken.jobs.clear();
+  }
+  pool->taken.erase(std::find(pool->taken.begin(), pool->taken.end(), &taken));
+  --pool->threads;
+  pool->done.notify_all();
+}
+
+// Starts count threads; called with the lock held, which it lets go meanwhile.
+void AddThreads(Pool& pool, std::unique_lock<std::mutex>& hold, int count) {
+  if (count <= 0) return;
+  pool.threads += count;
+  hold.unlock();
+  int started = 0;
+  try {
+    for (; started < count; ++started) std::thread(Work, &pool).detach();
+  } catch (const std::system_error&) {
+  }
+  hold.lock();
+  if (started == count) return;
+  pool.threads -= count - started;
+  pool.cannotStartUntil = Clock::now() + SlowRead;
+}
+
+// The reads a stuck thread had taken but not begun go back to the queue's front.
+void GiveBack(Pool& pool, Taken& taken) {
+  for (auto job = taken.jobs.rbegin(); job != taken.jobs.rend(); ++job) {
+    int64_t claim = taken.thread;
+    if ((*job)->claim.compare_exchange_strong(claim, Unclaimed)) pool.queue.push_front(*job);
+  }
+}
+
+// The read a thread is running, when it has begun and noted the time.
+HeadJob* RunningJob(const Taken& taken, int64_t& started) {
+  HeadJob* job = taken.current.load();
+  if (job == nullptr || job->claim.load() != Started) return nullptr;
+  started = job->startedAt.load();
+  return started == 0 ? nullptr : job;
+}
+
+// Declares every read that has run past the bound stalled: its thread is left behind.
+void LeaveBehindOverdue(Pool& pool, Clock::time_point now) {
+  bool declared = false;
+  for (Taken* taken : pool.taken) {
+    int64_t started = 0;
+    HeadJob* job = RunningJob(*taken, started);
+    if (job == nullptr || Nanoseconds(now) < started + BoundNanoseconds) continue;
+    int64_t claim = Started;
+    if (!job->claim.compare_exchange_strong(claim, LeftBehind)) continue;
+    RegisterStalled(pool, *job);
+    GiveBack(pool, *taken);
+    declared = true;
+  }
+  if (declared) {
+    pool.done.notify_all();
+    pool.work.notify_all();
+  }
+}
+
+// How many threads to add so that queued work has as many threads as the
+// target that are neither left behind nor slow.
+int ThreadsWanted(const Pool& pool, Clock::time_point now) {
+  if (pool.queue.empty() || pool.idle > 0 || now < pool.cannotStartUntil) return 0;
+  int slow = 0;
+  for (const Taken* taken : pool.taken) {
+    int64_t started = 0;
+    if (RunningJob(*taken, started) != nullptr && Nanoseconds(now) >= started + SlowNanoseconds)
+      ++slow;
+  }
+  const int responsive = LiveThreads(pool) - slow;
+  return std::max(0, std::min(LiveThreadTarget() - responsive, ThreadCap() - pool.threads));
+}
+
+// True when no thread is left to take a queued read, nor can one be started.
+bool NoThreadCanTake(const Pool& pool, Clock::time_point now) {
+  return LiveThreads(pool) == 0 && (pool.threads >= ThreadCap() || now < pool.cannotStartUntil);
+}
+
+// A read of a file in the page cache ends within microseconds, sooner than a
+// caller put to sleep would wake: the caller looks again for a moment first.
+bool SettlesSoon(const HeadJob& job) {
+  const Clock::time_point until = Clock::now() + BriefWait;
+  do {
+    std::this_thread::yield();
+    if (IsSettled(job.claim.load())) return true;
+  } while (Clock::now() < until);
+  return false;
+}
+
+HeadResult Settled(HeadJob& job, std::vector<unsigned char>& bytes) {
+  if (job.claim.load() != Done) return HeadResult{HeadOutcome::NoAnswer, 0};
+  const unsigned char* head =
+      job.listing->count <= InlineHead ? job.head.data() : job.longHead.data();
+  bytes.assign(head, head + job.got);
+  return job.result;
+}
+
+// The latest start of the owner's reads under way; none when all have ended.
+std::optional<Clock::time_point> LatestRunning(const Pool& pool, uint64_t owner) {
+  std::optional<Clock::time_point> latest;
+  for (const Taken* taken : pool.taken) {
+    int64_t started = 0;
+    const HeadJob* job = taken->current.load();
+    if (job == nullptr || job->listing->owner != owner || job->claim.load() != Started) continue;
+    started = job->startedAt.load();
+    const Clock::time_point start = started == 0 ? Clock::now() : TimeOf(started);
+    latest = latest ? std::max(*latest, start) : start;
+  }
+  return latest;
+}
+
+void DropOwned(Pool& pool, uint64_t owner) {
+  for (const std::shared_ptr<HeadJob>& job : pool.queue)
+    if (job->listing->owner == owner) job->claim.store(Dropped);
+  std::erase_if(pool.queue, [owner](const std::shared_ptr<HeadJob>& job) {
+    return job->listing->owner == owner;
+  });
+  for (Taken* taken : pool.taken) {
+    for (const std::shared_ptr<HeadJob>& job : taken->jobs) {
+      int64_t claim = taken->thread;
+      if (job->listing->owner == owner) job->claim.compare_exchange_strong(claim, Dropped);
+    }
+  }
+}
+
+}  // namespace
+
+ReadAhead::ReadAhead(std::shared_ptr<const EntryReader> folder, std::string folderKey, size_t count)
+    : reads_(std::make_shared<ListingReads>()) {
+  reads_->folder = std::move(folder);
+  reads_->folderKey = std::move(folderKey);
+  reads_->count = count;
+  Pool& pool = ThePool();
+  std::lock_guard<std::mutex> hold(pool.lock);
+  reads_->owner = pool.nextOwner++;
+  ++pool.activeListings;
+}
+
+size_t ReadAhead::Count() const { return reads_->count; }
+
+const std::string& ReadAhead::NameOf(const HeadJob& job) { return job.name; }
+
+ReadAhead::~ReadAhead() {
+  Pool& pool = ThePool();
+  std::unique_lock<std::mutex> hold(pool.lock);
+  DropOwned(pool, reads_->owner);
+  // This listing's reads under way end, or are left behind at their bound.
+  pool.draining.fetch_add(1);
+  for (;;) {
+    LeaveBehindOverdue(pool, Clock::now());
+    const std::optional<Clock::time_point> latest = LatestRunning(pool, reads_->owner);
+    if (!latest) break;
+    pool.done.wait_until(hold, *latest + HeadReadBound);
+  }
+  pool.draining.fetch_sub(1);
+  --pool.activeListings;
+  pool.work.notify_all();
+  // Threads with nothing left to do end now rather than linger.
+  pool.done.wait_for(hold, HeadReadBound,
+                     [&] { return pool.activeListings > 0 || LiveThreads(pool) == 0; });
+  std::vector<std::shared_ptr<HeadJob>> released;
+  released.swap(pool.released);
+  hold.unlock();
+}
+
+std::shared_ptr<HeadJob> ReadAhead::Queue(std::string name, bool checkTypeFirst) {
+  auto job = std::make_shared<HeadJob>();
+  job->listing = reads_;
+  job->name = std::move(name);
+  job->checkTypeFirst = checkTypeFirst;
+  unstarted_.push_back(job);
+  return job;
+}
+
+void ReadAhead::Start() {
+  if (unstarted_.empty()) return;
+  Pool& pool = ThePool();
+  std::unique_lock<std::mutex> hold(pool.lock);
+  int queued = 0;
+  for (std::shared_ptr<HeadJob>& job : unstarted_) {
+    // A file that a thread is stuck on counts as unreadable at once.
+    if (!pool.stalledEntries.empty() &&
+        pool.stalledEntries.count(EntryKey(reads_->folderKey, job->name)) != 0) {
+      job->claim.store(Dropped);
+      continue;
+    }
+    pool.queue.push_back(std::move(job));
+    ++queued;
+  }
+  unstarted_.clear();
+  if (pool.idle > 0) pool.work.notify_all();
+  const int wanted = std::min(queued - pool.idle, LiveThreadTarget() - LiveThreads(pool));
+  AddThreads(pool, hold, std::min(wanted, ThreadCap() - pool.threads));
+  std::vector<std::shared_ptr<HeadJob>> released;
+  released.swap(pool.released);
+  hold.unlock();
+}
+
+HeadResult ReadAhead::Await(const std::shared_ptr<HeadJob>& job,
+                            std::vector<unsigned char>& bytes) {
+  Start();
+  if (IsSettled(job->claim.load()) || SettlesSoon(*job)) return Settled(*job, bytes);
+  Pool& pool = ThePool();
+  std::unique_lock<std::mutex> hold(pool.lock);
+  for (;;) {
+    const int64_t claim = job->claim.load();
+    if (IsSettled(claim)) break;
+    const Clock::time_point now = Clock::now();
+    LeaveBehindOverdue(pool, now);
+    if (IsSettled(job->claim.load())) break;
+    if (const int wanted = ThreadsWanted(pool, now); wanted > 0) {
+      AddThreads(pool, hold, wanted);
+      continue;
+    }
+    if (claim == Unclaimed && NoThreadCanTake(pool, now)) {
+      pool.queue.erase(std::find(pool.queue.begin(), pool.queue.end(), job));
+      job->claim.store(Dropped);
+      break;
+    }
+    Clock::time_point until = now + SlowRead;
+    const int64_t started = job->startedAt.load();
+    if (claim == Started && started != 0) until = std::min(until, TimeOf(started) + HeadReadBound);
+    job->awaited.store(true);
+    if (IsSettled(job->claim.load())) break;
+    pool.done.wait_until(hold, until);
+  }
+  hold.unlock();
+  return Settled(*job, bytes);
+}
+
+HeadResult ReadHeadOnce(std::shared_ptr<const EntryReader> folder, const std::string& name,
+                        size_t count, std::vector<unsigned char>& bytes) {
+  ReadAhead once(std::move(folder), std::string(), count);
+  return once.Await(once.Queue(name, true), bytes);
+}
+
+ReaderThreads CountReaderThreads() {
+  Pool& pool = ThePool();
+  std::lock_guard<std::mutex> hold(pool.lock);
+  return ReaderThreads{pool.threads, pool.stalled};
+}
+
+int ReaderThreadCap() { return ThreadCap(); }

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Reads the first bytes of a listing's files ahead of the listing, on a
+// bounded pool of threads, and hands each result over when the listing asks
+// for it. Host-independent: the host's layer supplies the I/O of one entry.
+
+// A read that has not answered within this bound counts as one that failed.
+constexpr std::chrono::milliseconds HeadReadBound{2000};
+
+// What the host reports of a file: two equal identities mean the same bytes.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t modifiedNanoseconds = 0;  // since the epoch of the system clock
+  int64_t changedNanoseconds = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+enum class HeadOutcome { Read, CannotOpen, NotRegular, EndsEarly, NoAnswer };
+
+struct HeadResult {
+  HeadOutcome outcome = HeadOutcome::NoAnswer;
+  int error = 0;  // the host's error code for CannotOpen
+};
+
+// The host's reading of the entries of one folder. Called on reader threads,
+// several at once, so it must keep no state that changes.
+class EntryReader {
+ public:
+  virtual ~EntryReader() = default;
+  // Opens the named entry for reading when it is a regular file, and tells its
+  // identity. With checkTypeFirst, anything else is never opened.
+  virtual HeadResult Open(const std::string& name, bool checkTypeFirst, FileIdentity& identity,
+                          intptr_t& handle) const = 0;
+  // Reads until count bytes have come or the file ends; returns how many came.
+  virtual size_t Read(intptr_t handle, unsigned char* into, size_t count) const = 0;
+  virtual void Close(intptr_t handle) const = 0;
+  // The identity of the regular file that name leads to, without opening it.
+  virtual bool Identify(const std::string& name, FileIdentity& identity) const = 0;
+};
+
+struct HeadJob;
+struct ListingReads;
+
+// The reads of one listing. Entries are queued in listing order and awaited
+// one by one; what is still queued when it ends is dropped.
+class ReadAhead {
+ public:
+  // folderKey names the folder for the results kept between listings.
+  ReadAhead(std::shared_ptr<const EntryReader> folder, std::string folderKey, size_t count);
+  ~ReadAhead();
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  size_t Count() const;
+  // Asks for the read of one entry's first bytes; the reads asked for are
+  // handed to the threads together, at the latest by the next Start or Await.
+  std::shared_ptr<HeadJob> Queue(std::string name, bool checkTypeFirst);
+  // The name a read was asked for.
+  static const std::string& NameOf(const HeadJob& job);
+  void Start();
+  // The result of a queued read, waiting at most the bound after it began.
+  HeadResult Await(const std::shared_ptr<HeadJob>& job, std::vector<unsigned char>& bytes);
+
+ private:
+  std::shared_ptr<ListingReads> reads_;
+  std::vector<std::shared_ptr<HeadJob>> unstarted_;
+};
+
+// Reads one file outside any listing, on a reader thread, within the same bound.
+HeadResult ReadHeadOnce(std::shared_ptr<const EntryReader> folder, const std::string& name,
+                        size_t count, std::vector<unsigned char>& bytes);
+
+// For tests: threads the pool runs now, and how many of them are left behind
+// on reads that did not answer.
+struct ReaderThreads {
+  int running = 0;
+  int stalled = 0;
+};
+ReaderThreads CountReaderThreads();
+// The most threads the pool ever runs, those left behind included.
+int ReaderThreadCap();

@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/kept_heads.h"
+#include "platform/read_ahead.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Bytes = std::vector<unsigned char>;
+
+enum class Behaviour { Answers, StallsOpening, StallsReading, AnswersSlowly, Missing, NotRegular };
+
+struct FakeFile {
+  std::string bytes;
+  Behaviour behaviour = Behaviour::Answers;
+  FileIdentity identity;
+};
+
+// A folder whose files answer, answer slowly, or stall until released; it
+// counts what the reader asks of it.
+class FakeFolder : public EntryReader {
+ public:
+  void Put(const std::string& name, const std::string& bytes,
+           Behaviour behaviour = Behaviour::Answers) {
+    std::lock_guard<std::mutex> hold(lock_);
+    FakeFile& file = files_[name];
+    file.bytes = bytes;
+    file.behaviour = behaviour;
+    file.identity.inode = files_.size();
+    file.identity.size = bytes.size();
+    file.identity.modifiedNanoseconds = 1000;
+  }
+  void Change(const std::string& name, const std::string& bytes) {
+    std::lock_guard<std::mutex> hold(lock_);
+    FakeFile& file = files_.at(name);
+    file.bytes = bytes;
+    file.identity.changedNanoseconds += 1;
+  }
+  void Release() {
+    std::lock_guard<std::mutex> hold(lock_);
+    released_ = true;
+    gate_.notify_all();
+  }
+  int Opens(const std::string& name) const {
+    std::lock_guard<std::mutex> hold(lock_);
+    const auto found = opens_.find(name);
+    return found == opens_.end() ? 0 : found->second;
+  }
+  int AllOpens() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    int all = 0;
+    for (const auto& [name, count] : opens_) all += count;
+    return all;
+  }
+
+  HeadResult Open(const std::string& name, bool, FileIdentity& identity,
+                  intptr_t& handle) const override {
+    std::unique_lock<std::mutex> hold(lock_);
+    ++opens_[name];
+    const auto found = files_.find(name);
+    if (found == files_.end() || found->second.behaviour == Behaviour::Missing)
+      return HeadResult{HeadOutcome::CannotOpen, ENOENT};
+    if (found->second.behaviour == Behaviour::NotRegular)
+      return HeadResult{HeadOutcome::NotRegular, 0};
+    if (found->second.behaviour == Behaviour::StallsOpening) WaitForRelease(hold);
+    identity = found->second.identity;
+    handle = static_cast<intptr_t>(std::distance(files_.begin(), found));
+    return HeadResult{HeadOutcome::Read, 0};
+  }
+  size_t Read(intptr_t handle, unsigned char* into, size_t count) const override {
+    std::unique_lock<std::mutex> hold(lock_);
+    const FakeFile& file = std::next(files_.begin(), handle)->second;
+    if (file.behaviour == Behaviour::StallsReading) WaitForRelease(hold);
+    if (file.behaviour == Behaviour::AnswersSlowly) {
+      hold.unlock();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      hold.lock();
+    }
+    const size_t got = std::min(count, file.bytes.size());
+    std::copy(file.bytes.begin(), file.bytes.begin() + static_cast<ptrdiff_t>(got), into);
+    return got;
+  }
+  void Close(intptr_t) const override {}
+  bool Identify(const std::string& name, FileIdentity& identity) const override {
+    std::lock_guard<std::mutex> hold(lock_);
+    ++identifies_;
+    const auto found = files_.find(name);
+    if (found == files_.end() || found->second.behaviour != Behaviour::Answers) return false;
+    identity = found->second.identity;
+    return true;
+  }
+  int Identifies() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return identifies_;
+  }
+
+ private:
+  void WaitForRelease(std::unique_lock<std::mutex>& hold) const {
+    gate_.wait(hold, [this] { return released_; });
+  }
+  mutable std::mutex lock_;
+  mutable std::condition_variable gate_;
+  bool released_ = false;
+  std::map<std::string, FakeFile> files_;
+  mutable std::map<std::string, int> opens_;
+  mutable int identifies_ = 0;
+};
+
+struct Outcome {
+  HeadOutcome outcome;
+  std::string bytes;
+  bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
+  return out << static_cast<int>(outcome.outcome) << " '" << outcome.bytes << "'";
+}
+
+// Reads the names ahead as a listing does, and awaits them one by one.
+std::vector<Outcome> ReadInOrder(const std::shared_ptr<FakeFolder>& folder, const std::string& key,
+                                 const std::vector<std::string>& names, size_t count) {
+  ReadAhead reader(folder, key, count);
+  std::vector<std::shared_ptr<HeadJob>> jobs;
+  for (const std::string& name : names) jobs.push_back(reader.Queue(name, false));
+  reader.Start();
+  std::vector<Outcome> outcomes;
+  Bytes bytes;
+  for (const std::shared_ptr<HeadJob>& job : jobs) {
+    const HeadResult result = reader.Await(job, bytes);
+    outcomes.push_back({result.outcome, result.outcome == HeadOutcome::Read
+                                            ? std::string(bytes.begin(), bytes.end())
+                                            : std::string()});
+  }
+  return outcomes;
+}
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string Numbered(const char* stem, int index) { return stem + std::to_string(index); }
+
+// Each test gets a folder of its own; stalled threads are released and have
+// ended before the next test.
+class ReadAheadTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    folder_->Release();
+    const auto start = Clock::now();
+    while (CountReaderThreads().running > 0 && SecondsSince(start) < 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(CountReaderThreads().running, 0) << "reader threads outlived the test";
+  }
+  // Kept results and stuck files are known by folder, so each run has its own.
+  std::string Key() const { return key_; }
+  std::shared_ptr<FakeFolder> folder_ = std::make_shared<FakeFolder>();
+  std::string key_ = "folder " + std::to_string(++runs_);
+
+ private:
+  static inline int runs_ = 0;
+};
+
+TEST_F(ReadAheadTest, ResultsComeInListingOrderAsAPlainLoopWouldSeeThem) {
+  std::vector<std::string> names;
+  std::vector<Outcome> expected;
+  for (int index = 0; index < 600; ++index) {
+    const std::string name = Numbered("file", index);
+    names.push_back(name);
+    switch (index % 5) {
+      case 0:
+        folder_->Put(name, "head-" + name);
+        expected.push_back({HeadOutcome::Read, ("head-" + name).substr(0, 8)});
+        break;
+      case 1:
+        folder_->Put(name, "short");
+        expected.push_back({HeadOutcome::EndsEarly, ""});
+        break;
+      case 2:
+        folder_->Put(name, "", Behaviour::Missing);
+        expected.push_back({HeadOutcome::CannotOpen, ""});
+        break;
+      case 3:
+        folder_->Put(name, "", Behaviour::NotRegular);
+        expected.push_back({HeadOutcome::NotRegular, ""});
+        break;
+      default:
+        folder_->Put(name, "01234567" + name);
+        expected.push_back({HeadOutcome::Read, "01234567"});
+    }
+  }
+  EXPECT_EQ(ReadInOrder(folder_, Key(), names, 8), expected);
+  EXPECT_EQ(CountReaderThreads().running, 0) << "threads left running after the listing";
+  EXPECT_EQ(ReadInOrder(folder_, Key(), {"file0", "file2"}, 0),
+            (std::vector<Outcome>{{HeadOutcome::Read, ""}, {HeadOutcome::CannotOpen, ""}}));
+}
+
+TEST_F(ReadAheadTest, StalledReadsFailAtTheBoundTogetherAndTheRestIsRead) {
+  std::vector<std::string> names;
+  std::vector<Outcome> expected;
+  // Fewer stalls than the threads that may be left behind (the cap has its own test).
+  for (int index = 0; index < 60; ++index) {
+    const std::string name = Numbered("entry", index);
+    names.push_back(name);
+    const Behaviour behaviour = index % 3 == 0   ? Behaviour::StallsOpening
+                                : index % 3 == 1 ? Behaviour::StallsReading
+                                                 : Behaviour::Answers;
+    folder_->Put(name, "abcd", behaviour);
+    expected.push_back(behaviour == Behaviour::Answers ? Outcome{HeadOutcome::Read, "abcd"}
+                                                       : Outcome{HeadOutcome::NoAnswer, ""});
+  }
+  const auto start = Clock::now();
+  EXPECT_EQ(ReadInOrder(folder_, Key(), names, 4), expected);
+  // Forty stalls cost about one bound, not forty.
+  const double bound = std::chrono::duration<double>(HeadReadBound).count();
+  EXPECT_LT(SecondsSince(start), 3 * bound);
+  const ReaderThreads threads = CountReaderThreads();
+  EXPECT_EQ(threads.running, threads.stalled) << "only threads left behind remain";
+  EXPECT_LE(threads.running, ReaderThreadCap());
+
+  // Listing the same folder again starts no read of the files still stuck.
+  auto stuckOpens = [&] {
+    int opens = 0;
+    for (size_t index = 0; index < names.size(); index += 3) opens += folder_->Opens(names[index]);
+    return opens;
+  };
+  const int opensBefore = stuckOpens();
+  const auto again = Clock::now();
+  EXPECT_EQ(ReadInOrder(folder_, Key(), names, 4), expected);
+  EXPECT_LT(SecondsSince(again), bound);
+  EXPECT_EQ(stuckOpens(), opensBefore);
+  EXPECT_EQ(CountReaderThreads().stalled, threads.stalled);
+
+  // Once the stuck threads come back, the files are read again.
+  folder_->Release();
+  const auto released = Clock::now();
+  while (CountReaderThreads().stalled > 0 && SecondsSince(released) < 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const std::vector<Outcome> all(names.size(), Outcome{HeadOutcome::Read, "abcd"});
+  EXPECT_EQ(ReadInOrder(folder_, Key(), names, 4), all);
+}
+
+TEST_F(ReadAheadTest, ThreadsLeftBehindStayWithinTheCap) {
+  std::vector<std::string> names;
+  for (int index = 0; index < 2 * ReaderThreadCap(); ++index) {
+    names.push_back(Numbered("stuck", index));
+    folder_->Put(names.back(), "abcd", Behaviour::StallsReading);
+  }
+  names.push_back("last");
+  folder_->Put("last", "abcd");
+  const auto start = Clock::now();
+  const std::vector<Outcome> outcomes = ReadInOrder(folder_, Key(), names, 4);
+  const double bound = std::chrono::duration<double>(HeadReadBound).count();
+  EXPECT_LT(SecondsSince(start), 4 * bound);
+  for (size_t index = 0; index + 1 < outcomes.size(); ++index)
+    EXPECT_EQ(outcomes[index].outcome, HeadOutcome::NoAnswer) << names[index];
+  EXPECT_LE(CountReaderThreads().running, ReaderThreadCap());
+}
+
+TEST_F(ReadAheadTest, SlowReadsAreNoStalls) {
+  std::vector<std::string> names;
+  for (int index = 0; index < 40; ++index) {
+    names.push_back(Numbered("slow", index));
+    folder_->Put(names.back(), "RIFF....WAVE", Behaviour::AnswersSlowly);
+  }
+  const std::vector<Outcome> all(names.size(), Outcome{HeadOutcome::Read, "RIFF"});
+  EXPECT_EQ(ReadInOrder(folder_, Key(), names, 4), all);
+  EXPECT_EQ(CountReaderThreads().stalled, 0);
+}
+
+TEST_F(ReadAheadTest, KeptResultsServeOnlyFilesThatHaveNotChanged) {
+  std::vector<std::string> names;
+  for (int index = 0; index < 50; ++index) {
+    names.push_back(Numbered("kept", index));
+    folder_->Put(names.back(), "old bytes");
+  }
+  ReadInOrder(folder_, Key(), names, 3);
+  EXPECT_EQ(folder_->AllOpens(), 50);
+  folder_->Change("kept7", "new bytes");
+  const std::vector<Outcome> again = ReadInOrder(folder_, Key(), names, 3);
+  EXPECT_EQ(again[7], (Outcome{HeadOutcome::Read, "new"}));
+  EXPECT_EQ(again[8], (Outcome{HeadOutcome::Read, "old"}));
+  EXPECT_EQ(folder_->AllOpens(), 51) << "only the changed file is opened again";
+  EXPECT_EQ(folder_->Opens("kept7"), 2);
+  // Another count, or another folder, reads afresh.
+  ReadInOrder(folder_, Key(), {"kept8"}, 4);
+  ReadInOrder(folder_, Key() + " elsewhere", {"kept9"}, 3);
+  EXPECT_EQ(folder_->AllOpens(), 53);
+  ForgetKeptHeads();
+  ReadInOrder(folder_, Key(), {"kept10"}, 3);
+  EXPECT_EQ(folder_->Opens("kept10"), 2);
+}
+
+TEST_F(ReadAheadTest, AListingLeftMidwayEndsItsThreads) {
+  std::vector<std::string> names;
+  for (int index = 0; index < 3000; ++index) {
+    names.push_back(Numbered("many", index));
+    folder_->Put(names.back(), "abcd");
+  }
+  {
+    ReadAhead reader(folder_, Key(), 4);
+    std::vector<std::shared_ptr<HeadJob>> jobs;
+    for (const std::string& name : names) jobs.push_back(reader.Queue(name, false));
+    Bytes bytes;
+    for (int index = 0; index < 10; ++index)
+      EXPECT_EQ(reader.Await(jobs[index], bytes).outcome, HeadOutcome::Read);
+  }
+  EXPECT_EQ(CountReaderThreads().running, 0);
+  EXPECT_LT(folder_->AllOpens(), 3000) << "reads still queued were dropped";
+}
+
+TEST_F(ReadAheadTest, AOneOffReadHasTheSameBound) {
+  folder_->Put("alone", "abcd", Behaviour::StallsOpening);
+  folder_->Put("fine", "abcd");
+  Bytes bytes;
+  const auto start = Clock::now();
+  EXPECT_EQ(ReadHeadOnce(folder_, "alone", 2, bytes).outcome, HeadOutcome::NoAnswer);
+  EXPECT_LT(SecondsSince(start), 2 * std::chrono::duration<double>(HeadReadBound).count());
+  ASSERT_EQ(ReadHeadOnce(folder_, "fine", 2, bytes).outcome, HeadOutcome::Read);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "ab");
+}
+
+}  // namespace
