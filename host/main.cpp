@@ -1,4 +1,11 @@
 #include "host/demo.h"
+#include "platform/apart.h"
 #include "platform/startup.h"
 
-int main(int argc, char** argv) { return RunProgram(argc, argv, Main); }
+namespace {
+
+int RunDemonstration(int argc, char** argv) { return RunProgram(argc, argv, Main); }
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunApart(RunDemonstration, argc, argv); }

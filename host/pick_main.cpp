@@ -8,6 +8,7 @@
 #include "host/pick_arguments.h"
 #include "host/pick_help.h"
 #include "host/pick_paths.h"
+#include "platform/apart.h"
 #include "platform/startup.h"
 
 namespace {
@@ -76,6 +77,8 @@ int Refuse(const std::string& problem) {
   return ExitBadArguments;
 }
 
+int PickInAWindow(int, char** argv) { return RunWindowedProgram(argv[0], Pick, ExitBadArguments); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,5 +96,5 @@ int main(int argc, char** argv) {
   Request = arguments.request;
   std::string problem;
   if (!SetStartPath(problem)) return Refuse(problem);
-  return RunWindowedProgram(argv[0], Pick, ExitBadArguments);
+  return RunApart(PickInAWindow, argc, argv);
 }

@@ -2,10 +2,13 @@
 # Drives seekpane-pick on a real X server as a person would: it waits for each
 # window by its title, focuses it, types keys with xdotool, and checks what the
 # picker prints and its exit status. Starts its own Xvfb; needs no window
-# manager. Usage: pick_real_window.sh PATH-OF-SEEKPANE-PICK
+# manager. Usage: pick_real_window.sh PATH-OF-SEEKPANE-PICK [PATH-OF-STALL-FS]
+# With the test FUSE file system, one run lists a mount whose files partly
+# never answer.
 set -euo pipefail
 
 picker=$(realpath "$1")
+stall_fs=${2:-}
 for tool in Xvfb xdotool timeout cmp od; do
   if ! command -v "$tool" >/dev/null; then
     echo "FAIL: $tool is missing; bash scripts/setup.sh installs it" >&2
@@ -17,11 +20,27 @@ work=$(mktemp -d)
 fixture="$work/fixture"
 xvfb_pid=""
 picker_job=""
+stalled_mount=""
+stall_fs_pid=""
 failures=0
 cleanup() {
+  release_stalled_mount
   [ -n "$picker_job" ] && kill "$picker_job" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
+}
+
+# Fails every request the stalled mount left unanswered, by aborting its FUSE
+# connection, then unmounts it: the threads held on it go free.
+release_stalled_mount() {
+  [ -n "$stalled_mount" ] || return 0
+  local device connections=/sys/fs/fuse/connections
+  device=$(stat -c %d "$stalled_mount")
+  mountpoint -q "$connections" || mount -t fusectl none "$connections" 2>/dev/null || true
+  echo 1 >"$connections/$(((device & 0xff) | ((device >> 12) & 0xfff00)))/abort" 2>/dev/null || true
+  umount -l "$stalled_mount" 2>/dev/null || true
+  [ -n "$stall_fs_pid" ] && wait "$stall_fs_pid" 2>/dev/null
+  stalled_mount=""
 }
 trap cleanup EXIT
 
@@ -225,6 +244,47 @@ ready_window "Open..."
 type_text caf
 keys Return
 expect "a name that is not UTF-8 comes out as its bytes" 0 '%s\n' "$fixture/$(printf 'caf\xe9.txt')"
+
+# Some files on the mount never answer their open or their read: the window
+# lists what answers within the dialogue's bound, and the picker ends as soon
+# as the choice is made, though threads of its dialogue are still held in the
+# kernel on those files until the mount is released.
+stalled_mount_run() {
+  local mount="$work/stalled"
+  mkdir "$mount"
+  "$stall_fs" "$mount" >/dev/null 2>&1 &
+  stall_fs_pid=$!
+  for _ in $(seq 200); do
+    mountpoint -q "$mount" && break
+    sleep 0.05
+  done
+  if ! mountpoint -q "$mount"; then
+    echo "skip a stalled mount: FUSE cannot mount here"
+    return
+  fi
+  stalled_mount=$mount
+  launch open --type wav --start "$mount/"
+  ready_window "Open..."
+  type_text so
+  keys Return
+  for _ in $(seq 100); do
+    [ -s "$work/status" ] && break
+    sleep 0.05
+  done
+  if [ ! -s "$work/status" ]; then
+    echo "FAIL a stalled mount: the picker had not ended 5 s after the choice" >&2
+    failures=$((failures + 1))
+    release_stalled_mount
+  fi
+  expect "a stalled mount: what answers is listed, and the picker ends with the choice" 0 \
+    '%s\n' "$mount/song.wav"
+  release_stalled_mount
+}
+if [ -n "$stall_fs" ] && [ -w /dev/fuse ]; then
+  stalled_mount_run
+else
+  echo "skip a stalled mount: no FUSE file system or no usable /dev/fuse"
+fi
 
 echo "$((SECONDS - begun)) s for the runs"
 [ "$failures" -eq 0 ] || fail "$failures of the runs above failed"
