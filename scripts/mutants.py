@@ -112,6 +112,22 @@ MUTANTS = [
      "if (hostPath.find('\\\\') != std::string::npos) return {};",
      "if (hostPath.find('\\\\') == 0) return {};",
      "a host name holding a backslash gets a dialogue path"),
+    ("kept-entries-any-change", "platform/kept_entries.cpp",
+     "if (kept == nullptr || !(kept->folder == folder) || ChangedTooRecentlyToKeep(folder))",
+     "if (kept == nullptr || ChangedTooRecentlyToKeep(folder))",
+     "a folder's kept entries serve after it changed"),
+    ("kept-head-any-change", "platform/kept_heads.cpp",
+     "if (!folder.Identify(name, now) || !(now == kept)) return false;",
+     "if (!folder.Identify(name, now)) return false;",
+     "a file's kept first bytes serve after it changed"),
+    ("kept-link-type", "platform/file_system.cpp",
+     "if (entry.type != DT_LNK && entry.type != DT_UNKNOWN) return true;",
+     "return true;",
+     "a link to a folder is taken for a file without looking where it leads"),
+    ("stall-bound", "platform/read_ahead.cpp",
+     "if (job == nullptr || Nanoseconds(now) < started + BoundNanoseconds) continue;",
+     "if (job == nullptr || Nanoseconds(now) < started + 10 * BoundNanoseconds) continue;",
+     "a read that does not answer is waited for ten times the bound"),
 ]
 
 

@@ -24,6 +24,7 @@ stalled_mount=""
 stall_fs_pid=""
 failures=0
 cleanup() {
+  set +e
   release_stalled_mount
   [ -n "$picker_job" ] && kill "$picker_job" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
@@ -35,12 +36,15 @@ cleanup() {
 release_stalled_mount() {
   [ -n "$stalled_mount" ] || return 0
   local device connections=/sys/fs/fuse/connections
-  device=$(stat -c %d "$stalled_mount")
   mountpoint -q "$connections" || mount -t fusectl none "$connections" 2>/dev/null || true
-  echo 1 >"$connections/$(((device & 0xff) | ((device >> 12) & 0xfff00)))/abort" 2>/dev/null || true
+  if device=$(stat -c %d "$stalled_mount" 2>/dev/null); then
+    local abort="$connections/$(((device & 0xff) | ((device >> 12) & 0xfff00)))/abort"
+    [ -w "$abort" ] && echo 1 >"$abort"
+  fi
   umount -l "$stalled_mount" 2>/dev/null || true
-  [ -n "$stall_fs_pid" ] && wait "$stall_fs_pid" 2>/dev/null
+  [ -n "$stall_fs_pid" ] && { wait "$stall_fs_pid" 2>/dev/null || true; }
   stalled_mount=""
+  stall_fs_pid=""
 }
 trap cleanup EXIT
 
@@ -51,7 +55,7 @@ fail() {
 
 # Xvfb picks a free display number itself and writes it once it accepts clients.
 start_x_server() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 200); do
     [ -s "$work/display" ] && break
@@ -252,7 +256,7 @@ expect "a name that is not UTF-8 comes out as its bytes" 0 '%s\n' "$fixture/$(pr
 stalled_mount_run() {
   local mount="$work/stalled"
   mkdir "$mount"
-  "$stall_fs" "$mount" >/dev/null 2>&1 &
+  "$stall_fs" "$mount" >"$work/stall-fs.log" 2>&1 &
   stall_fs_pid=$!
   for _ in $(seq 200); do
     mountpoint -q "$mount" && break
@@ -276,9 +280,11 @@ stalled_mount_run() {
     failures=$((failures + 1))
     release_stalled_mount
   fi
+  local before=$failures
   expect "a stalled mount: what answers is listed, and the picker ends with the choice" 0 \
     '%s\n' "$mount/song.wav"
   release_stalled_mount
+  [ "$failures" -eq "$before" ] || echo "the FUSE file system said: $(cat "$work/stall-fs.log")" >&2
 }
 if [ -n "$stall_fs" ] && [ -w /dev/fuse ]; then
   stalled_mount_run
