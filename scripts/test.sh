@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
 # Builds everything and runs the tests on Qt's offscreen platform (the soak
-# among them), then the sanitizer builds and the fuzz targets.
+# among them), then the package check, the Windows tests under Wine, the
+# sanitizer builds and the fuzz targets, each timed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$here/scripts/setup.sh"
-cd "$here/build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
-bash "$here/scripts/check-package.sh"
+
+step() {
+  local name=$1 started=$SECONDS
+  shift
+  "$@"
+  echo "test.sh: $name took $((SECONDS - started)) s"
+}
+
+unit_tests() { (cd "$here/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"); }
+
+step "set-up and build" bash "$here/scripts/setup.sh"
+step "tests" unit_tests
+step "package check" bash "$here/scripts/check-package.sh"
 # The layers that need no Qt, built for Windows and run under Wine.
-bash "$here/scripts/windows-test.sh"
-bash "$here/scripts/sanitize.sh"
-bash "$here/scripts/fuzz.sh"
+step "Windows tests" bash "$here/scripts/windows-test.sh"
+step "sanitizer runs" bash "$here/scripts/sanitize.sh"
+step "fuzz runs" bash "$here/scripts/fuzz.sh"
