@@ -27,6 +27,8 @@ class KeptListingTest : public ::testing::Test {
       folder_->MakeFolder(sub);
       folder_->MakeFolder(at + "music");
       folder_->WriteFile(at + "ten.bin", "0123456789");
+      // One entry tells the folders apart.
+      folder_->WriteFile(at + "own-" + sub, "o");
       folder_->WriteFile(at + ".hidden", "x");
       folder_->WriteFile(at + "caf\xE9", "latin-1 name");
       folder_->MakeFolder(at + "target");
@@ -71,8 +73,9 @@ TempFolder* KeptListingTest::folder_ = nullptr;
 
 TEST_F(KeptListingTest, AnUnchangedFolderListsTheSameEveryTime) {
   const std::vector<std::string> expected = {
-      ". 18",     ".. 18",    ".hidden 2 x", "caf\xED\xB3\xA9 0 l",
-      "link 0 t", "music 16", "target 16",   "ten.bin 0 0"};
+      ". 18",       ".. 18",    ".hidden 2 x",       "caf\xED\xB3\xA9 0 l",
+      "link 0 t",   "music 16", "own-unchanged 0 o", "target 16",
+      "ten.bin 0 0"};
   for (int again = 0; again < 3; ++again)
     EXPECT_EQ(Listed(At("unchanged")), expected) << "listing " << again;
 }
@@ -106,6 +109,8 @@ TEST_F(KeptListingTest, EveryChangeToAFolderShowsInTheNextListing) {
   for (const auto& each : cases) {
     SCOPED_TRACE(each.sub);
     const std::vector<std::string> before = Listed(At(each.sub));
+    const std::string own = "own-" + std::string(each.sub) + " 0 o";
+    EXPECT_EQ(std::count(before.begin(), before.end(), own), 1) << "another folder's entries";
     each.change(std::string(each.sub) + "/");
     const std::vector<std::string> after = Listed(At(each.sub));
     if (each.appears != nullptr) {

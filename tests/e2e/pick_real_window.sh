@@ -140,6 +140,13 @@ type_text() { timeout 10 xdotool type --delay 30 "$1"; }
 expect() {
   local name=$1 status=$2 got
   shift 2
+  # A picker still open long after the last key (a fault that lists nothing)
+  # is stopped, so that the run fails in seconds, not at the time-out.
+  for _ in $(seq 200); do
+    [ -s "$work/status" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/status" ] || pkill -TERM -P "$picker_job" 2>/dev/null || true
   wait "$picker_job" || true
   picker_job=""
   got=$(cat "$work/status" 2>/dev/null || echo none)
