@@ -9,6 +9,10 @@ namespace {
 // Names kept, at most, in bytes; a larger folder is enumerated every time.
 constexpr size_t KeptNameBytes = size_t{16} << 20;
 
+// How long an enumeration serves: the passes of one listing and the opening's
+// two listings come well within it.
+constexpr std::chrono::seconds KeptEntriesServe{5};
+
 // Only the folder enumerated last is kept.
 std::mutex keptLock;
 std::shared_ptr<const KeptEntries> kept;
@@ -34,6 +38,7 @@ void EntryRecorder::Add(const char* name, size_t length, unsigned char type) {
 void EntryRecorder::Finish(const FileIdentity& folderNow) {
   if (gathered_ == nullptr) return;
   if (folderNow == gathered_->folder && !ChangedTooRecentlyToKeep(folderNow)) {
+    gathered_->madeAt = std::chrono::steady_clock::now();
     std::shared_ptr<const KeptEntries> entries = std::move(gathered_);
     std::lock_guard<std::mutex> hold(keptLock);
     kept.swap(entries);
@@ -45,7 +50,8 @@ void EntryRecorder::Drop() { gathered_.reset(); }
 
 std::shared_ptr<const KeptEntries> KeptEntriesOf(const FileIdentity& folder) {
   std::lock_guard<std::mutex> hold(keptLock);
-  if (kept == nullptr || !(kept->folder == folder) || ChangedTooRecentlyToKeep(folder))
+  if (kept == nullptr || !(kept->folder == folder) || ChangedTooRecentlyToKeep(folder) ||
+      std::chrono::steady_clock::now() - kept->madeAt > KeptEntriesServe)
     return nullptr;
   return kept;
 }

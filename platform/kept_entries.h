@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,7 @@
 // to the host as it stands.
 struct KeptEntries {
   FileIdentity folder;
+  std::chrono::steady_clock::time_point madeAt;
   std::string names;
   std::vector<uint32_t> starts;
   std::vector<unsigned char> types;
@@ -38,7 +40,9 @@ class EntryRecorder {
   std::unique_ptr<KeptEntries> gathered_;
 };
 
-// The kept enumeration of the folder of this identity, when there is one.
+// The kept enumeration of the folder of this identity, when there is one made
+// moments ago: a file system whose folders' times do not move (some network
+// and FUSE ones) still shows a new entry when the user lists again.
 std::shared_ptr<const KeptEntries> KeptEntriesOf(const FileIdentity& folder);
 
 // Forgets every kept enumeration, so that the next listing reads every entry
