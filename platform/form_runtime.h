@@ -35,6 +35,10 @@ struct ShortcutDesign {
   int16_t shift;    // 1 Shift, 2 Ctrl, 4 Alt
 };
 
+// The shift states a key reports, as bits.
+constexpr int16_t ShiftCtrl = 2;
+constexpr int16_t ShiftAlt = 4;
+
 // Controls are listed in tab order. The first button listed as default is the
 // one Enter presses; Escape and the window's frame press the cancel button.
 struct FormDesign {

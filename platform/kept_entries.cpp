@@ -50,7 +50,9 @@ void EntryRecorder::Drop() { gathered_.reset(); }
 
 std::shared_ptr<const KeptEntries> KeptEntriesOf(const FileIdentity& folder) {
   std::lock_guard<std::mutex> hold(keptLock);
-  if (kept == nullptr || !(kept->folder == folder) || ChangedTooRecentlyToKeep(folder) ||
+  // What was kept had changed long enough before it was kept; the same
+  // identity now means no change since.
+  if (kept == nullptr || !(kept->folder == folder) ||
       std::chrono::steady_clock::now() - kept->madeAt > KeptEntriesServe)
     return nullptr;
   return kept;

@@ -16,8 +16,6 @@ bool ChoiceStored = false;
 namespace {
 
 constexpr int16_t KeyUp = 38;
-constexpr int16_t ShiftCtrl = 2;
-constexpr int16_t ShiftAlt = 4;
 
 FormDesign SeekpaneDesign() {
   using K = ControlKind;

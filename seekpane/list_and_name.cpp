@@ -15,8 +15,6 @@ constexpr int16_t KeyBackspace = 8;
 constexpr int16_t KeyTab = 9;
 constexpr int16_t KeyEnter = 13;
 constexpr int16_t KeyF5 = 116;
-constexpr int16_t ShiftCtrl = 2;
-constexpr int16_t ShiftAlt = 4;
 
 bool IsLetterKey(int16_t keyCode) { return keyCode >= 'A' && keyCode <= 'Z'; }
 bool IsDigitKey(int16_t keyCode) { return keyCode >= '0' && keyCode <= '9'; }
