@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "bench/timing.h"
-#include "platform/form_runtime.h"
-#include "platform/qt_text.h"
+#include "platform/form/form_runtime.h"
+#include "platform/form/qt/qt_text.h"
 #include "seekpane/form.h"
 #include "seekpane/listing.h"
 #include "seekpane/seekpane.h"

@@ -24,8 +24,8 @@
 #include "bench/parallel_floor.h"
 #include "bench/peer.h"
 #include "bench/timing.h"
-#include "platform/kept_entries.h"
-#include "platform/kept_heads.h"
+#include "platform/files/kept_entries.h"
+#include "platform/files/kept_heads.h"
 #include "seekpane/seekpane.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "bench/timing.h"
-#include "platform/form_runtime.h"
+#include "platform/form/form_runtime.h"
 #include "seekpane/form.h"
 #include "seekpane/seekpane.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/reference_text.h"
-#include "platform/qt_text.h"
+#include "platform/form/qt/qt_text.h"
 
 namespace {
 

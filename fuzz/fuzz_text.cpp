@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/reference_text.h"
-#include "platform/text_case.h"
+#include "platform/text/text_case.h"
 #include "seekpane/text.h"
 
 namespace {

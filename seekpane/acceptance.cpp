@@ -1,5 +1,5 @@
-#include "platform/file_system.h"
-#include "platform/form_runtime.h"
+#include "platform/files/file_system.h"
+#include "platform/form/form_runtime.h"
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
 #include "seekpane/listing.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/form_runtime.h"
+#include "platform/form/form_runtime.h"
 
 // The form Seekpane and its eight controls. Each reference is empty while no
 // form is loaded, and becomes empty again the moment the form closes.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "seekpane/content_pattern.h"
 #include "seekpane/form.h"
 #include "seekpane/seekpane.h"

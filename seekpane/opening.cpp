@@ -1,4 +1,4 @@
-#include "platform/form_runtime.h"
+#include "platform/form/form_runtime.h"
 #include "seekpane/form.h"
 #include "seekpane/listing.h"
 #include "seekpane/seekpane.h"

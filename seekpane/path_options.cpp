@@ -1,7 +1,7 @@
 #include <string>
 
-#include "platform/file_system.h"
-#include "platform/form_runtime.h"
+#include "platform/files/file_system.h"
+#include "platform/form/form_runtime.h"
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
 

@@ -1,7 +1,7 @@
-#include "platform/path_mapping.h"
+#include "platform/files/path_mapping.h"
 #include "seekpane/seekpane.h"
 #ifdef _WIN32
-#include "platform/path_mapping_win32.h"
+#include "platform/files/win32/wide_paths.h"
 #endif
 
 std::string HostPathOf(const std::string& dialoguePath) {

@@ -1,4 +1,4 @@
-#include "platform/form_runtime.h"
+#include "platform/form/form_runtime.h"
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
 #include "seekpane/text.h"

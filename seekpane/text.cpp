@@ -1,7 +1,7 @@
 #include "seekpane/text.h"
 
-#include "platform/text_case.h"
-#include "platform/utf8.h"
+#include "platform/text/text_case.h"
+#include "platform/text/utf8.h"
 
 namespace {
 

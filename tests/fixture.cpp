@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/qt_text.h"
+#include "platform/form/qt/qt_text.h"
 #include "seekpane/form.h"
 #include "seekpane/seekpane.h"
 

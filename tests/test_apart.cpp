@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/apart.h"
+#include "platform/process/apart.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/errors.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "seekpane/seekpane.h"
 #include "tests/fixture.h"
 

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "platform/errors.h"
-#include "platform/form_runtime.h"
-#include "platform/qt_text.h"
+#include "platform/form/form_runtime.h"
+#include "platform/form/qt/qt_text.h"
 #include "seekpane/seekpane.h"
 #include "tests/fixture.h"
 

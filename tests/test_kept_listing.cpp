@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "platform/errors.h"
-#include "platform/file_system.h"
-#include "platform/kept_entries.h"
+#include "platform/files/file_system.h"
+#include "platform/files/kept_entries.h"
 #include "tests/fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <functional>
 
-#include "platform/qt_text.h"
+#include "platform/form/qt/qt_text.h"
 #include "seekpane/seekpane.h"
 #include "tests/fixture.h"
 

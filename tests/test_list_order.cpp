@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "platform/form_runtime.h"
+#include "platform/form/form_runtime.h"
 #include "seekpane/form.h"
 #include "seekpane/seekpane.h"
 #include "tests/fixture.h"

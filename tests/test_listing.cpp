@@ -4,8 +4,8 @@
 
 #include <QEvent>
 
-#include "platform/form_runtime.h"
-#include "platform/qt_text.h"
+#include "platform/form/form_runtime.h"
+#include "platform/form/qt/qt_text.h"
 #include "seekpane/content_pattern.h"
 #include "seekpane/form.h"
 #include "seekpane/listing.h"

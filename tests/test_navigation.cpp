@@ -13,7 +13,7 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/qt_text.h"
+#include "platform/form/qt/qt_text.h"
 #include "seekpane/seekpane.h"
 #include "tests/fixture.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/qt_text.h"
+#include "platform/form/qt/qt_text.h"
 #include "seekpane/seekpane.h"
 #include "tests/fixture.h"
 

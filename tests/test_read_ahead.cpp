@@ -8,8 +8,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/kept_heads.h"
-#include "platform/read_ahead.h"
+#include "platform/files/kept_heads.h"
+#include "platform/files/read_ahead.h"
 
 namespace {
 

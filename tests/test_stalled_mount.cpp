@@ -16,7 +16,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/read_ahead.h"
+#include "platform/files/read_ahead.h"
 #include "seekpane/form.h"
 #include "seekpane/listing.h"
 #include "seekpane/seekpane.h"

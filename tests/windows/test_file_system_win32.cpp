@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "platform/errors.h"
-#include "platform/file_system.h"
-#include "platform/file_system_win32.h"
-#include "platform/read_ahead.h"
+#include "platform/files/file_system.h"
+#include "platform/files/win32/disk_file.h"
+#include "platform/files/read_ahead.h"
 #include "seekpane/seekpane.h"
 
 namespace {

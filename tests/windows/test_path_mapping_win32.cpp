@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "platform/path_mapping_win32.h"
+#include "platform/files/win32/wide_paths.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/text.h"
 

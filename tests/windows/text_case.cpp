@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/text_case.h"
+#include "platform/text/text_case.h"
 
 // In the dialogue Qt folds letter case. The Windows tests run without Qt, so
 // here the host's invariant lower case stands in for it.

@@ -1,9 +1,9 @@
-#include "platform/qt_text.h"
+#include "platform/form/qt/qt_text.h"
 
 #include <QChar>
 
-#include "platform/text_case.h"
-#include "platform/utf8.h"
+#include "platform/text/text_case.h"
+#include "platform/text/utf8.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/form_runtime.h"
+#include "platform/form/form_runtime.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,9 +12,9 @@
 #include <map>
 
 #include "platform/errors.h"
-#include "platform/file_system.h"
-#include "platform/qt_form.h"
-#include "platform/qt_text.h"
+#include "platform/files/file_system.h"
+#include "platform/form/qt/qt_form.h"
+#include "platform/form/qt/qt_text.h"
 
 namespace {
 

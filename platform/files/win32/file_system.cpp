@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/file_system.h"
-#include "platform/file_system_win32.h"
-#include "platform/path_mapping_win32.h"
-#include "platform/read_ahead.h"
+#include "platform/files/file_system.h"
+#include "platform/files/win32/disk_file.h"
+#include "platform/files/win32/wide_paths.h"
+#include "platform/files/read_ahead.h"
 
 namespace {
 

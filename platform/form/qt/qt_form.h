@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/form_runtime.h"
+#include "platform/form/form_runtime.h"
 
 enum class ControlEvent { Click, DblClick, GotFocus, LostFocus, Change, KeyUp };
 constexpr int ControlEventCount = 6;

@@ -1,4 +1,4 @@
-#include "platform/read_ahead.h"
+#include "platform/files/read_ahead.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/kept_heads.h"
+#include "platform/files/kept_heads.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/path_mapping_win32.h"
+#include "platform/files/win32/wide_paths.h"
 
 #include <windows.h>
 
-#include "platform/path_mapping.h"
-#include "platform/utf8.h"
+#include "platform/files/path_mapping.h"
+#include "platform/text/utf8.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/kept_heads.h"
+#include "platform/files/kept_heads.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/apart.h"
+#include "platform/process/apart.h"
 
 #include <fcntl.h>
 #include <poll.h>

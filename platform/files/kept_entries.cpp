@@ -1,8 +1,8 @@
-#include "platform/kept_entries.h"
+#include "platform/files/kept_entries.h"
 
 #include <mutex>
 
-#include "platform/kept_heads.h"
+#include "platform/files/kept_heads.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/qt_form.h"
+#include "platform/form/qt/qt_form.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,9 +12,9 @@
 #include <limits>
 
 #include "platform/errors.h"
-#include "platform/qt_text.h"
-#include "platform/text_case.h"
-#include "platform/utf8.h"
+#include "platform/form/qt/qt_text.h"
+#include "platform/text/text_case.h"
+#include "platform/text/utf8.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/startup.h"
+#include "platform/form/startup.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "platform/errors.h"
-#include "platform/kept_entries.h"
-#include "platform/path_mapping.h"
-#include "platform/read_ahead.h"
+#include "platform/files/kept_entries.h"
+#include "platform/files/path_mapping.h"
+#include "platform/files/read_ahead.h"
 
 namespace {
 
