@@ -1,6 +1,6 @@
 #include "host/demo.h"
-#include "platform/process/apart.h"
 #include "platform/form/startup.h"
+#include "platform/process/apart.h"
 
 namespace {
 

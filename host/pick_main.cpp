@@ -8,8 +8,8 @@
 #include "host/pick_arguments.h"
 #include "host/pick_help.h"
 #include "host/pick_paths.h"
-#include "platform/process/apart.h"
 #include "platform/form/startup.h"
+#include "platform/process/apart.h"
 
 namespace {
 

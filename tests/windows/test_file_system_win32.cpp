@@ -9,8 +9,8 @@
 
 #include "platform/errors.h"
 #include "platform/files/file_system.h"
-#include "platform/files/win32/disk_file.h"
 #include "platform/files/read_ahead.h"
+#include "platform/files/win32/disk_file.h"
 #include "seekpane/seekpane.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "platform/errors.h"
 #include "platform/files/file_system.h"
+#include "platform/files/read_ahead.h"
 #include "platform/files/win32/disk_file.h"
 #include "platform/files/win32/wide_paths.h"
-#include "platform/files/read_ahead.h"
 
 namespace {
 
