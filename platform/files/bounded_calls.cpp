@@ -65,11 +65,17 @@ int ThreadCap() { return LiveThreadTarget() + StalledThreadCap; }
 
 bool IsSeparator(char letter) { return letter == '/' || letter == '\\'; }
 
-// The place without the separators that end it, so that a folder named with
-// its final separator and without it are the same place.
-std::string Trimmed(std::string place) {
-  while (place.size() > 1 && IsSeparator(place.back())) place.pop_back();
-  return place;
+// The place with one separator between names and none at its end, so that a
+// folder named with its final separator and without it are the same place.
+std::string Trimmed(const std::string& place) {
+  std::string trimmed;
+  trimmed.reserve(place.size());
+  for (const char letter : place) {
+    if (IsSeparator(letter) && !trimmed.empty() && IsSeparator(trimmed.back())) continue;
+    trimmed.push_back(letter);
+  }
+  while (trimmed.size() > 1 && IsSeparator(trimmed.back())) trimmed.pop_back();
+  return trimmed;
 }
 
 // Whether path is stuck, or lies beneath stuck.
@@ -173,7 +179,7 @@ bool NoThreadCanTake(const CallPool& pool) {
 
 std::shared_ptr<BoundedCall> StartBoundedCall(std::string place, std::function<void()> work) {
   auto call = std::make_shared<BoundedCall>();
-  call->place = Trimmed(std::move(place));
+  call->place = Trimmed(place);
   call->work = std::move(work);
   CallPool& pool = ThePool();
   std::lock_guard<std::mutex> hold(pool.lock);
@@ -217,12 +223,30 @@ bool AwaitBoundedCall(const std::shared_ptr<BoundedCall>& call) {
   }
 }
 
+bool AnswersWithin(const std::shared_ptr<BoundedCall>& call, std::chrono::milliseconds wait) {
+  CallPool& pool = ThePool();
+  std::unique_lock<std::mutex> hold(pool.lock);
+  pool.done.wait_for(hold, wait, [&call] {
+    return call->state == CallState::Done || call->state == CallState::Refused;
+  });
+  return call->state == CallState::Done;
+}
+
 bool PlaceDoesNotAnswer(const std::string& place) {
   CallPool& pool = ThePool();
   if (pool.stuckCount.load() == 0) return false;
   const std::string trimmed = Trimmed(place);
   std::lock_guard<std::mutex> hold(pool.lock);
   return IsStuckLocked(pool, trimmed);
+}
+
+bool AnyPlaceDoesNotAnswer() { return ThePool().stuckCount.load(std::memory_order_relaxed) != 0; }
+
+std::vector<std::string> PlacesNotAnswering() {
+  CallPool& pool = ThePool();
+  if (pool.stuckCount.load() == 0) return {};
+  std::lock_guard<std::mutex> hold(pool.lock);
+  return std::vector<std::string>(pool.stuckPlaces.begin(), pool.stuckPlaces.end());
 }
 
 CallThreads CountCallThreads() {

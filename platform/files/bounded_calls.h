@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Calls into the host's file system that answer within a bound whatever the
 // mount does: each runs on a thread of a small pool, and one that has not
@@ -26,6 +27,10 @@ std::shared_ptr<BoundedCall> StartBoundedCall(std::string place, std::function<v
 // when work has returned, and then what it wrote is the caller's to read.
 bool AwaitBoundedCall(const std::shared_ptr<BoundedCall>& call);
 
+// Whether a started call answers within wait, which leaves it running when it
+// has not: for a caller that starts other calls when one is slow.
+bool AnswersWithin(const std::shared_ptr<BoundedCall>& call, std::chrono::milliseconds wait);
+
 // Starts work and waits for it.
 inline bool CallWithinBound(std::string place, std::function<void()> work) {
   return AwaitBoundedCall(StartBoundedCall(std::move(place), std::move(work)));
@@ -34,6 +39,12 @@ inline bool CallWithinBound(std::string place, std::function<void()> work) {
 // Whether place is, or lies beneath, a place where a call is still held past
 // its bound.
 bool PlaceDoesNotAnswer(const std::string& place);
+
+// Whether any place does not answer now; a test that costs nearly nothing.
+bool AnyPlaceDoesNotAnswer();
+
+// The places where calls are held past their bound now.
+std::vector<std::string> PlacesNotAnswering();
 
 // For tests: the pool's threads now, and how many of them are left behind.
 struct CallThreads {
