@@ -339,16 +339,22 @@ TEST_F(DeadMountTest, AFolderListedWithoutTypesLeavesOutTheEntryThatDoesNotAnswe
   double opened = -1;
   std::vector<std::string> listed;
   bool saysSo = false;
+  std::vector<std::string> allFiles;
   RunDialogue(0, [&] {
     opened = SecondsSince(start);
     listed = Sorted(ListTexts());
     saysSo = SaysNotAnswering(Untyped() + "nas");
+    SeekpaneState.FilterKind = 0;
+    ListFolder(Untyped());
+    allFiles = Sorted(ListTexts());
   });
   std::printf("step 'open at a folder listed without types': %.2f s\n", opened);
   EXPECT_FALSE(watchdog.Fired());
   EXPECT_LT(opened, StepBound);
   EXPECT_EQ(listed, Sorted({" <music>", "picture.bmp", "song.wav"}));
   EXPECT_TRUE(saysSo) << Caption();
+  EXPECT_EQ(allFiles, Sorted({" <music>", "notes.txt", "picture.bmp", "song.wav"}))
+      << "the entry that does not answer is no file either";
 }
 
 TEST_F(DeadMountTest, ClickingTheDeadFolderWaitsOneBoundAndPilesUpNoThreads) {

@@ -26,8 +26,14 @@ EntriesAhead::EntriesAhead(std::string place, Fill fill)
 // A batch still under way is let go: its call owns what it fills.
 EntriesAhead::~EntriesAhead() = default;
 
+// The batch's storage is made here, on the listing's thread, and used again
+// while no call left behind holds it: the call's thread allocates nothing.
 void EntriesAhead::StartNext() {
-  pending_ = std::make_shared<EntryBatch>();
+  if (pending_ == nullptr || pending_.use_count() > 1) pending_ = std::make_shared<EntryBatch>();
+  pending_->Clear();
+  pending_->names.reserve(EntryBatchSize * 32);
+  pending_->starts.reserve(EntryBatchSize);
+  pending_->types.reserve(EntryBatchSize);
   call_ = StartBoundedCall(place_, [fill = fill_, batch = pending_] { fill(*batch); });
 }
 
