@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -253,6 +254,26 @@ bool HostAttributesWithinBound(const std::string& place, const std::wstring& hos
   error = answer->error;
   return answer->found;
 }
+
+// The opening of a search on a call of its own. When the caller has given up
+// on it, whichever of the two comes second closes the search.
+struct OpenedSearch {
+  HANDLE search = INVALID_HANDLE_VALUE;
+  WIN32_FIND_DATAW found{};
+  DWORD error = 0;
+  std::atomic<bool> oneSideDone{false};
+  // On the call's thread, once the search is open: true when the caller had
+  // given up, and the search is closed.
+  bool GivenUp() {
+    if (!oneSideDone.exchange(true)) return false;
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    return true;
+  }
+  // On the caller's thread, after the bound.
+  void GiveUp() {
+    if (oneSideDone.exchange(true) && search != INVALID_HANDLE_VALUE) FindClose(search);
+  }
+};
 
 bool NextEntry() {
   if (listing.firstPending) {
@@ -507,14 +528,27 @@ void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) 
   listing.folderHost = host;
   listing.folderFull = host.substr(4);
   listing.mask = mask;
-  const HANDLE search = FindFirstFileExW((host + L"*").c_str(), FindExInfoBasic, &listing.found,
-                                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  // A folder that does not answer its opening lists nothing.
+  auto opened = std::make_shared<OpenedSearch>();
+  const bool answered = AnswersWithinBound(folder, [host, opened] {
+    opened->search = FindFirstFileExW((host + L"*").c_str(), FindExInfoBasic, &opened->found,
+                                      FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    opened->error = opened->search == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+    if (opened->GivenUp()) opened->search = INVALID_HANDLE_VALUE;
+  });
+  if (!answered) {
+    opened->GiveUp();
+    return;
+  }
+  const HANDLE search = opened->search;
+  listing.found = opened->found;
   if (search == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
+    const DWORD error = opened->error;
     DWORD attributes = 0;
     DWORD ignored = 0;
     // A drive's root holds no "." or "..": when it is empty there is nothing.
-    if (error == ERROR_FILE_NOT_FOUND && HostAttributes(host, attributes, ignored) &&
+    if (error == ERROR_FILE_NOT_FOUND &&
+        HostAttributesWithinBound(folder, host, attributes, ignored) &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
       return;
     RaiseSystemError("Cannot list", folder, error);
