@@ -279,23 +279,31 @@ class DeadMountTest : public StalledMountTest {
 // Back to a working window within this, each step.
 constexpr double StepBound = 3.0;
 
-TEST_F(DeadMountTest, PastingAPathIntoTheDeadFolderFallsBackToTheFolderAbove) {
-  Watchdog watchdog(mount_, std::chrono::seconds(60));
-  double seconds = -1;
-  std::string box, caption;
-  std::vector<std::string> listed;
-  RunDialogue(0, [&] {
-    seconds = Step("paste a path into the dead folder",
-                   [&] { PasteIntoPathBox(Shares() + "nas\\music"); });
-    box = PathBox()->text().toStdString();
-    caption = Caption();
-    listed = Sorted(ListTexts());
-  });
-  EXPECT_FALSE(watchdog.Fired());
-  EXPECT_LT(seconds, StepBound);
-  EXPECT_EQ(box, Shares());
-  EXPECT_EQ(caption.rfind("Not answering: " + Shares() + "nas", 0), 0u) << caption;
-  EXPECT_EQ(listed, SharesListed());
+TEST_F(DeadMountTest, PastingAPathIntoAFolderThatDoesNotAnswerFallsBackToTheFolderAbove) {
+  // Beneath the dead mount point, and folders whose opening or listing never
+  // answer, pasted with their final backslash so that one change event runs.
+  for (const char* pasted : {"nas\\music", "closed-nas\\", "mute-nas\\"}) {
+    StalledMount mount;
+    ASSERT_TRUE(mount.Ready()) << mount.SkipReason();
+    Watchdog watchdog(mount, std::chrono::seconds(60));
+    const std::string shares = DialoguePathOf(mount.Path() + "/shares/");
+    SeekpaneState.OpenPath = shares;
+    double seconds = -1;
+    std::string box, caption;
+    std::vector<std::string> listed;
+    RunDialogue(0, [&] {
+      seconds = Step(pasted, [&] { PasteIntoPathBox(shares + pasted); });
+      box = PathBox()->text().toStdString();
+      caption = Caption();
+      listed = Sorted(ListTexts());
+    });
+    EXPECT_FALSE(watchdog.Fired()) << pasted;
+    EXPECT_LT(seconds, StepBound) << pasted;
+    EXPECT_EQ(box, shares) << pasted;
+    EXPECT_EQ(caption.rfind("Not answering: " + shares, 0), 0u) << pasted << ": " << caption;
+    EXPECT_EQ(listed, SharesListed()) << pasted;
+    mount.Release();
+  }
 }
 
 TEST_F(DeadMountTest, TypingTheDeadFolderIntoThePathBoxFallsBackToTheFolderAbove) {
