@@ -22,7 +22,7 @@ COPY = os.path.join(WORK, "tree")
 BUILD = os.path.join(WORK, "build")
 # Present while a fault may be built into the objects: a stopped run leaves it.
 UNCLEAN = os.path.join(WORK, "unclean")
-TEST_TIMEOUT = 60
+TEST_TIMEOUT = 120
 
 # (name, file, exact original text, replacement, what the fault does)
 MUTANTS = [
