@@ -346,12 +346,12 @@ TEST_F(DeadMountTest, AFolderListedWithoutTypesLeavesOutTheEntryThatDoesNotAnswe
   const auto start = Clock::now();
   double opened = -1;
   std::vector<std::string> listed;
-  bool saysSo = false;
+  std::string caption;
   std::vector<std::string> allFiles;
   RunDialogue(0, [&] {
     opened = SecondsSince(start);
     listed = Sorted(ListTexts());
-    saysSo = SaysNotAnswering(Untyped() + "nas");
+    caption = Caption();
     SeekpaneState.FilterKind = 0;
     ListFolder(Untyped());
     allFiles = Sorted(ListTexts());
@@ -360,7 +360,7 @@ TEST_F(DeadMountTest, AFolderListedWithoutTypesLeavesOutTheEntryThatDoesNotAnswe
   EXPECT_FALSE(watchdog.Fired());
   EXPECT_LT(opened, StepBound);
   EXPECT_EQ(listed, Sorted({" <music>", "picture.bmp", "song.wav"}));
-  EXPECT_TRUE(saysSo) << Caption();
+  EXPECT_EQ(caption, "Not answering: " + Untyped() + "nas");
   EXPECT_EQ(allFiles, Sorted({" <music>", "notes.txt", "picture.bmp", "song.wav"}))
       << "the entry that does not answer is no file either";
 }
@@ -368,13 +368,14 @@ TEST_F(DeadMountTest, AFolderListedWithoutTypesLeavesOutTheEntryThatDoesNotAnswe
 TEST_F(DeadMountTest, ClickingTheDeadFolderWaitsOneBoundAndPilesUpNoThreads) {
   Watchdog watchdog(mount_, std::chrono::seconds(60));
   std::vector<double> clicks;
-  bool okEnabled = true, saysSo = false;
+  bool okEnabled = true;
+  std::string caption;
   int stalled = -1;
   RunDialogue(0, [&] {
     for (int click = 0; click < 5; ++click)
       clicks.push_back(Step("click the dead folder", [] { ClickItem(" <nas>"); }));
     okEnabled = Button("dlgOK")->isEnabled();
-    saysSo = SaysNotAnswering(Shares() + "nas\\");
+    caption = Caption();
     stalled = CountCallThreads().stalled;
   });
   EXPECT_FALSE(watchdog.Fired());
@@ -383,7 +384,7 @@ TEST_F(DeadMountTest, ClickingTheDeadFolderWaitsOneBoundAndPilesUpNoThreads) {
   for (const double seconds : clicks) all += seconds;
   EXPECT_LT(all, StepBound) << "five clicks on a dead folder wait one bound together";
   EXPECT_FALSE(okEnabled);
-  EXPECT_TRUE(saysSo) << Caption();
+  EXPECT_EQ(caption, "Not answering: " + Shares() + "nas\\");
   EXPECT_EQ(stalled, 1);
 }
 
