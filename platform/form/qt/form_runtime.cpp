@@ -13,6 +13,7 @@
 
 #include "platform/errors.h"
 #include "platform/files/file_system.h"
+#include "platform/form/qt/item_list_model.h"
 #include "platform/form/qt/qt_form.h"
 #include "platform/form/qt/qt_text.h"
 
