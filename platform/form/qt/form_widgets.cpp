@@ -1,4 +1,4 @@
-#include "platform/form/qt/qt_form.h"
+#include "platform/form/qt/form_widgets.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -133,5 +133,5 @@ void SeekpaneWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   RaiseCancel(form_.get());
   // The frame always closes the window, even without a handler for Cancel.
-  if (!form_->closed) CloseForm(form_.get());
+  if (!form_->closed) CloseLoadedForm(*form_);
 }

@@ -4,59 +4,11 @@
 #include <QEvent>
 #include <QListView>
 #include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
 
-#include "platform/form/form_runtime.h"
+#include "platform/form/qt/loaded_forms.h"
 
-enum class ControlEvent { Click, DblClick, GotFocus, LostFocus, Change, KeyUp };
-constexpr int ControlEventCount = 6;
-
-class ItemListModel;
-class SeekpaneWindow;
-
-struct RuntimeControl {
-  RuntimeForm* form = nullptr;
-  ControlRef* reference = nullptr;
-  std::string name;
-  ControlKind kind = ControlKind::TextBox;
-  QWidget* widget = nullptr;
-  ItemListModel* items = nullptr;  // list boxes only
-  double left = 0, top = 0, width = 0, height = 0;
-  EventHandler handlers[ControlEventCount] = {};
-  KeyUpHandler keyUp = nullptr;
-};
-
-struct RuntimeShortcut {
-  ShortcutDesign key;
-  EventHandler handler = nullptr;
-};
-
-struct RuntimeForm {
-  std::string name;
-  FormRef* reference = nullptr;
-  SeekpaneWindow* window = nullptr;
-  std::vector<std::unique_ptr<RuntimeControl>> controls;
-  RuntimeControl* cancelButton = nullptr;
-  RuntimeControl* focused = nullptr;  // the control that last got the focus
-  EventHandler resize = nullptr;
-  std::vector<RuntimeShortcut> shortcuts;
-  std::string caption;
-  int32_t dialogueKind = 0;
-  int dispatching = 0;
-  bool closed = false;
-};
-
-// Event entry points from the Qt classes into the runtime.
-void RaiseControlEvent(RuntimeControl* control, ControlEvent event);
-void RaiseKeyUp(RuntimeControl* control, int16_t keyCode, int16_t shift, const std::string& typed);
-void RaiseResize(RuntimeForm* form);
-void RaiseCancel(RuntimeForm* form);
-// The form's shortcut for this key and shift state, or null for none.
-const RuntimeShortcut* ShortcutOf(RuntimeForm* form, int16_t keyCode, int16_t shift);
-void RaiseShortcut(RuntimeForm* form, const RuntimeShortcut& shortcut);
-void FlushListItems(RuntimeControl* list);
+// The widgets of a loaded form that are the runtime's own; they report what the
+// user did to the loaded forms.
 
 // The list box: raises Click for a mouse press on an item or a keyboard move of
 // the selection, DblClick, and KeyUp with the key's Windows code.
@@ -98,12 +50,13 @@ class ControlWatcher : public QObject {
   RuntimeForm* form_;
 };
 
+// The form's window, which owns the form: raises ReSize, and presses the cancel
+// button for Escape and the frame.
 class SeekpaneWindow : public QDialog {
   Q_OBJECT
  public:
   explicit SeekpaneWindow(std::unique_ptr<RuntimeForm> form);
   ~SeekpaneWindow() override;
-  RuntimeForm* Form() const { return form_.get(); }
 
  public slots:
   void reject() override;
