@@ -57,8 +57,8 @@ struct RuntimeForm {
 const std::vector<RuntimeForm*>& LoadedForms();
 // Sets the form's references and counts it loaded.
 void AddLoadedForm(RuntimeForm& form);
-// Empties the form's references at once; the window goes once the events that
-// are under way have run.
+// Empties the form's references and hides its window at once; the window is
+// deleted once the events under way have run.
 void CloseLoadedForm(RuntimeForm& form);
 
 void RaiseControlEvent(RuntimeControl* control, ControlEvent event);
@@ -69,7 +69,8 @@ void RaiseCancel(RuntimeForm* form);
 const RuntimeShortcut* ShortcutOf(RuntimeForm* form, int16_t keyCode, int16_t shift);
 void RaiseShortcut(RuntimeForm* form, const RuntimeShortcut& shortcut);
 
-// Merges the items a list box was given since it was last read or painted.
+// Merges the items a list box, or each list box of the form, was given since it
+// was last read or painted.
 void FlushListItems(RuntimeControl* list);
 void FlushFormLists(const RuntimeForm& form);
 
