@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "host/content_types.h"
 #include "host/pick_arguments.h"
 #include "host/pick_help.h"
 #include "host/pick_paths.h"
+#include "seekpane/content_types.h"
 
 namespace {
 
