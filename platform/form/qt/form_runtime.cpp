@@ -13,6 +13,7 @@
 
 #include "platform/errors.h"
 #include "platform/files/file_system.h"
+#include "platform/form/qt/owner_window.h"
 #include "platform/form/qt/qt_form.h"
 #include "platform/form/qt/qt_text.h"
 
@@ -292,6 +293,7 @@ void LoadForm(const std::string& name) {
     if (control->reference != nullptr) *control->reference = control.get();
   }
   loadedForms.push_back(form);
+  ApplyFormOwner(*window);
   window->show();
   window->activateWindow();
 }
