@@ -295,13 +295,19 @@ TEST_F(FacadeTest, EveryWayOfCancellingGivesNothingAndLeavesTheStateAsItWas) {
 // The state a caller left (a filter, a default extension, a folder to
 // re-select, the focus target) plays no part in a call.
 TEST_F(FacadeTest, WhatACallerLeftInTheStateNeverLeaksIntoACall) {
+  folder_.MakeFolder("music/amber");
+  folder_.MakeFolder("music/musicals");
   seekpane::Options options;
   options.start = folder_.Host();
-  RunFacade(seekpane::OpenFile, options, [] {
+  RunFacade(seekpane::OpenFile, options, [&] {
     EXPECT_EQ(ListTexts(), (std::vector<std::string>{" <music>", "image.png", "notes.txt",
                                                      "picture.bmp", "song.wav"}));
     EXPECT_EQ(CurrentRow(), -1);
     EXPECT_EQ(FocusedName(), "dlgFileName");
+    // A folder left by going up is re-selected; the caller's one is not.
+    PasteIntoPathBox(folder_.Dialogue() + "music\\");
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{" <amber>", " <musicals>"}));
+    EXPECT_NE(CurrentText(), " <musicals>");
   });
   const auto saved = RunFacade(seekpane::SaveFile, options, [] {
     TypeName("plain");
