@@ -15,6 +15,7 @@
 #include "platform/form/qt/form_widgets.h"
 #include "platform/form/qt/item_list_model.h"
 #include "platform/form/qt/loaded_forms.h"
+#include "platform/form/qt/owner_window.h"
 #include "platform/form/qt/qt_text.h"
 
 namespace {
@@ -205,6 +206,7 @@ void LoadForm(const std::string& name) {
   }
   BindEvents(*form, found->second.events);
   AddLoadedForm(*form);
+  ApplyFormOwner(*window);
   window->show();
   window->activateWindow();
 }
