@@ -13,6 +13,7 @@
 
 #include "platform/errors.h"
 #include "platform/files/file_system.h"
+#include "platform/form/qt/accept_caption.h"
 #include "platform/form/qt/owner_window.h"
 #include "platform/form/qt/qt_form.h"
 #include "platform/form/qt/qt_text.h"
@@ -487,7 +488,7 @@ void SetListSelectedIndex(ControlRef list, int32_t index) {
 }
 
 void SetButtonCaption(ControlRef button, const std::string& caption) {
-  ButtonOf(button).setText(ToQt(caption));
+  ButtonOf(button).setText(CaptionShown(ButtonOf(button), ToQt(caption)));
 }
 
 bool ButtonEnabled(ControlRef button) { return ButtonOf(button).isEnabled(); }
