@@ -140,6 +140,12 @@ int ServePortal(char* programPath, const std::string& busName, const PortalHandl
   QObject::connect(&idle, &QTimer::timeout, [name] { LeaveWhenIdle(name); });
   IdleTimer = &idle;
   RestartIdleTimer();
+  // With its bus gone, the backend has no one left to serve.
+  QTimer busWatch;
+  QObject::connect(&busWatch, &QTimer::timeout, [] {
+    if (!Bus().isConnected()) QCoreApplication::quit();
+  });
+  busWatch.start(1000);
   const int code = application.exec();
   IdleTimer = nullptr;
   return code;
