@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string KeyOf(const std::string& rememberAs) { return "rememberAs/" + rememberAs; }
+constexpr const char* Group = "rememberAs";
 
 // The dialogue path of a host folder, ending with a backslash.
 std::string DialogueFolderOf(const std::filesystem::path& folder) {
@@ -21,7 +21,7 @@ std::string DialogueFolderOf(const std::filesystem::path& folder) {
 }  // namespace
 
 std::string RememberedStart(const std::string& key) {
-  const std::string kept = KeptSetting(KeyOf(key));
+  const std::string kept = KeptSetting(Group, key);
   if (kept.empty()) return {};
   std::filesystem::path folder = PathOfHostText(kept).lexically_normal();
   if (!folder.is_absolute()) return {};
@@ -35,5 +35,5 @@ std::string RememberedStart(const std::string& key) {
 }
 
 void RememberFolder(const std::string& key, const std::string& hostFolder) {
-  KeepSetting(KeyOf(key), hostFolder);
+  KeepSetting(Group, key, hostFolder);
 }

@@ -35,5 +35,7 @@ void ApplyFormOwner(QWidget& window) {
     window.windowHandle()->setTransientParent(ownerHandle);
   const QScreen* screen = ownerWindow->screen();
   const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
-  window.move(CentredWithin(ownerWindow->frameGeometry(), window.size(), area).topLeft());
+  // Client areas, not frames: a frame is not known before the window is shown,
+  // and both windows' frames are alike.
+  window.setGeometry(CentredWithin(ownerWindow->geometry(), window.size(), area));
 }
