@@ -33,6 +33,8 @@ if(TARGET seekpane-pick)
   install(TARGETS seekpane-pick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/PortalPackaging.cmake)
+
 install(EXPORT SeekpaneTargets NAMESPACE Seekpane:: DESTINATION ${SEEKPANE_CMAKE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/SeekpaneConfig.cmake.in
   ${PROJECT_BINARY_DIR}/SeekpaneConfig.cmake

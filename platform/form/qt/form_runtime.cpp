@@ -12,6 +12,7 @@
 
 #include "platform/errors.h"
 #include "platform/files/file_system.h"
+#include "platform/form/qt/accept_caption.h"
 #include "platform/form/qt/form_widgets.h"
 #include "platform/form/qt/item_list_model.h"
 #include "platform/form/qt/loaded_forms.h"
@@ -393,7 +394,7 @@ void SetListSelectedIndex(ControlRef list, int32_t index) {
 }
 
 void SetButtonCaption(ControlRef button, const std::string& caption) {
-  ButtonOf(button).setText(ToQt(caption));
+  ButtonOf(button).setText(CaptionShown(ButtonOf(button), ToQt(caption)));
 }
 
 bool ButtonEnabled(ControlRef button) { return ButtonOf(button).isEnabled(); }
