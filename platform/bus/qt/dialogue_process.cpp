@@ -43,8 +43,8 @@ void StartDialogueProcess(const std::vector<std::string>& arguments, const std::
     process->deleteLater();
     finished(exitCode, std::string(output.constData(), static_cast<size_t>(output.size())));
   };
-  QObject::connect(process, &QProcess::finished,
-                   [process, report](int code, QProcess::ExitStatus status) {
+  QObject::connect(process, &QProcess::finished, process,
+                   [report](int code, QProcess::ExitStatus status) {
                      report(status == QProcess::NormalExit ? code : ExitFailed);
                    });
   QObject::connect(process, &QProcess::errorOccurred, [report](QProcess::ProcessError error) {
