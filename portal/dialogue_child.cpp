@@ -47,7 +47,7 @@ bool NamesAFolder(const std::filesystem::path& path) {
 }
 
 int ShowDialogue() {
-  const DialogueRequest& request = Dialogue.request;
+  const ChooserRequest& request = Dialogue.request;
   SetForeignOwner(request.ownerWindow);
   SetAcceptCaption(request.acceptLabel);
   seekpane::Options options;

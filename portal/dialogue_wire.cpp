@@ -30,7 +30,7 @@ std::vector<std::string> FieldsOf(const std::string& wire) {
 }
 
 bool Take(WiredDialogue& wired, const std::string& key, const std::string& value) {
-  DialogueRequest& request = wired.request;
+  ChooserRequest& request = wired.request;
   if (key == "kind") {
     if (value == "open")
       request.kind = ChooserKind::Open;
@@ -60,7 +60,7 @@ bool Take(WiredDialogue& wired, const std::string& key, const std::string& value
 
 }  // namespace
 
-std::string EncodeDialogue(const DialogueRequest& request, const std::string& startPath) {
+std::string EncodeDialogue(const ChooserRequest& request, const std::string& startPath) {
   std::string wire;
   Put(wire, "kind", KindName(request.kind));
   Put(wire, "title", request.title);

@@ -8,10 +8,10 @@
 // What the serving process tells the process that shows the dialogue: the
 // kind, the captions, the owner, the start path and the filter, as pairs of
 // NUL-terminated texts (no field can hold a NUL byte).
-std::string EncodeDialogue(const DialogueRequest& request, const std::string& startPath);
+std::string EncodeDialogue(const ChooserRequest& request, const std::string& startPath);
 
 struct WiredDialogue {
-  DialogueRequest request;
+  ChooserRequest request;
   std::string startPath;
 };
 

@@ -84,7 +84,7 @@ bool RulesAreKnown(const PortalFilter& filter, std::string& problem) {
 }
 
 // The current filter when given, else the first; it alone decides the list.
-bool ReadFilter(const PortalOptions& options, DialogueRequest& request, std::string& problem) {
+bool ReadFilter(const PortalOptions& options, ChooserRequest& request, std::string& problem) {
   const PortalValue* filters = Option(options, "filters");
   const PortalValue* current = Option(options, "current_filter");
   for (const PortalValue* value : {filters, current}) {
@@ -137,7 +137,7 @@ ChooserKind KindOf(const PortalCall& call) {
   return directory != nullptr && directory->flag ? ChooserKind::Folder : ChooserKind::Open;
 }
 
-bool ReadSaveStart(const PortalOptions& options, DialogueRequest& request, std::string& problem) {
+bool ReadSaveStart(const PortalOptions& options, ChooserRequest& request, std::string& problem) {
   if (const PortalValue* name = Option(options, "current_name")) {
     if (name->text.find('/') != std::string::npos) {
       problem = "the option current_name holds a slash";
@@ -165,10 +165,10 @@ std::string WithoutMnemonic(const std::string& label) {
   return shown;
 }
 
-std::optional<DialogueRequest> RequestOf(const PortalCall& call, std::string& problem) {
+std::optional<ChooserRequest> RequestOf(const PortalCall& call, std::string& problem) {
   const PortalOptions& options = call.options;
   if (!CheckSignatures(options, problem)) return std::nullopt;
-  DialogueRequest request;
+  ChooserRequest request;
   request.kind = KindOf(call);
   request.title = call.title;
   if (const PortalValue* label = Option(options, "accept_label"))
@@ -185,7 +185,7 @@ std::optional<DialogueRequest> RequestOf(const PortalCall& call, std::string& pr
   return request;
 }
 
-std::string StartPathOf(const DialogueRequest& request, const std::string& defaultFolder) {
+std::string StartPathOf(const ChooserRequest& request, const std::string& defaultFolder) {
   std::string folder = request.startFolder.empty() ? defaultFolder : request.startFolder;
   if (folder.empty() || folder.back() != '/') folder += '/';
   return folder + request.startName;

@@ -11,7 +11,7 @@ enum class ChooserKind { Open, Save, Folder };
 
 // One dialogue as a portal call asks for it, checked and in the dialogue's
 // terms.
-struct DialogueRequest {
+struct ChooserRequest {
   ChooserKind kind = ChooserKind::Open;
   std::string title;         // empty: the usual caption
   std::string acceptLabel;   // without its mnemonic underscore; empty: the usual one
@@ -25,10 +25,10 @@ struct DialogueRequest {
 };
 
 // The request of a call, or nothing with the fault in problem.
-std::optional<DialogueRequest> RequestOf(const PortalCall& call, std::string& problem);
+std::optional<ChooserRequest> RequestOf(const PortalCall& call, std::string& problem);
 
 // The start path the dialogue takes: the folder with a final slash, then the name.
-std::string StartPathOf(const DialogueRequest& request, const std::string& defaultFolder);
+std::string StartPathOf(const ChooserRequest& request, const std::string& defaultFolder);
 
 // "_Open" shows "Open"; "__" is an underscore.
 std::string WithoutMnemonic(const std::string& label);

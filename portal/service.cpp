@@ -21,7 +21,7 @@ constexpr int ExitCancelled = 1;
 
 struct QueuedDialogue {
   uint64_t id;
-  DialogueRequest request;
+  ChooserRequest request;
 };
 
 std::deque<QueuedDialogue> Waiting;
@@ -44,7 +44,7 @@ std::string InFolder(const std::string& folder, const std::string& name) {
   return (folder == "/" ? "" : folder) + "/" + name;
 }
 
-PortalAnswer AnswerOfChoice(const DialogueRequest& request, const std::string& chosen) {
+PortalAnswer AnswerOfChoice(const ChooserRequest& request, const std::string& chosen) {
   PortalAnswer answer{ResponseChosen, {}, request.filterShown};
   if (request.kind == ChooserKind::Folder && !request.names.empty()) {
     for (const std::string& name : request.names)
@@ -85,7 +85,7 @@ void ShowNext() {
 
 void CallArrived(const PortalCall& call) {
   std::string problem;
-  const std::optional<DialogueRequest> request = RequestOf(call, problem);
+  const std::optional<ChooserRequest> request = RequestOf(call, problem);
   if (!request) {
     std::fprintf(stderr, "seekpane-portal: %s\n", problem.c_str());
     AnswerPortalCall(call.id, AnswerOf(ResponseFailed));

@@ -71,9 +71,12 @@ TEST(ListedFiles, GlobsGiveExtensionsOnlyInTheirPlainForm) {
   const struct {
     std::string glob, extension;
   } cases[] = {
-      {"*.wav", "wav"},     {"*.[wW][aA][vV]", "wav"}, {"*.tar.gz", ""}, {"*.[ab]", ""},
-      {"*.w?v", ""},        {"*.", ""},                {"wav", ""},      {"*", ""},
-      {"*.[wW]av", "wav"},  {"*.[wW", ""},             {"*.a/b", ""},    {"**.wav", ""},
+      {"*.wav", "wav"},    {"*.[wW][aA][vV]", "wav"},
+      {"*.tar.gz", ""},    {"*.[ab]", ""},
+      {"*.w?v", ""},       {"*.", ""},
+      {"wav", ""},         {"*", ""},
+      {"*.[wW]av", "wav"}, {"*.[wW", ""},
+      {"*.a/b", ""},       {"**.wav", ""},
   };
   for (const auto& each : cases) EXPECT_EQ(ExtensionOfGlob(each.glob), each.extension) << each.glob;
 }
@@ -144,39 +147,110 @@ TEST(Request, ReadsKindStartFilterAndCaptions) {
     uint64_t owner;
   } cases[] = {
       {"open", Call(PortalMethod::OpenFile, {}), ChooserKind::Open, "/last/", {}, {}, "", "", 0},
-      {"folder", Call(PortalMethod::OpenFile, {{"directory", Flag(true)}}), ChooserKind::Folder,
-       "/last/", {}, {}, "", "", 0},
+      {"folder",
+       Call(PortalMethod::OpenFile, {{"directory", Flag(true)}}),
+       ChooserKind::Folder,
+       "/last/",
+       {},
+       {},
+       "",
+       "",
+       0},
       {"first filter",
        Call(PortalMethod::OpenFile, {{"filters", Filters({Sounds, Texts}, "a(sa(us))")}}),
-       ChooserKind::Open, "/last/", {"wav"}, {}, "Sounds", "", 0},
+       ChooserKind::Open,
+       "/last/",
+       {"wav"},
+       {},
+       "Sounds",
+       "",
+       0},
       {"current filter wins",
        Call(PortalMethod::OpenFile, {{"filters", Filters({Sounds, Texts}, "a(sa(us))")},
                                      {"current_filter", Filters({Texts}, "(sa(us))")}}),
-       ChooserKind::Open, "/last/", {}, {"txt", "md"}, "Texts", "", 0},
+       ChooserKind::Open,
+       "/last/",
+       {},
+       {"txt", "md"},
+       "Texts",
+       "",
+       0},
       {"accept label and parent",
        Call(PortalMethod::OpenFile, {{"accept_label", Text("_Import")}}, "x11:4a0000b"),
-       ChooserKind::Open, "/last/", {}, {}, "", "Import", 0x4a0000b},
-      {"wayland parent", Call(PortalMethod::OpenFile, {}, "wayland:abc"), ChooserKind::Open,
-       "/last/", {}, {}, "", "", 0},
-      {"save name", Call(PortalMethod::SaveFile, {{"current_name", Text("take 1.wav")}}),
-       ChooserKind::Save, "/last/take 1.wav", {}, {}, "", "", 0},
+       ChooserKind::Open,
+       "/last/",
+       {},
+       {},
+       "",
+       "Import",
+       0x4a0000b},
+      {"wayland parent",
+       Call(PortalMethod::OpenFile, {}, "wayland:abc"),
+       ChooserKind::Open,
+       "/last/",
+       {},
+       {},
+       "",
+       "",
+       0},
+      {"save name",
+       Call(PortalMethod::SaveFile, {{"current_name", Text("take 1.wav")}}),
+       ChooserKind::Save,
+       "/last/take 1.wav",
+       {},
+       {},
+       "",
+       "",
+       0},
       {"save folder and name",
-       Call(PortalMethod::SaveFile, {{"current_name", Text("a.txt")},
-                                     {"current_folder", Bytes("/tmp/caf\xe9" + nul)}}),
-       ChooserKind::Save, "/tmp/caf\xe9/a.txt", {}, {}, "", "", 0},
+       Call(PortalMethod::SaveFile,
+            {{"current_name", Text("a.txt")}, {"current_folder", Bytes("/tmp/caf\xe9" + nul)}}),
+       ChooserKind::Save,
+       "/tmp/caf\xe9/a.txt",
+       {},
+       {},
+       "",
+       "",
+       0},
       {"current file wins",
        Call(PortalMethod::SaveFile, {{"current_name", Text("a.txt")},
                                      {"current_folder", Bytes("/tmp" + nul)},
                                      {"current_file", Bytes("/srv/b.txt" + nul)}}),
-       ChooserKind::Save, "/srv/b.txt", {}, {}, "", "", 0},
-      {"file in the root", Call(PortalMethod::SaveFile, {{"current_file", Bytes("/b" + nul)}}),
-       ChooserKind::Save, "/b", {}, {}, "", "", 0},
+       ChooserKind::Save,
+       "/srv/b.txt",
+       {},
+       {},
+       "",
+       "",
+       0},
+      {"file in the root",
+       Call(PortalMethod::SaveFile, {{"current_file", Bytes("/b" + nul)}}),
+       ChooserKind::Save,
+       "/b",
+       {},
+       {},
+       "",
+       "",
+       0},
       {"save files",
-       Call(PortalMethod::SaveFiles, {{"current_folder", Bytes("/tmp" + nul)},
-                                      {"files", Names({"a" + nul, "b c" + nul})}}),
-       ChooserKind::Folder, "/tmp/", {}, {}, "", "", 0},
-      {"unknown option", Call(PortalMethod::OpenFile, {{"future", Text("x", "v")}}),
-       ChooserKind::Open, "/last/", {}, {}, "", "", 0},
+       Call(PortalMethod::SaveFiles,
+            {{"current_folder", Bytes("/tmp" + nul)}, {"files", Names({"a" + nul, "b c" + nul})}}),
+       ChooserKind::Folder,
+       "/tmp/",
+       {},
+       {},
+       "",
+       "",
+       0},
+      {"unknown option",
+       Call(PortalMethod::OpenFile, {{"future", Text("x", "v")}}),
+       ChooserKind::Open,
+       "/last/",
+       {},
+       {},
+       "",
+       "",
+       0},
   };
   for (const auto& each : cases) {
     std::string problem;
@@ -197,9 +271,8 @@ TEST(Request, ReadsKindStartFilterAndCaptions) {
 TEST(Request, SaveFilesKeepsItsNames) {
   const std::string nul(1, '\0');
   std::string problem;
-  const auto request =
-      RequestOf(Call(PortalMethod::SaveFiles, {{"files", Names({"a" + nul, "caf\xe9" + nul})}}),
-                problem);
+  const auto request = RequestOf(
+      Call(PortalMethod::SaveFiles, {{"files", Names({"a" + nul, "caf\xe9" + nul})}}), problem);
   ASSERT_TRUE(request) << problem;
   EXPECT_EQ(request->names, (std::vector<std::string>{"a", "caf\xe9"}));
 }
@@ -207,13 +280,13 @@ TEST(Request, SaveFilesKeepsItsNames) {
 TEST(Request, MnemonicUnderscoresGo) {
   const struct {
     std::string label, shown;
-  } cases[] = {{"_Open", "Open"}, {"Save _as", "Save as"}, {"a__b", "a_b"}, {"end_", "end_"},
-               {"", ""}};
+  } cases[] = {
+      {"_Open", "Open"}, {"Save _as", "Save as"}, {"a__b", "a_b"}, {"end_", "end_"}, {"", ""}};
   for (const auto& each : cases) EXPECT_EQ(WithoutMnemonic(each.label), each.shown);
 }
 
 TEST(DialogueWire, CarriesARequestWhole) {
-  DialogueRequest request;
+  ChooserRequest request;
   request.kind = ChooserKind::Save;
   request.title = "Export \xc3\xa9";
   request.acceptLabel = "Export";
@@ -230,7 +303,7 @@ TEST(DialogueWire, CarriesARequestWhole) {
   EXPECT_EQ(wired->request.extensions, request.extensions);
   EXPECT_EQ(wired->startPath, "/tmp/caf\xe9/take 1.wav");
   for (const std::string& bad : {std::string("kind\0", 5), std::string("kind\0up\0", 8),
-                                std::string("owner\0x\0", 8), std::string("what\0a\0", 7)})
+                                 std::string("owner\0x\0", 8), std::string("what\0a\0", 7)})
     EXPECT_FALSE(DecodeDialogue(bad)) << bad;
 }
 
