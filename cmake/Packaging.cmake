@@ -1,4 +1,4 @@
-# Installs the library, its one public header, a CMake package, a pkg-config
+# Installs the library, its public headers, a CMake package, a pkg-config
 # file and the picker, and describes a Debian package of all of it for CPack.
 
 include(GNUInstallDirs)
@@ -22,7 +22,7 @@ install(TARGETS seekpane EXPORT SeekpaneTargets
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # Only the programming interface: platform/ and the dialogue's inner headers
 # stay private.
-install(FILES ${PROJECT_SOURCE_DIR}/seekpane/seekpane.h
+install(FILES ${PROJECT_SOURCE_DIR}/seekpane/seekpane.h ${PROJECT_SOURCE_DIR}/seekpane/dialogue.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/seekpane)
 
 if(TARGET seekpane-pick)
@@ -32,6 +32,8 @@ if(TARGET seekpane-pick)
   endif()
   install(TARGETS seekpane-pick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/PortalPackaging.cmake)
 
 install(EXPORT SeekpaneTargets NAMESPACE Seekpane:: DESTINATION ${SEEKPANE_CMAKE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/SeekpaneConfig.cmake.in

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "host/content_types.h"
+#include "seekpane/content_types.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "host/pick_help.h"
 
-#include "host/content_types.h"
+#include "seekpane/content_types.h"
 
 namespace {
 

@@ -16,7 +16,8 @@ fail() {
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 headers="$(cd "$prefix" && find . -name '*.h' | sort)"
-[ "$headers" = "./include/seekpane/seekpane.h" ] || fail "installed headers: $headers"
+[ "$headers" = "$(printf './include/seekpane/dialogue.h\n./include/seekpane/seekpane.h')" ] ||
+  fail "installed headers: $headers"
 for wanted in 'libseekpane.*' SeekpaneConfig.cmake SeekpaneConfigVersion.cmake seekpane.pc; do
   [ -n "$(find "$prefix" -name "$wanted" -print -quit)" ] || fail "not installed: $wanted"
 done
@@ -24,14 +25,20 @@ if [ -e "$build/seekpane-pick" ]; then
   [ -x "$prefix/bin/seekpane-pick" ] || fail "not installed: bin/seekpane-pick"
 fi
 
-# The public header stands on the standard library alone: Qt's headers and
-# the source tree are on no include path here.
-grep '#include' "$prefix/include/seekpane/seekpane.h" | grep -vEq '^#include <[a-z_]+>$' &&
-  fail "the installed header includes more than standard headers"
-echo '#include <seekpane/seekpane.h>' | g++ -std=c++20 -fsyntax-only -x c++ -I "$prefix/include" - ||
-  fail "the installed header does not compile on its own"
+# The public headers stand on the standard library alone (dialogue.h names
+# QWidget by a declaration of its own): Qt's headers and the source tree are on
+# no include path here.
+for header in seekpane.h dialogue.h; do
+  grep '#include' "$prefix/include/seekpane/$header" | grep -vEq '^#include <[a-z_]+>$' &&
+    fail "the installed $header includes more than standard headers"
+  echo "#include <seekpane/$header>" | g++ -std=c++20 -fsyntax-only -x c++ -I "$prefix/include" - ||
+    fail "the installed $header does not compile on its own"
+done
 
-# A copy of the example, so nothing of the source tree is near it.
+# A copy of the example, so nothing of the source tree is near it. It includes
+# <seekpane/dialogue.h> and nothing else of Seekpane.
+[ "$(grep -h '#include <seekpane/' "$here"/examples/*.cpp | sort -u)" = '#include <seekpane/dialogue.h>' ] ||
+  fail "the example includes more of Seekpane than <seekpane/dialogue.h>"
 cp -r "$here/examples" "$tmp/examples"
 timeout 600 cmake -S "$tmp/examples" -B "$tmp/examples/build" -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
@@ -52,7 +59,7 @@ case "$flags" in *"$here"*) fail "pkg-config flags reach into the source tree: $
 deb="$(find "$tmp/deb" -maxdepth 1 -name '*.deb' -print -quit)"
 [ -n "$deb" ] || fail "cpack made no .deb"
 contents="$(dpkg-deb -c "$deb" | awk '{print $6}')"
-for wanted in '/include/seekpane/seekpane\.h$' '/lib/.*libseekpane\.(a|so)$' \
+for wanted in '/include/seekpane/seekpane\.h$' '/include/seekpane/dialogue\.h$' '/lib/.*libseekpane\.(a|so)$' \
   '/cmake/Seekpane/SeekpaneConfig\.cmake$' '/cmake/Seekpane/SeekpaneConfigVersion\.cmake$' \
   '/pkgconfig/seekpane\.pc$'; do
   grep -Eq "$wanted" <<<"$contents" || fail "the .deb lacks $wanted"
@@ -61,7 +68,7 @@ if [ -e "$build/seekpane-pick" ]; then
   grep -q '/bin/seekpane-pick$' <<<"$contents" || fail "the .deb lacks bin/seekpane-pick"
 fi
 ! grep -q 'platform' <<<"$contents" || fail "the .deb holds platform files"
-[ "$(grep -c '\.h$' <<<"$contents")" -eq 1 ] || fail "the .deb holds more than one header"
+[ "$(grep -c '\.h$' <<<"$contents")" -eq 2 ] || fail "the .deb holds more than the two public headers"
 
 echo "check-package: Seekpane $version installs, builds its example and packs $(basename "$deb")"
 echo "check-package: $(dpkg-deb -f "$deb" Depends | sed 's/^/Depends: /')"

@@ -33,3 +33,16 @@ bool PatternAccepts(const std::string& pattern, const std::vector<unsigned char>
   }
   return true;
 }
+
+std::string PatternFault(const std::string& text) {
+  if (text.empty()) return "is empty";
+  if (text.size() % 2 != 0)
+    return "has an odd length (" + std::to_string(text.size()) + " characters): a pattern is pairs";
+  for (size_t k = 0; k < text.size(); k += 2) {
+    const char high = text[k];
+    const char low = text[k + 1];
+    if ((high == '?' && low == '?') || (HexValue(high) >= 0 && HexValue(low) >= 0)) continue;
+    return "holds '" + text.substr(k, 2) + "', which is neither two hexadecimal digits nor ??";
+  }
+  return {};
+}

@@ -8,3 +8,7 @@
 // letters in either case. A pattern of odd length, one that is not ASCII, or
 // one with more pairs naming bytes than bytes holds never accepts.
 bool PatternAccepts(const std::string& pattern, const std::vector<unsigned char>& bytes);
+
+// Why text is no content pattern, or empty text when it is one: one or more
+// pairs, each two hexadecimal digits (either letter case) or "??".
+std::string PatternFault(const std::string& text);

@@ -1,10 +1,24 @@
 #include "platform/form/form_runtime.h"
 #include "seekpane/form.h"
 #include "seekpane/listing.h"
+#include "seekpane/opening_hooks.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/text.h"
 
+std::string CaptionInPlaceOfKind;
+bool DialogueIsOpen = false;
+
 namespace {
+
+// Clears DialogueIsOpen however the opening ends.
+struct OpenDialogueMark {
+  OpenDialogueMark() { DialogueIsOpen = true; }
+  ~OpenDialogueMark() { DialogueIsOpen = false; }
+};
+
+std::string CaptionOfKind(const std::string& kindCaption) {
+  return CaptionInPlaceOfKind.empty() ? kindCaption : CaptionInPlaceOfKind;
+}
 
 std::string& StartPathOf(int32_t kind) {
   if (kind == KindSave) return SeekpaneState.SavePath;
@@ -23,7 +37,7 @@ std::string StartFolderOf(const std::string& startPath) {
 // on only while it is loaded.
 void ShowFileKind(const std::string& caption, const std::string& okCaption, int32_t kind) {
   const std::string start = StartPathOf(kind);
-  SetFormCaption(Seekpane, caption);
+  SetFormCaption(Seekpane, CaptionOfKind(caption));
   SetBoxText(dlgPathName, StartFolderOf(start));
   if (Seekpane == nullptr) return;
   SetBoxText(dlgFileName, Rest(start, FindLast(start, "\\") + 1));
@@ -32,7 +46,7 @@ void ShowFileKind(const std::string& caption, const std::string& okCaption, int3
 }
 
 void ShowFolderKind() {
-  SetFormCaption(Seekpane, "Choose Folder...");
+  SetFormCaption(Seekpane, CaptionOfKind("Choose Folder..."));
   SetBoxText(dlgPathName, StartFolderOf(SeekpaneState.FolderPath));
   if (Seekpane == nullptr) return;
   SetBoxReadOnly(dlgFileName, true);
@@ -67,6 +81,7 @@ void ListAndFocus() {
 }  // namespace
 
 bool OpenSeekpane(int32_t kind) {
+  const OpenDialogueMark mark;
   ChoiceStored = false;
   RegisterSeekpaneForm();
   LoadForm("Seekpane");

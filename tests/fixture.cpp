@@ -103,6 +103,8 @@ bool RunDialogue(int kind, const std::function<void()>& body) {
   return chosen;
 }
 
+void WhenDialogueWaits(const std::function<void()>& body) { CallWhenWaiting(body, 12); }
+
 QWidget* FormWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (widget->objectName() == "Seekpane" && widget->isVisible()) return widget;

@@ -52,6 +52,9 @@ std::string BitmapBytes(size_t size = 64);
 // OpenSeekpane returned.
 bool RunDialogue(int kind, const std::function<void()>& body);
 
+// Calls body once a dialogue, opened by whichever call, waits for the user.
+void WhenDialogueWaits(const std::function<void()>& body);
+
 QWidget* FormWindow();
 QLineEdit* PathBox();
 QLineEdit* NameBox();

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "host/content_types.h"
 #include "host/pick_arguments.h"
 #include "host/pick_help.h"
 #include "host/pick_paths.h"
+#include "seekpane/content_types.h"
 
 namespace {
 
@@ -160,6 +160,7 @@ TEST(ContentTypes, TableIsWhatTheDialogueAcceptsAndHelpShowsIt) {
   std::set<std::string> names;
   for (const ContentType& type : ContentTypes()) {
     EXPECT_TRUE(names.insert(type.name).second) << type.name;
+    EXPECT_NE(help.find("  " + std::string(type.name) + " "), std::string::npos) << type.name;
     EXPECT_EQ(FindContentType(type.name), &type);
     for (const char* pattern : type.patterns) {
       EXPECT_EQ(NormalisedPattern(pattern), pattern);

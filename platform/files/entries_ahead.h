@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/files/bounded_calls.h"
-#include "platform/files/read_ahead.h"
+#include "platform/files/entry_reader.h"
 
 // A folder's enumeration run ahead of its listing, one batch of entries at a
 // time, each batch a bounded call: a folder whose listing stops answering

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/read_ahead.h"
+#include "platform/files/entry_reader.h"
 
 // The entries a folder held when it was last enumerated in full, kept so that
 // enumerating it again while it provably has not changed reads nothing from

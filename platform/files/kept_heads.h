@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/read_ahead.h"
+#include "platform/files/entry_reader.h"
 
 // The first bytes that earlier listings read, kept so that listing a folder
 // again reads only the files that have changed. Host-independent and safe to

@@ -9,28 +9,17 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <deque>
 #include <memory>
 
 #include "platform/errors.h"
 #include "platform/files/bounded_calls.h"
 #include "platform/files/entries_ahead.h"
+#include "platform/files/folder_listing.h"
 #include "platform/files/kept_entries.h"
 #include "platform/files/path_mapping.h"
 #include "platform/files/read_ahead.h"
 
 namespace {
-
-// How many entries a listing that reads its files runs ahead of its caller.
-constexpr size_t ReadAheadEntries = 8192;
-
-// An entry enumerated ahead of the caller, with the read of its first bytes,
-// which holds its name; an entry not read holds its name itself.
-struct AheadEntry {
-  std::string hostName;
-  unsigned char type = DT_UNKNOWN;
-  std::shared_ptr<HeadJob> read;
-};
 
 // One entry as the enumeration gives it: its name ends with a NUL.
 struct RawEntry {
@@ -48,29 +37,47 @@ struct OpenedFolder {
   }
 };
 
-// The one open listing. The entry it returned last is remembered with the type
-// that the enumeration reported, so that the attribute test and the read of
-// that very entry need no second path walk.
-struct Listing {
+// Reads entries of one folder by name, through a descriptor of its own, so
+// that a thread left behind never reads through a descriptor closed since.
+// AT_FDCWD stands for names that are whole host paths.
+class FolderReader : public EntryReader {
+ public:
+  explicit FolderReader(int folder) : folder_(folder) {}
+  ~FolderReader() override {
+    if (folder_ != AT_FDCWD) close(folder_);
+  }
+  HeadResult Open(const std::string& name, bool checkTypeFirst, FileIdentity& identity,
+                  intptr_t& handle) const override;
+  // One call for a regular file.
+  size_t Read(intptr_t handle, unsigned char* into, size_t count) const override;
+  void Close(intptr_t handle) const override { close(static_cast<int>(handle)); }
+  bool Identify(const std::string& name, FileIdentity& identity) const override;
+
+ private:
+  int folder_;
+};
+
+// The open folder as the host enumerates it: the listing's type of an entry
+// is the enumeration's d_type. The folder's entries come from its kept
+// enumeration when it has not changed since, or else from the host, read
+// ahead a batch at a time on a bounded call, and are gathered for the next
+// listing.
+class OpenFolder : public FolderEnumeration {
+ public:
+  bool Next(std::string& name, uint32_t& type) override;
+  bool MayBeRead(uint32_t type) const override {
+    return type == DT_REG || type == DT_LNK || type == DT_UNKNOWN;
+  }
+  bool ChecksTypeFirst(uint32_t type) const override { return type != DT_REG; }
+  bool DialogueTextOf(const std::string& name, std::string& text) const override;
+  std::shared_ptr<const EntryReader> Reader() override;
+  std::string FolderKey() const override { return hostFolder; }
+
   DIR* folder = nullptr;
-  std::string folderText;  // dialogue path of the folder, as given
   std::string hostFolder;
   int32_t mask = 0;
-  std::string lastHostName;
-  std::string lastName;      // dialogue text, kept only when it differs from the host name
-  bool lastIsAscii = false;  // then the host name is its own dialogue text
-  unsigned char lastType = DT_UNKNOWN;
-  // Once the caller reads a file's first bytes, the listing reads the files
-  // that come after it ahead, on the reader's threads.
-  std::unique_ptr<ReadAhead> reader;
-  std::shared_ptr<const EntryReader> folderReader;
-  std::deque<AheadEntry> ahead;
-  bool aheadEnded = false;
-  int aheadError = 0;
-  std::shared_ptr<HeadJob> lastRead;
-  // The folder's entries, from its kept enumeration when it has not changed
-  // since, or else from the host and gathered for the next listing.
-  FileIdentity folderIdentity;
+  int endError = 0;
+  FileIdentity identity;
   std::shared_ptr<const KeptEntries> kept;
   size_t keptNext = 0;
   EntryRecorder recorder;
@@ -78,31 +85,25 @@ struct Listing {
   std::unique_ptr<EntriesAhead> entries;
 };
 
-Listing listing;
-
-const std::string& LastName() {
-  return listing.lastIsAscii ? listing.lastHostName : listing.lastName;
-}
+OpenFolder openFolder;
+// The listing's entry returned last is remembered with the type that the
+// enumeration reported, so that the attribute test and the read of that very
+// entry need no second path walk.
+FolderListing listing;
 
 [[noreturn]] void RaiseSystemError(const std::string& what, const std::string& path, int error) {
   throw PlatformError(what + " '" + path + "': " + std::strerror(error));
 }
 
 void CloseListing() {
-  listing.ahead.clear();
-  listing.lastRead.reset();
-  listing.reader.reset();
-  listing.folderReader.reset();
-  listing.aheadEnded = false;
-  listing.aheadError = 0;
-  listing.kept.reset();
-  listing.keptNext = 0;
-  listing.recorder.Drop();
-  listing.entries.reset();
-  listing.opened.reset();
-  listing.folder = nullptr;
-  listing.lastName.clear();
-  listing.lastHostName.clear();
+  listing.Close();
+  openFolder.endError = 0;
+  openFolder.kept.reset();
+  openFolder.keptNext = 0;
+  openFolder.recorder.Drop();
+  openFolder.entries.reset();
+  openFolder.opened.reset();
+  openFolder.folder = nullptr;
 }
 
 // Eight bytes at a time: the high bit of any byte marks text beyond ASCII.
@@ -120,16 +121,6 @@ bool IsAsciiBytes(const char* bytes, size_t length) {
 
 bool IsDotName(const char* name, size_t length) {
   return (length == 1 && name[0] == '.') || (length == 2 && name[0] == '.' && name[1] == '.');
-}
-
-// Whether path names the entry that the listing returned last.
-bool IsLastListedEntry(const std::string& path) {
-  if (listing.folder == nullptr || listing.lastHostName.empty()) return false;
-  const std::string& name = LastName();
-  const size_t folderLength = listing.folderText.size();
-  return path.size() == folderLength + name.size() &&
-         path.compare(folderLength, std::string::npos, name) == 0 &&
-         path.compare(0, folderLength, listing.folderText) == 0;
 }
 
 // A dialogue path maps to a host path at least a third of its length (a
@@ -251,10 +242,10 @@ bool LookUpWithinBound(std::shared_ptr<OpenedFolder> folder, const std::string& 
 
 bool StatPath(const std::string& path, struct stat& info) {
   LookUp found;
-  if (IsLastListedEntry(path)) {
+  if (listing.IsLastListedEntry(path)) {
     const bool ok =
-        LookUpWithinBound(listing.opened, listing.lastHostName,
-                          listing.hostFolder + "/" + listing.lastHostName, false, found);
+        LookUpWithinBound(openFolder.opened, listing.LastName(),
+                          openFolder.hostFolder + "/" + listing.LastName(), false, found);
     info = found.info;
     return ok;
   }
@@ -284,12 +275,12 @@ int32_t AttributesFromType(bool isFolder, bool isHidden) {
 
 bool AdmittedByMask(const RawEntry& entry) {
   const bool isDot = IsDotName(entry.name, entry.length);
-  if (!isDot && entry.name[0] == '.' && (listing.mask & AttributeHidden) == 0) return false;
-  if ((listing.mask & AttributeFolder) != 0) return true;
+  if (!isDot && entry.name[0] == '.' && (openFolder.mask & AttributeHidden) == 0) return false;
+  if ((openFolder.mask & AttributeFolder) != 0) return true;
   if (entry.type == DT_DIR) return false;
   if (entry.type != DT_LNK && entry.type != DT_UNKNOWN) return true;
   struct stat info {};
-  return fstatat(dirfd(listing.folder), entry.name, &info, 0) != 0 || !S_ISDIR(info.st_mode);
+  return fstatat(dirfd(openFolder.folder), entry.name, &info, 0) != 0 || !S_ISDIR(info.st_mode);
 }
 
 // Whether the listing hands on this entry: a name holding a backslash cannot
@@ -331,89 +322,100 @@ void FillBatch(const std::shared_ptr<OpenedFolder>& opened, EntryBatch& batch) {
 // The folder's kept enumeration when it has not changed, else its entries
 // read ahead and gathered for the next listing.
 void StartEnumeration(bool identified) {
-  if (identified) listing.kept = KeptEntriesOf(listing.folderIdentity);
-  if (listing.kept != nullptr) return;
-  if (identified) listing.recorder.Start(listing.folderIdentity);
-  listing.entries = std::make_unique<EntriesAhead>(
-      listing.hostFolder,
-      [opened = listing.opened](EntryBatch& batch) { FillBatch(opened, batch); });
+  if (identified) openFolder.kept = KeptEntriesOf(openFolder.identity);
+  if (openFolder.kept != nullptr) return;
+  if (identified) openFolder.recorder.Start(openFolder.identity);
+  openFolder.entries = std::make_unique<EntriesAhead>(
+      openFolder.hostFolder,
+      [opened = openFolder.opened](EntryBatch& batch) { FillBatch(opened, batch); });
 }
 
 // The next entry of the folder; false at its end, with error telling whether
 // the host failed.
 bool NextRawEntry(RawEntry& entry, int& error) {
   error = 0;
-  if (listing.kept != nullptr) {
-    const KeptEntries& kept = *listing.kept;
-    if (listing.keptNext == kept.starts.size()) return false;
-    const size_t index = listing.keptNext++;
+  if (openFolder.kept != nullptr) {
+    const KeptEntries& kept = *openFolder.kept;
+    if (openFolder.keptNext == kept.starts.size()) return false;
+    const size_t index = openFolder.keptNext++;
     const size_t start = kept.starts[index];
     const size_t end = index + 1 < kept.starts.size() ? kept.starts[index + 1] : kept.names.size();
     entry = RawEntry{kept.names.data() + start, end - start - 1, kept.types[index]};
     return true;
   }
-  if (listing.entries == nullptr) return false;
-  if (!listing.entries->Next(entry.name, entry.length, entry.type)) {
-    error = listing.entries->Error();
-    const EntryBatch& last = listing.entries->Last();
-    if (error == 0 && listing.entries->Answered() && last.identified)
-      listing.recorder.Finish(last.folderNow);
+  if (openFolder.entries == nullptr) return false;
+  EntriesAhead& entries = *openFolder.entries;
+  if (!entries.Next(entry.name, entry.length, entry.type)) {
+    error = entries.Error();
+    const EntryBatch& last = entries.Last();
+    if (error == 0 && entries.Answered() && last.identified)
+      openFolder.recorder.Finish(last.folderNow);
     return false;
   }
-  listing.recorder.Add(entry.name, entry.length, entry.type);
+  openFolder.recorder.Add(entry.name, entry.length, entry.type);
   return true;
 }
 
-// Reads entries of one folder by name, through a descriptor of its own, so
-// that a thread left behind never reads through a descriptor closed since.
-// AT_FDCWD stands for names that are whole host paths.
-class FolderReader : public EntryReader {
- public:
-  explicit FolderReader(int folder) : folder_(folder) {}
-  ~FolderReader() override {
-    if (folder_ != AT_FDCWD) close(folder_);
-  }
-  HeadResult Open(const std::string& name, bool checkTypeFirst, FileIdentity& identity,
-                  intptr_t& handle) const override {
-    struct stat info {};
-    if (checkTypeFirst) {
-      if (fstatat(folder_, name.c_str(), &info, 0) != 0)
-        return HeadResult{HeadOutcome::CannotOpen, errno};
-      if (!S_ISREG(info.st_mode)) return HeadResult{HeadOutcome::NotRegular, 0};
-    }
-    const int descriptor =
-        openat(folder_, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) return HeadResult{HeadOutcome::CannotOpen, errno};
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-      close(descriptor);
-      return HeadResult{HeadOutcome::NotRegular, 0};
-    }
-    identity = IdentityOf(info);
-    handle = descriptor;
-    return HeadResult{HeadOutcome::Read, 0};
-  }
-  // One call for a regular file.
-  size_t Read(intptr_t handle, unsigned char* into, size_t count) const override {
-    size_t done = 0;
-    while (done < count) {
-      const ssize_t got = read(static_cast<int>(handle), into + done, count - done);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      done += static_cast<size_t>(got);
-    }
-    return done;
-  }
-  void Close(intptr_t handle) const override { close(static_cast<int>(handle)); }
-  bool Identify(const std::string& name, FileIdentity& identity) const override {
-    struct stat info {};
-    if (fstatat(folder_, name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode)) return false;
-    identity = IdentityOf(info);
+bool OpenFolder::Next(std::string& name, uint32_t& type) {
+  RawEntry entry;
+  while (NextRawEntry(entry, endError)) {
+    if (!IsCarried(entry)) continue;
+    name.assign(entry.name, entry.length);
+    type = entry.type;
     return true;
   }
+  return false;
+}
 
- private:
-  int folder_;
-};
+bool OpenFolder::DialogueTextOf(const std::string& name, std::string& text) const {
+  if (IsAsciiBytes(name.data(), name.size())) return false;
+  text = DialogueTextOfHostName(name);
+  return true;
+}
+
+std::shared_ptr<const EntryReader> OpenFolder::Reader() {
+  const int copy = fcntl(dirfd(folder), F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) RaiseSystemError("Cannot read in", listing.FolderText(), errno);
+  return std::make_shared<FolderReader>(copy);
+}
+
+HeadResult FolderReader::Open(const std::string& name, bool checkTypeFirst, FileIdentity& identity,
+                              intptr_t& handle) const {
+  struct stat info {};
+  if (checkTypeFirst) {
+    if (fstatat(folder_, name.c_str(), &info, 0) != 0)
+      return HeadResult{HeadOutcome::CannotOpen, errno};
+    if (!S_ISREG(info.st_mode)) return HeadResult{HeadOutcome::NotRegular, 0};
+  }
+  const int descriptor =
+      openat(folder_, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return HeadResult{HeadOutcome::CannotOpen, errno};
+  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(descriptor);
+    return HeadResult{HeadOutcome::NotRegular, 0};
+  }
+  identity = IdentityOf(info);
+  handle = descriptor;
+  return HeadResult{HeadOutcome::Read, 0};
+}
+
+size_t FolderReader::Read(intptr_t handle, unsigned char* into, size_t count) const {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t got = read(static_cast<int>(handle), into + done, count - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+bool FolderReader::Identify(const std::string& name, FileIdentity& identity) const {
+  struct stat info {};
+  if (fstatat(folder_, name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode)) return false;
+  identity = IdentityOf(info);
+  return true;
+}
 
 void RaiseUnlessRead(const HeadResult& result, const std::string& path) {
   switch (result.outcome) {
@@ -431,76 +433,11 @@ void RaiseUnlessRead(const HeadResult& result, const std::string& path) {
   throw PlatformError("No answer reading '" + path + "'");
 }
 
-// Whether the enumeration may report this entry as a regular file, so that
-// its first bytes are worth reading ahead.
-bool MayBeRegularFile(unsigned char type) {
-  return type == DT_REG || type == DT_LNK || type == DT_UNKNOWN;
-}
-
-// Enumerates entries ahead of the caller and starts the reads of their first
-// bytes, a batch at a time.
-void FillAhead() {
-  if (listing.aheadEnded || listing.ahead.size() > ReadAheadEntries / 2) return;
-  RawEntry entry;
-  while (listing.ahead.size() < ReadAheadEntries) {
-    if (!NextRawEntry(entry, listing.aheadError)) {
-      listing.aheadEnded = true;
-      break;
-    }
-    if (!IsCarried(entry)) continue;
-    AheadEntry& ahead = listing.ahead.emplace_back();
-    ahead.type = entry.type;
-    if (MayBeRegularFile(ahead.type)) {
-      ahead.read =
-          listing.reader->Queue(std::string(entry.name, entry.length), ahead.type != DT_REG);
-    } else {
-      ahead.hostName.assign(entry.name, entry.length);
-    }
-  }
-  listing.reader->Start();
-}
-
-void StartReadingAhead(size_t count) {
-  const int copy = fcntl(dirfd(listing.folder), F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) RaiseSystemError("Cannot read in", listing.folderText, errno);
-  listing.folderReader = std::make_shared<FolderReader>(copy);
-  listing.reader = std::make_unique<ReadAhead>(listing.folderReader, listing.hostFolder, count);
-}
-
-// The first bytes of the entry the listing returned last, read ahead.
-HeadResult ReadListedEntry(size_t count, std::vector<unsigned char>& bytes) {
-  if (listing.reader == nullptr) StartReadingAhead(count);
-  if (listing.reader->Count() != count)
-    return ReadHeadOnce(listing.folderReader, listing.lastHostName, count, bytes);
-  if (listing.lastRead == nullptr)
-    listing.lastRead = listing.reader->Queue(listing.lastHostName, listing.lastType != DT_REG);
-  const std::shared_ptr<HeadJob> read = std::move(listing.lastRead);
-  return listing.reader->Await(read, bytes);
-}
-
-void TakeAheadEntry() {
-  AheadEntry& next = listing.ahead.front();
-  if (next.read != nullptr) {
-    listing.lastHostName.assign(ReadAhead::NameOf(*next.read));
-  } else {
-    listing.lastHostName.swap(next.hostName);
-  }
-  listing.lastType = next.type;
-  listing.lastRead = std::move(next.read);
-  listing.ahead.pop_front();
-  listing.lastIsAscii = IsAsciiBytes(listing.lastHostName.data(), listing.lastHostName.size());
-  if (!listing.lastIsAscii) listing.lastName = DialogueTextOfHostName(listing.lastHostName);
-}
-
 }  // namespace
 
 void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) {
   CloseListing();
-  const std::string wildcard = "*.*";
-  if (pattern.size() < wildcard.size() ||
-      pattern.compare(pattern.size() - wildcard.size(), wildcard.size(), wildcard) != 0)
-    throw PlatformError("Unsupported listing pattern '" + pattern + "'");
-  const std::string folder = pattern.substr(0, pattern.size() - wildcard.size());
+  const std::string folder = FolderOfPattern(pattern);
   std::string host;
   if (!MapToHostPath(folder, host)) throw PlatformError("Path not found '" + folder + "'");
   if (host.empty()) host = ".";
@@ -516,53 +453,31 @@ void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) 
       }))
     return;
   if (opening->folder == nullptr) RaiseSystemError("Cannot list", folder, opened->error);
-  listing.opened = std::move(opening);
-  listing.folder = listing.opened->folder;
-  listing.folderText = folder;
-  listing.hostFolder = host;
-  listing.mask = mask;
-  if (opened->found) listing.folderIdentity = IdentityOf(opened->info);
+  openFolder.opened = std::move(opening);
+  openFolder.folder = openFolder.opened->folder;
+  openFolder.hostFolder = host;
+  openFolder.mask = mask;
+  if (opened->found) openFolder.identity = IdentityOf(opened->info);
+  listing.Open(folder, openFolder);
   StartEnumeration(opened->found);
   ListNextInto(name);
 }
 
 void ListNextInto(std::string& name) {
   name.clear();
-  if (listing.folder == nullptr) return;
-  if (listing.reader != nullptr) {
-    listing.lastRead.reset();
-    FillAhead();
-    if (listing.ahead.empty()) {
-      const int error = listing.aheadError;
-      const std::string folder = listing.folderText;
-      CloseListing();
-      if (error != 0) RaiseSystemError("Cannot list", folder, error);
-      return;
-    }
-    TakeAheadEntry();
-    name.assign(LastName());
-    return;
-  }
-  RawEntry entry;
-  int error = 0;
-  while (NextRawEntry(entry, error)) {
-    if (!IsCarried(entry)) continue;
-    listing.lastHostName.assign(entry.name, entry.length);
-    listing.lastIsAscii = IsAsciiBytes(entry.name, entry.length);
-    if (!listing.lastIsAscii) listing.lastName = DialogueTextOfHostName(listing.lastHostName);
-    listing.lastType = entry.type;
-    name.assign(LastName());
-    return;
-  }
-  const std::string folder = listing.folderText;
+  if (!listing.IsOpen() || listing.Next(name)) return;
+  const int error = openFolder.endError;
+  const std::string folder = listing.FolderText();
   CloseListing();
   if (error != 0) RaiseSystemError("Cannot list", folder, error);
 }
 
 int32_t Attributes(const std::string& path) {
   if (IsTooLongForAnyHostPath(path)) return 0;
-  if (IsLastListedEntry(path) && listing.lastType != DT_LNK && listing.lastType != DT_UNKNOWN)
-    return AttributesFromType(listing.lastType == DT_DIR, listing.lastHostName[0] == '.');
+  const uint32_t listedType =
+      listing.IsLastListedEntry(path) ? listing.LastType() : uint32_t{DT_UNKNOWN};
+  if (listedType != DT_LNK && listedType != DT_UNKNOWN)
+    return AttributesFromType(listedType == DT_DIR, listing.LastName()[0] == '.');
   const bool hidden = LastNameIsHidden(path);
   struct stat info {};
   if (!StatPath(path, info)) {
@@ -587,8 +502,8 @@ void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char
   const size_t wanted = count > 0 ? static_cast<size_t>(count) : 0;
   if (DoesNotAnswer(path)) throw PlatformError("No answer reading '" + path + "'");
   HeadResult result;
-  if (IsLastListedEntry(path)) {
-    result = ReadListedEntry(wanted, bytes);
+  if (listing.IsLastListedEntry(path)) {
+    result = listing.ReadLast(wanted, bytes);
   } else {
     std::string host;
     if (!MapToHostPath(path, host) || host.empty())

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/files/bounded_calls.h"
 #include "platform/files/file_system.h"
+#include "platform/files/folder_listing.h"
 #include "platform/files/read_ahead.h"
 #include "platform/files/win32/disk_file.h"
 #include "platform/files/win32/wide_paths.h"
@@ -24,41 +24,34 @@ struct QuietDriveErrors {
   DWORD kept = 0;
 };
 
-// How many entries a listing that reads its files runs ahead of its caller.
-constexpr size_t ReadAheadEntries = 8192;
+// The open folder as the host enumerates it: the listing's type of an entry
+// is the attributes the enumeration reported, so that the attribute test of
+// the entry returned last needs no second look-up.
+class OpenFolder : public FolderEnumeration {
+ public:
+  bool Next(std::string& name, uint32_t& type) override;
+  bool MayBeRead(uint32_t type) const override;
+  // A folder cannot be opened for reading without backup semantics, and a
+  // device or a pipe is closed before anything is read, so the type needs no
+  // look of its own first.
+  bool ChecksTypeFirst(uint32_t) const override { return false; }
+  bool DialogueTextOf(const std::string&, std::string&) const override { return false; }
+  std::shared_ptr<const EntryReader> Reader() override;
+  std::string FolderKey() const override {
+    return DialogueTextOfWide(folderHost.data(), folderHost.size());
+  }
 
-// An entry enumerated ahead of the caller, with the read of its first bytes,
-// which holds its name; an entry not read holds its name itself.
-struct AheadEntry {
-  std::string name;
-  DWORD attributes = 0;
-  std::shared_ptr<HeadJob> read;
-};
-
-// The one open listing. The entry it returned last is remembered with the
-// attributes the enumeration reported, so that the attribute test of that very
-// entry needs no second look-up.
-struct Listing {
   HANDLE search = INVALID_HANDLE_VALUE;
-  std::string folderText;   // dialogue path of the folder, as given
   std::wstring folderHost;  // the folder in the \\?\ form, with its final backslash
   std::wstring folderFull;  // the same without the \\?\ prefix
   int32_t mask = 0;
   WIN32_FIND_DATAW found{};
   bool firstPending = false;  // found holds the entry that opening the search gave
   DWORD endError = ERROR_NO_MORE_FILES;
-  std::string lastName;  // dialogue text of the entry returned last
-  DWORD lastAttributes = 0;
-  // Once the caller reads a file's first bytes, the listing reads the files
-  // that come after it ahead, on the reader's threads.
-  std::unique_ptr<ReadAhead> reader;
-  std::shared_ptr<const EntryReader> folderReader;
-  std::deque<AheadEntry> ahead;
-  bool aheadEnded = false;
-  std::shared_ptr<HeadJob> lastRead;
 };
 
-Listing listing;
+OpenFolder openFolder;
+FolderListing listing;
 
 // Offline files and cloud placeholders (whose recall bits older headers lack):
 // reading their first bytes would fetch them from elsewhere.
@@ -109,15 +102,10 @@ bool NamesNothing(DWORD error) {
 }
 
 void CloseListing() {
-  listing.ahead.clear();
-  listing.lastRead.reset();
-  listing.reader.reset();
-  listing.folderReader.reset();
-  listing.aheadEnded = false;
-  if (listing.search != INVALID_HANDLE_VALUE) FindClose(listing.search);
-  listing.search = INVALID_HANDLE_VALUE;
-  listing.firstPending = false;
-  listing.lastName.clear();
+  listing.Close();
+  if (openFolder.search != INVALID_HANDLE_VALUE) FindClose(openFolder.search);
+  openFolder.search = INVALID_HANDLE_VALUE;
+  openFolder.firstPending = false;
 }
 
 bool IsDotName(const wchar_t* name) {
@@ -133,7 +121,7 @@ int32_t DialogueBits(DWORD attributes) {
 bool AdmittedByMask(const WIN32_FIND_DATAW& entry) {
   int32_t special = DialogueBits(entry.dwFileAttributes);
   if (IsDotName(entry.cFileName)) special &= AttributeFolder;
-  return (special & ~listing.mask) == 0;
+  return (special & ~openFolder.mask) == 0;
 }
 
 bool IsAsciiLetter(wchar_t c, wchar_t letter) { return (c | 0x20) == letter; }
@@ -165,7 +153,7 @@ bool IsCarriedName(const wchar_t* name) {
     if (IsForbiddenInName(name[length])) return false;
   }
   if (!MightResolveAway(name, length)) return true;
-  const std::wstring path = listing.folderFull + name;
+  const std::wstring path = openFolder.folderFull + name;
   wchar_t resolved[MAX_PATH];
   std::wstring large;
   DWORD got = GetFullPathNameW(path.c_str(), MAX_PATH, resolved, nullptr);
@@ -176,15 +164,6 @@ bool IsCarriedName(const wchar_t* name) {
     full = large.c_str();
   }
   return got == path.size() && path.compare(0, got, full, got) == 0;
-}
-
-// Whether path names the entry that the listing returned last.
-bool IsLastListedEntry(const std::string& path) {
-  if (listing.lastName.empty()) return false;
-  const size_t folderLength = listing.folderText.size();
-  return path.size() == folderLength + listing.lastName.size() &&
-         path.compare(folderLength, std::string::npos, listing.lastName) == 0 &&
-         path.compare(0, folderLength, listing.folderText) == 0;
 }
 
 // Attributes of the entry at host, read from its folder when the entry itself
@@ -276,12 +255,12 @@ struct OpenedSearch {
 };
 
 bool NextEntry() {
-  if (listing.firstPending) {
-    listing.firstPending = false;
+  if (openFolder.firstPending) {
+    openFolder.firstPending = false;
     return true;
   }
-  if (FindNextFileW(listing.search, &listing.found)) return true;
-  listing.endError = GetLastError();
+  if (FindNextFileW(openFolder.search, &openFolder.found)) return true;
+  openFolder.endError = GetLastError();
   return false;
 }
 
@@ -458,55 +437,20 @@ bool IsAdmitted(const WIN32_FIND_DATAW& entry) {
   return IsCarriedName(entry.cFileName) && AdmittedByMask(entry);
 }
 
-// Enumerates entries ahead of the caller and starts the reads of their first
-// bytes, a batch at a time.
-void FillAhead() {
-  if (listing.aheadEnded || listing.ahead.size() > ReadAheadEntries / 2) return;
-  while (listing.ahead.size() < ReadAheadEntries) {
-    if (!NextEntry()) {
-      listing.aheadEnded = true;
-      break;
-    }
-    const WIN32_FIND_DATAW& entry = listing.found;
-    if (!IsAdmitted(entry)) continue;
-    AheadEntry& ahead = listing.ahead.emplace_back();
-    ahead.attributes = entry.dwFileAttributes;
-    std::string name = DialogueTextOfWide(entry.cFileName, wcslen(entry.cFileName));
-    if (IsReadable(ahead.attributes)) {
-      ahead.read = listing.reader->Queue(std::move(name), false);
-    } else {
-      ahead.name = std::move(name);
-    }
+bool OpenFolder::Next(std::string& name, uint32_t& type) {
+  while (NextEntry()) {
+    if (!IsAdmitted(found)) continue;
+    name = DialogueTextOfWide(found.cFileName, wcslen(found.cFileName));
+    type = found.dwFileAttributes;
+    return true;
   }
-  listing.reader->Start();
+  return false;
 }
 
-void TakeAheadEntry() {
-  AheadEntry& next = listing.ahead.front();
-  if (next.read != nullptr) {
-    listing.lastName.assign(ReadAhead::NameOf(*next.read));
-  } else {
-    listing.lastName.swap(next.name);
-  }
-  listing.lastAttributes = next.attributes;
-  listing.lastRead = std::move(next.read);
-  listing.ahead.pop_front();
-}
+bool OpenFolder::MayBeRead(uint32_t type) const { return IsReadable(type); }
 
-// The first bytes of the entry the listing returned last, read ahead.
-HeadResult ReadListedEntry(size_t count, std::vector<unsigned char>& bytes) {
-  if (listing.reader == nullptr) {
-    listing.folderReader = std::make_shared<DiskFileReader>(listing.folderHost);
-    listing.reader = std::make_unique<ReadAhead>(
-        listing.folderReader,
-        DialogueTextOfWide(listing.folderHost.data(), listing.folderHost.size()), count);
-  }
-  if (listing.reader->Count() != count)
-    return ReadHeadOnce(listing.folderReader, listing.lastName, count, bytes);
-  if (listing.lastRead == nullptr)
-    listing.lastRead = listing.reader->Queue(listing.lastName, false);
-  const std::shared_ptr<HeadJob> read = std::move(listing.lastRead);
-  return listing.reader->Await(read, bytes);
+std::shared_ptr<const EntryReader> OpenFolder::Reader() {
+  return std::make_shared<DiskFileReader>(folderHost);
 }
 
 }  // namespace
@@ -515,19 +459,14 @@ void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) 
   QuietDriveErrors quiet;
   CloseListing();
   name.clear();
-  const std::string wildcard = "*.*";
-  if (pattern.size() < wildcard.size() ||
-      pattern.compare(pattern.size() - wildcard.size(), wildcard.size(), wildcard) != 0)
-    throw PlatformError("Unsupported listing pattern '" + pattern + "'");
-  const std::string folder = pattern.substr(0, pattern.size() - wildcard.size());
+  const std::string folder = FolderOfPattern(pattern);
   std::wstring host;
   if (!WideHostPathOf(folder.empty() ? "." : folder, host))
     throw PlatformError("Path not found '" + folder + "'");
   if (host.back() != L'\\') host.push_back(L'\\');
-  listing.folderText = folder;
-  listing.folderHost = host;
-  listing.folderFull = host.substr(4);
-  listing.mask = mask;
+  openFolder.folderHost = host;
+  openFolder.folderFull = host.substr(4);
+  openFolder.mask = mask;
   // A folder that does not answer its opening lists nothing.
   auto opened = std::make_shared<OpenedSearch>();
   const bool answered = AnswersWithinBound(folder, [host, opened] {
@@ -541,7 +480,7 @@ void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) 
     return;
   }
   const HANDLE search = opened->search;
-  listing.found = opened->found;
+  openFolder.found = opened->found;
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = opened->error;
     DWORD attributes = 0;
@@ -553,41 +492,25 @@ void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) 
       return;
     RaiseSystemError("Cannot list", folder, error);
   }
-  listing.search = search;
-  listing.firstPending = true;
+  openFolder.search = search;
+  openFolder.firstPending = true;
+  listing.Open(folder, openFolder);
   ListNextInto(name);
 }
 
 void ListNextInto(std::string& name) {
   name.clear();
-  if (listing.search == INVALID_HANDLE_VALUE) return;
+  if (!listing.IsOpen()) return;
   QuietDriveErrors quiet;
-  if (listing.reader != nullptr) {
-    listing.lastRead.reset();
-    FillAhead();
-    if (!listing.ahead.empty()) {
-      TakeAheadEntry();
-      name.assign(listing.lastName);
-      return;
-    }
-  } else {
-    while (NextEntry()) {
-      const WIN32_FIND_DATAW& entry = listing.found;
-      if (!IsAdmitted(entry)) continue;
-      listing.lastName = DialogueTextOfWide(entry.cFileName, wcslen(entry.cFileName));
-      listing.lastAttributes = entry.dwFileAttributes;
-      name.assign(listing.lastName);
-      return;
-    }
-  }
-  const DWORD error = listing.endError;
-  const std::string folder = listing.folderText;
+  if (listing.Next(name)) return;
+  const DWORD error = openFolder.endError;
+  const std::string folder = listing.FolderText();
   CloseListing();
   if (error != ERROR_NO_MORE_FILES) RaiseSystemError("Cannot list", folder, error);
 }
 
 int32_t Attributes(const std::string& path) {
-  if (IsLastListedEntry(path)) return DialogueBits(listing.lastAttributes);
+  if (listing.IsLastListedEntry(path)) return DialogueBits(listing.LastType());
   if (IsDriveText(path)) {
     auto bits = std::make_shared<int32_t>(0);
     const char letter = path[0];
@@ -611,7 +534,7 @@ int32_t Attributes(const std::string& path) {
 
 bool Exists(const std::string& path) {
   if (path.empty() || path.back() == '\\' || path.back() == '/') return false;
-  if (IsLastListedEntry(path)) return (listing.lastAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  if (listing.IsLastListedEntry(path)) return (listing.LastType() & FILE_ATTRIBUTE_DIRECTORY) == 0;
   std::wstring host;
   if (!WideHostPathOf(path, host) || host.back() == L'\\') return false;
   DWORD attributes = 0;
@@ -644,10 +567,10 @@ void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char
   const size_t wanted = count > 0 ? static_cast<size_t>(count) : 0;
   if (DoesNotAnswer(path)) throw PlatformError("No answer reading '" + path + "'");
   HeadResult result;
-  if (IsLastListedEntry(path)) {
-    if (!IsReadable(listing.lastAttributes))
+  if (listing.IsLastListedEntry(path)) {
+    if (!IsReadable(listing.LastType()))
       throw PlatformError("Not a file that is read '" + path + "'");
-    result = ReadListedEntry(wanted, bytes);
+    result = listing.ReadLast(wanted, bytes);
   } else {
     std::wstring host;
     if (!WideHostPathOf(path, host) || host.back() == L'\\')

@@ -8,12 +8,15 @@
 #include <QPushButton>
 #include <QThread>
 #include <cmath>
-#include <cstdio>
 #include <map>
 
 #include "platform/errors.h"
 #include "platform/files/file_system.h"
-#include "platform/form/qt/qt_form.h"
+#include "platform/form/qt/accept_caption.h"
+#include "platform/form/qt/form_widgets.h"
+#include "platform/form/qt/item_list_model.h"
+#include "platform/form/qt/loaded_forms.h"
+#include "platform/form/qt/owner_window.h"
 #include "platform/form/qt/qt_text.h"
 
 namespace {
@@ -27,11 +30,6 @@ std::map<std::string, RegisteredForm>& Registry() {
   static std::map<std::string, RegisteredForm> registry;
   return registry;
 }
-
-std::vector<RuntimeForm*> loadedForms;
-
-const char* const EventNames[ControlEventCount] = {"Click",     "DblClick", "GotFocus",
-                                                   "LostFocus", "Change",   "KeyUp"};
 
 RuntimeForm& Loaded(FormRef form) {
   if (form == nullptr || form->closed) throw PlatformError("The form is not loaded");
@@ -52,42 +50,6 @@ Widget& As(ControlRef control, ControlKind kind) {
 
 QLineEdit& TextBoxOf(ControlRef control) { return As<QLineEdit>(control, ControlKind::TextBox); }
 QPushButton& ButtonOf(ControlRef control) { return As<QPushButton>(control, ControlKind::Button); }
-
-void WakeWaiter(QObject* receiver) {
-  QCoreApplication::postEvent(receiver, new QEvent(QEvent::None));
-}
-
-void ReportOneLine(const std::string& where, const std::string& what) {
-  std::string line = "Seekpane: " + where + ": " + what;
-  for (char& c : line) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  std::fprintf(stderr, "%s\n", line.c_str());
-  std::fflush(stderr);
-}
-
-// Runs one handler as the dispatch of an event: its failure is reported and
-// goes no further, and the lists it filled are merged once it is done.
-template <typename Handler>
-void Dispatch(RuntimeForm* form, const std::string& eventName, const Handler& handler) {
-  if (form->closed) return;
-  ++form->dispatching;
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    ReportOneLine(eventName, error.what());
-  } catch (...) {
-    ReportOneLine(eventName, "unknown failure");
-  }
-  --form->dispatching;
-  if (form->dispatching == 0 && !form->closed) {
-    for (const auto& control : form->controls) FlushListItems(control.get());
-  }
-}
-
-void Dispatch(RuntimeForm* form, EventHandler handler, const std::string& eventName) {
-  if (handler != nullptr) Dispatch(form, eventName, handler);
-}
 
 void ApplyGeometry(RuntimeControl& control) {
   control.widget->setGeometry(
@@ -144,7 +106,7 @@ void BindEvents(RuntimeForm& form, const std::vector<EventBinding>& events) {
     for (const auto& control : form.controls) {
       if (control->name != owner) continue;
       for (int index = 0; index < ControlEventCount; ++index) {
-        if (kind == EventNames[index]) control->handlers[index] = binding.handler;
+        if (kind == ControlEventNames[index]) control->handlers[index] = binding.handler;
       }
       if (kind == "KeyUp") control->keyUp = binding.keyUpHandler;
     }
@@ -163,15 +125,6 @@ void ValidateEvents(const FormDesign& design, const std::vector<EventBinding>& e
       known = known || (owner == design.name && kind == shortcut.name);
     for (const ControlDesign& control : design.controls) known = known || owner == control.name;
     if (!known) throw PlatformError("Unknown event '" + event + "'");
-  }
-}
-
-void ForgetForm(RuntimeForm* form) {
-  std::erase(loadedForms, form);
-  if (form->reference != nullptr && *form->reference == form) *form->reference = nullptr;
-  for (const auto& control : form->controls) {
-    if (control->reference != nullptr && *control->reference == control.get())
-      *control->reference = nullptr;
   }
 }
 
@@ -198,40 +151,6 @@ void CheckSize(double value) {
 }
 
 }  // namespace
-
-void RaiseControlEvent(RuntimeControl* control, ControlEvent event) {
-  const auto index = static_cast<int>(event);
-  Dispatch(control->form, control->handlers[index], control->name + "_" + EventNames[index]);
-}
-
-void RaiseKeyUp(RuntimeControl* control, int16_t keyCode, int16_t shift, const std::string& typed) {
-  if (control->keyUp == nullptr) return;
-  Dispatch(control->form, control->name + "_KeyUp", [&] { control->keyUp(keyCode, shift, typed); });
-}
-
-void RaiseResize(RuntimeForm* form) { Dispatch(form, form->resize, form->name + "_ReSize"); }
-
-const RuntimeShortcut* ShortcutOf(RuntimeForm* form, int16_t keyCode, int16_t shift) {
-  for (const RuntimeShortcut& shortcut : form->shortcuts) {
-    if (shortcut.key.keyCode == keyCode && shortcut.key.shift == shift) return &shortcut;
-  }
-  return nullptr;
-}
-
-void RaiseShortcut(RuntimeForm* form, const RuntimeShortcut& shortcut) {
-  Dispatch(form, shortcut.handler, form->name + "_" + shortcut.key.name);
-}
-
-void RaiseCancel(RuntimeForm* form) {
-  if (form->cancelButton != nullptr) RaiseControlEvent(form->cancelButton, ControlEvent::Click);
-}
-
-void FlushListItems(RuntimeControl* list) {
-  if (list->items == nullptr || !list->items->HasPending()) return;
-  auto* view = static_cast<ItemListView*>(list->widget);
-  const int newRow = list->items->Merge(view->currentIndex().row());
-  if (newRow >= 0) view->setCurrentIndex(list->items->index(newRow));
-}
 
 void RegisterForm(const FormDesign& design, const std::vector<EventBinding>& events) {
   ValidateEvents(design, events);
@@ -287,23 +206,13 @@ void LoadForm(const std::string& name) {
     if (control->kind == ControlKind::DropDown) control->widget->raise();
   }
   BindEvents(*form, found->second.events);
-  if (form->reference != nullptr) *form->reference = form;
-  for (const auto& control : form->controls) {
-    if (control->reference != nullptr) *control->reference = control.get();
-  }
-  loadedForms.push_back(form);
+  AddLoadedForm(*form);
+  ApplyFormOwner(*window);
   window->show();
   window->activateWindow();
 }
 
-void CloseForm(FormRef form) {
-  RuntimeForm& loaded = Loaded(form);
-  loaded.closed = true;
-  ForgetForm(&loaded);
-  loaded.window->hide();
-  loaded.window->deleteLater();
-  WakeWaiter(QCoreApplication::instance());
-}
+void CloseForm(FormRef form) { CloseLoadedForm(Loaded(form)); }
 
 std::string FormCaption(FormRef form) { return Loaded(form).caption; }
 
@@ -354,7 +263,7 @@ void SetControlHeight(ControlRef control, double value) {
 
 void GiveFocus(ControlRef control) {
   RuntimeControl& loaded = Loaded(control);
-  for (const auto& each : loaded.form->controls) FlushListItems(each.get());
+  FlushFormLists(*loaded.form);
   loaded.widget->setFocus(Qt::OtherFocusReason);
 }
 
@@ -485,7 +394,7 @@ void SetListSelectedIndex(ControlRef list, int32_t index) {
 }
 
 void SetButtonCaption(ControlRef button, const std::string& caption) {
-  ButtonOf(button).setText(ToQt(caption));
+  ButtonOf(button).setText(CaptionShown(ButtonOf(button), ToQt(caption)));
 }
 
 bool ButtonEnabled(ControlRef button) { return ButtonOf(button).isEnabled(); }
@@ -502,7 +411,7 @@ std::string StartFolder() { return CurrentFolder(); }
 Answer AskYesNo(const std::string& text, const std::string& title) {
   QString shown = ToQt(text);
   shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QWidget* parent = loadedForms.empty() ? nullptr : loadedForms.back()->window;
+  QWidget* parent = LoadedForms().empty() ? nullptr : LoadedForms().back()->window;
   QMessageBox box(QMessageBox::Question, ToQt(title), shown, QMessageBox::Yes | QMessageBox::No,
                   parent);
   box.setTextFormat(Qt::PlainText);
@@ -512,9 +421,7 @@ Answer AskYesNo(const std::string& text, const std::string& title) {
 }
 
 void WaitForEvent() {
-  for (RuntimeForm* form : loadedForms) {
-    for (const auto& control : form->controls) FlushListItems(control.get());
-  }
+  for (RuntimeForm* form : LoadedForms()) FlushFormLists(*form);
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QChar>
 
-#include "platform/text/text_case.h"
 #include "platform/text/utf8.h"
 
 namespace {
@@ -49,11 +48,4 @@ std::string FromQt(const QString& text) {
     }
   }
   return result;
-}
-
-char32_t FoldLetterCase(char32_t codePoint) {
-  if (codePoint < 0x80) {
-    return (codePoint >= 'A' && codePoint <= 'Z') ? codePoint + ('a' - 'A') : codePoint;
-  }
-  return QChar::toCaseFolded(static_cast<char32_t>(codePoint));
 }

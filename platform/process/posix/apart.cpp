@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -50,7 +53,10 @@ bool WriteAll(int descriptor, const char* bytes, size_t count) {
 // returned, its output is closed before the status is told, so that the
 // parent has all of it when the status comes.
 [[noreturn]] void RunChild(int (*program)(int, char**), int argc, char** argv, Pipe (&pipes)[3]) {
+#ifdef __linux__
+  // Linux alone can end the child with its parent.
   prctl(PR_SET_PDEATHSIG, SIGTERM);
+#endif
   dup2(pipes[Output].write, STDOUT_FILENO);
   dup2(pipes[Errors].write, STDERR_FILENO);
   for (Pipe& pipe : pipes) close(pipe.read);

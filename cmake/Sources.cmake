@@ -1,0 +1,23 @@
+# Where the library's sources lie. platform/ has one folder per concern; each
+# concern's host files sit in a folder named for the host beneath it, and a
+# build takes its host's. The core is the dialogue and every part of platform/
+# that needs no Qt; the Windows tests build it from the same folders.
+
+if(WIN32)
+  set(SEEKPANE_HOST win32)
+else()
+  set(SEEKPANE_HOST posix)
+endif()
+set(SEEKPANE_CORE_FOLDERS seekpane platform/text platform/files platform/files/${SEEKPANE_HOST}
+  platform/process/${SEEKPANE_HOST} platform/form)
+set(SEEKPANE_QT_FOLDERS platform/form/qt)
+
+get_filename_component(SEEKPANE_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+function(seekpane_sources_of variable)
+  set(found)
+  foreach(folder ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${SEEKPANE_SOURCE_ROOT}/${folder}/*.cpp)
+    list(APPEND found ${sources})
+  endforeach()
+  set(${variable} ${found} PARENT_SCOPE)
+endfunction()

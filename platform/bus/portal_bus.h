@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The file chooser of the desktop portal, as its backend sees it on the session
+// bus: the frontend's calls come in as plain values, the answers go back the
+// same way, and the bus and its types stay behind this header.
+
+// One rule of a filter: kind 0 a glob ("*.wav"), kind 1 a MIME type.
+struct PortalFilterRule {
+  uint32_t kind = 0;
+  std::string text;
+};
+
+struct PortalFilter {
+  std::string name;
+  std::vector<PortalFilterRule> rules;
+};
+
+// An option's value as it came, told by its D-Bus type signature: "b" sets
+// flag, "u" number, "s" and "ay" text (the bytes as they are), "aay"
+// byteArrays, "a(sa(us))" filters, "(sa(us))" the one filter in filters. Any
+// other signature carries no value.
+struct PortalValue {
+  std::string signature;
+  bool flag = false;
+  uint32_t number = 0;
+  std::string text;
+  std::vector<std::string> byteArrays;
+  std::vector<PortalFilter> filters;
+};
+
+using PortalOptions = std::map<std::string, PortalValue>;
+
+enum class PortalMethod { OpenFile, SaveFile, SaveFiles };
+
+// A call waiting for its answer; id names it until then.
+struct PortalCall {
+  uint64_t id = 0;
+  PortalMethod method = PortalMethod::OpenFile;
+  std::string handle;
+  std::string appId;
+  std::string parentWindow;
+  std::string title;
+  PortalOptions options;
+};
+
+// Response 0 a choice, 1 cancelled, 2 failed.
+struct PortalAnswer {
+  uint32_t response = 2;
+  std::vector<std::string> uris;
+  std::optional<PortalFilter> currentFilter;
+};
+
+struct PortalHandlers {
+  // A call came in; answer it, now or later, with AnswerPortalCall.
+  void (*called)(const PortalCall& call);
+  // The frontend closed the request of that call, which is still unanswered.
+  void (*closed)(uint64_t id);
+};
+
+// Owns busName on the session bus, exports the file chooser and serves it
+// until no call has come and none has been waiting for idleSeconds; returns
+// the process's exit code. Needs no display.
+int ServePortal(char* programPath, const std::string& busName, const PortalHandlers& handlers,
+                int idleSeconds);
+
+// Sends the answer to the call of that id and withdraws its request; an id
+// already answered is ignored.
+void AnswerPortalCall(uint64_t id, const PortalAnswer& answer);

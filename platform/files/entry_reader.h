@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// What the host's layer supplies to read the first bytes of a folder's
+// entries, and what it reports of them: the reader and the kept results
+// speak of files only in these terms.
+
+// What the host reports of a file: two equal identities mean the same bytes.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t modifiedNanoseconds = 0;  // since the epoch of the system clock
+  int64_t changedNanoseconds = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+enum class HeadOutcome { Read, CannotOpen, NotRegular, EndsEarly, NoAnswer };
+
+struct HeadResult {
+  HeadOutcome outcome = HeadOutcome::NoAnswer;
+  int error = 0;  // the host's error code for CannotOpen
+};
+
+// The host's reading of the entries of one folder. Called on reader threads,
+// several at once, so it must keep no state that changes.
+class EntryReader {
+ public:
+  virtual ~EntryReader() = default;
+  // Opens the named entry for reading when it is a regular file, and tells its
+  // identity. With checkTypeFirst, anything else is never opened.
+  virtual HeadResult Open(const std::string& name, bool checkTypeFirst, FileIdentity& identity,
+                          intptr_t& handle) const = 0;
+  // Reads until count bytes have come or the file ends; returns how many came.
+  virtual size_t Read(intptr_t handle, unsigned char* into, size_t count) const = 0;
+  virtual void Close(intptr_t handle) const = 0;
+  // The identity of the regular file that name leads to, without opening it.
+  virtual bool Identify(const std::string& name, FileIdentity& identity) const = 0;
+};

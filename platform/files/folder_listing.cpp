@@ -1,0 +1,110 @@
+#include "platform/files/folder_listing.h"
+
+#include "platform/errors.h"
+
+namespace {
+
+// How many entries a listing that reads its files runs ahead of its caller.
+constexpr size_t ReadAheadEntries = 8192;
+
+}  // namespace
+
+std::string FolderOfPattern(const std::string& pattern) {
+  const std::string wildcard = "*.*";
+  if (pattern.size() < wildcard.size() ||
+      pattern.compare(pattern.size() - wildcard.size(), wildcard.size(), wildcard) != 0)
+    throw PlatformError("Unsupported listing pattern '" + pattern + "'");
+  return pattern.substr(0, pattern.size() - wildcard.size());
+}
+
+void FolderListing::Open(const std::string& folderText, FolderEnumeration& enumeration) {
+  Close();
+  folderText_ = folderText;
+  enumeration_ = &enumeration;
+}
+
+void FolderListing::Close() {
+  ahead_.clear();
+  lastRead_.reset();
+  reader_.reset();
+  folderReader_.reset();
+  aheadEnded_ = false;
+  enumeration_ = nullptr;
+  lastName_.clear();
+  lastText_.clear();
+  lastIsOwnText_ = true;
+}
+
+bool FolderListing::Next(std::string& text) {
+  if (enumeration_ == nullptr) return false;
+  if (reader_ != nullptr) {
+    lastRead_.reset();
+    FillAhead();
+    if (ahead_.empty()) return false;
+    TakeAheadEntry();
+  } else if (!enumeration_->Next(lastName_, lastType_)) {
+    return false;
+  }
+  Remember();
+  text.assign(LastText());
+  return true;
+}
+
+void FolderListing::Remember() {
+  lastIsOwnText_ = !enumeration_->DialogueTextOf(lastName_, lastText_);
+}
+
+bool FolderListing::IsLastListedEntry(const std::string& path) const {
+  if (enumeration_ == nullptr || lastName_.empty()) return false;
+  const std::string& text = LastText();
+  const size_t folderLength = folderText_.size();
+  return path.size() == folderLength + text.size() &&
+         path.compare(folderLength, std::string::npos, text) == 0 &&
+         path.compare(0, folderLength, folderText_) == 0;
+}
+
+// Enumerates entries ahead of the caller and starts the reads of their first
+// bytes, a batch at a time.
+void FolderListing::FillAhead() {
+  if (aheadEnded_ || ahead_.size() > ReadAheadEntries / 2) return;
+  std::string name;
+  uint32_t type = 0;
+  while (ahead_.size() < ReadAheadEntries) {
+    if (!enumeration_->Next(name, type)) {
+      aheadEnded_ = true;
+      break;
+    }
+    AheadEntry& ahead = ahead_.emplace_back();
+    ahead.type = type;
+    if (enumeration_->MayBeRead(type)) {
+      ahead.read = reader_->Queue(std::move(name), enumeration_->ChecksTypeFirst(type));
+    } else {
+      ahead.name = std::move(name);
+    }
+  }
+  reader_->Start();
+}
+
+void FolderListing::TakeAheadEntry() {
+  AheadEntry& next = ahead_.front();
+  if (next.read != nullptr) {
+    lastName_.assign(ReadAhead::NameOf(*next.read));
+  } else {
+    lastName_.swap(next.name);
+  }
+  lastType_ = next.type;
+  lastRead_ = std::move(next.read);
+  ahead_.pop_front();
+}
+
+HeadResult FolderListing::ReadLast(size_t count, std::vector<unsigned char>& bytes) {
+  if (reader_ == nullptr) {
+    folderReader_ = enumeration_->Reader();
+    reader_ = std::make_unique<ReadAhead>(folderReader_, enumeration_->FolderKey(), count);
+  }
+  if (reader_->Count() != count) return ReadHeadOnce(folderReader_, lastName_, count, bytes);
+  if (lastRead_ == nullptr)
+    lastRead_ = reader_->Queue(lastName_, enumeration_->ChecksTypeFirst(lastType_));
+  const std::shared_ptr<HeadJob> read = std::move(lastRead_);
+  return reader_->Await(read, bytes);
+}

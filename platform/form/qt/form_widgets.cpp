@@ -1,0 +1,137 @@
+#include "platform/form/qt/form_widgets.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "platform/form/qt/key_codes.h"
+#include "platform/form/qt/qt_text.h"
+
+ItemListView::ItemListView(RuntimeControl* control, QWidget* parent)
+    : QListView(parent), control_(control) {
+  setUniformItemSizes(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+QEvent::Type ItemListView::FlushEvent() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+bool ItemListView::event(QEvent* event) {
+  if (event->type() == FlushEvent()) {
+    FlushListItems(control_);
+    return true;
+  }
+  return QListView::event(event);
+}
+
+// Qt makes the first item current when a list without one gets the focus; an
+// item is current here only once the user or the program has chosen it, so the
+// first arrow key selects the first item and the name box follows.
+void ItemListView::focusInEvent(QFocusEvent* event) {
+  const bool hadCurrent = currentIndex().isValid();
+  QListView::focusInEvent(event);
+  if (!hadCurrent && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
+}
+
+void ItemListView::keyPressEvent(QKeyEvent* event) {
+  FlushListItems(control_);
+  const QModelIndex before = currentIndex();
+  QListView::keyPressEvent(event);
+  if (currentIndex() != before && currentIndex().isValid())
+    RaiseControlEvent(control_, ControlEvent::Click);
+}
+
+void ItemListView::keyReleaseEvent(QKeyEvent* event) {
+  QListView::keyReleaseEvent(event);
+  if (event->isAutoRepeat()) return;
+  RaiseKeyUp(control_, VirtualKeyCode(*event), ShiftState(event->modifiers()),
+             FromQt(event->text()));
+}
+
+void ItemListView::mousePressEvent(QMouseEvent* event) {
+  FlushListItems(control_);
+  QListView::mousePressEvent(event);
+  if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+    RaiseControlEvent(control_, ControlEvent::Click);
+}
+
+void ItemListView::mouseDoubleClickEvent(QMouseEvent* event) {
+  QListView::mouseDoubleClickEvent(event);
+  if (event->button() == Qt::LeftButton) RaiseControlEvent(control_, ControlEvent::DblClick);
+}
+
+bool ControlWatcher::eventFilter(QObject* watched, QEvent* event) {
+  if (form_->closed) return false;
+  switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+      return FocusMoved(watched, event);
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      return ShortcutKey(static_cast<const QKeyEvent&>(*event));
+    default:
+      return false;
+  }
+}
+
+bool ControlWatcher::FocusMoved(QObject* watched, QEvent* event) {
+  const auto type = event->type();
+  const auto reason = static_cast<QFocusEvent*>(event)->reason();
+  if (reason == Qt::PopupFocusReason) return false;
+  // A drop-down's popup takes the focus into its own list once it is open; the
+  // control it belongs to has not been left.
+  if (type == QEvent::FocusOut && QApplication::activePopupWidget() != nullptr) return false;
+  RuntimeControl* control = nullptr;
+  for (const auto& candidate : form_->controls) {
+    if (candidate->widget == watched) control = candidate.get();
+  }
+  if (control == nullptr) return false;
+  if (type == QEvent::FocusOut) {
+    if (reason != Qt::ActiveWindowFocusReason && form_->focused == control) {
+      form_->focused = nullptr;
+      RaiseControlEvent(control, ControlEvent::LostFocus);
+    }
+  } else if (form_->focused != control) {
+    form_->focused = control;
+    RaiseControlEvent(control, ControlEvent::GotFocus);
+  }
+  return false;
+}
+
+bool ControlWatcher::ShortcutKey(const QKeyEvent& event) {
+  const RuntimeShortcut* shortcut =
+      ShortcutOf(form_, VirtualKeyCode(event), ShiftState(event.modifiers()));
+  if (shortcut == nullptr) return false;
+  if (event.type() == QEvent::KeyPress) RaiseShortcut(form_, *shortcut);
+  return true;
+}
+
+SeekpaneWindow::SeekpaneWindow(std::unique_ptr<RuntimeForm> form) : form_(std::move(form)) {
+  form_->window = this;
+}
+
+SeekpaneWindow::~SeekpaneWindow() {
+  form_->closed = true;
+  // The controls go first, while the form they report to still exists.
+  const auto children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (QWidget* child : children) delete child;
+}
+
+void SeekpaneWindow::reject() { RaiseCancel(form_.get()); }
+
+void SeekpaneWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  RaiseResize(form_.get());
+}
+
+void SeekpaneWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  RaiseCancel(form_.get());
+  // The frame always closes the window, even without a handler for Cancel.
+  if (!form_->closed) CloseLoadedForm(*form_);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The items of a list box, kept sorted without regard to letter case. Appended
+// items wait in a pending batch that is merged in one step before anything
+// reads or paints the list, so filling a list costs O(n log n), not O(n^2).
+// Texts and their folded keys live end to end in one buffer, so an item costs
+// no allocation of its own and sorting moves small records only.
+class ItemListModel : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  using QAbstractListModel::QAbstractListModel;
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  // The view asks for each row's index while it lays the rows out; answered
+  // here without the virtual size questions of the general version.
+  QModelIndex index(int row, int column = 0,
+                    const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+  void Append(std::string_view text);
+  void Clear();
+  bool HasPending() const { return !pending_.empty(); }
+  // Merges the pending items; returns where the item at oldRow now stands.
+  int Merge(int oldRow);
+  int Count() const { return static_cast<int>(items_.size()); }
+  std::string_view Text(int row) const { return TextOf(items_[static_cast<size_t>(row)]); }
+
+ private:
+  struct Item {
+    uint32_t text, textLength;  // where the text stands in bytes_
+    uint32_t key, keyLength;    // the text with its letter case folded; often the text itself
+  };
+  std::string_view TextOf(const Item& item) const {
+    return {bytes_.data() + item.text, item.textLength};
+  }
+  std::string_view KeyOf(const Item& item) const {
+    return {bytes_.data() + item.key, item.keyLength};
+  }
+  bool Before(const Item& a, const Item& b) const;
+  void SortPending();
+  void PackInOrder();
+  std::string bytes_;
+  std::vector<Item> items_;
+  std::vector<Item> pending_;
+};

@@ -1,0 +1,113 @@
+#include "platform/form/qt/loaded_forms.h"
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QWidget>
+#include <cstdio>
+
+#include "platform/form/qt/item_list_model.h"
+
+namespace {
+
+std::vector<RuntimeForm*> loadedForms;
+
+void ForgetForm(RuntimeForm* form) {
+  std::erase(loadedForms, form);
+  if (form->reference != nullptr && *form->reference == form) *form->reference = nullptr;
+  for (const auto& control : form->controls) {
+    if (control->reference != nullptr && *control->reference == control.get())
+      *control->reference = nullptr;
+  }
+}
+
+// Runs one handler as the dispatch of an event: its failure is reported and
+// goes no further, and the lists it filled are merged once it is done.
+template <typename Handler>
+void Dispatch(RuntimeForm* form, const std::string& eventName, const Handler& handler) {
+  if (form->closed) return;
+  ++form->dispatching;
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    ReportOneLine(eventName, error.what());
+  } catch (...) {
+    ReportOneLine(eventName, "unknown failure");
+  }
+  --form->dispatching;
+  if (form->dispatching == 0 && !form->closed) FlushFormLists(*form);
+}
+
+void Dispatch(RuntimeForm* form, EventHandler handler, const std::string& eventName) {
+  if (handler != nullptr) Dispatch(form, eventName, handler);
+}
+
+}  // namespace
+
+const std::vector<RuntimeForm*>& LoadedForms() { return loadedForms; }
+
+void AddLoadedForm(RuntimeForm& form) {
+  if (form.reference != nullptr) *form.reference = &form;
+  for (const auto& control : form.controls) {
+    if (control->reference != nullptr) *control->reference = control.get();
+  }
+  loadedForms.push_back(&form);
+}
+
+void CloseLoadedForm(RuntimeForm& form) {
+  form.closed = true;
+  ForgetForm(&form);
+  form.window->hide();
+  form.window->deleteLater();
+  WakeWaiter(QCoreApplication::instance());
+}
+
+void RaiseControlEvent(RuntimeControl* control, ControlEvent event) {
+  const auto index = static_cast<int>(event);
+  Dispatch(control->form, control->handlers[index], control->name + "_" + ControlEventNames[index]);
+}
+
+void RaiseKeyUp(RuntimeControl* control, int16_t keyCode, int16_t shift, const std::string& typed) {
+  if (control->keyUp == nullptr) return;
+  Dispatch(control->form, control->name + "_KeyUp", [&] { control->keyUp(keyCode, shift, typed); });
+}
+
+void RaiseResize(RuntimeForm* form) { Dispatch(form, form->resize, form->name + "_ReSize"); }
+
+const RuntimeShortcut* ShortcutOf(RuntimeForm* form, int16_t keyCode, int16_t shift) {
+  for (const RuntimeShortcut& shortcut : form->shortcuts) {
+    if (shortcut.key.keyCode == keyCode && shortcut.key.shift == shift) return &shortcut;
+  }
+  return nullptr;
+}
+
+void RaiseShortcut(RuntimeForm* form, const RuntimeShortcut& shortcut) {
+  Dispatch(form, shortcut.handler, form->name + "_" + shortcut.key.name);
+}
+
+void RaiseCancel(RuntimeForm* form) {
+  if (form->cancelButton != nullptr) RaiseControlEvent(form->cancelButton, ControlEvent::Click);
+}
+
+void FlushListItems(RuntimeControl* list) {
+  if (list->items == nullptr || !list->items->HasPending()) return;
+  auto* view = static_cast<QAbstractItemView*>(list->widget);
+  const int newRow = list->items->Merge(view->currentIndex().row());
+  if (newRow >= 0) view->setCurrentIndex(list->items->index(newRow));
+}
+
+void FlushFormLists(const RuntimeForm& form) {
+  for (const auto& control : form.controls) FlushListItems(control.get());
+}
+
+void WakeWaiter(QObject* receiver) {
+  QCoreApplication::postEvent(receiver, new QEvent(QEvent::None));
+}
+
+void ReportOneLine(const std::string& where, const std::string& what) {
+  std::string line = "Seekpane: " + where + ": " + what;
+  for (char& c : line) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+// Values kept from one run to the next in the program's own settings, under
+// its organisation and application names, in the dialogue's group "Seekpane"
+// and a group of its own within it ("rememberAs"). Any text serves as a key;
+// values are bytes, kept exactly.
+
+// The value kept under key in group; empty text when none is.
+std::string KeptSetting(const std::string& group, const std::string& key);
+void KeepSetting(const std::string& group, const std::string& key, const std::string& value);

@@ -1,0 +1,192 @@
+#include "portal/request.h"
+
+#include <map>
+
+#include "portal/listed_files.h"
+
+namespace {
+
+// The type each option the frontend forwards must have.
+const std::map<std::string, std::string>& OptionSignatures() {
+  static const std::map<std::string, std::string> signatures = {
+      {"accept_label", "s"},      {"modal", "b"},           {"multiple", "b"},
+      {"directory", "b"},         {"filters", "a(sa(us))"}, {"current_filter", "(sa(us))"},
+      {"choices", "a(ssa(ss)s)"}, {"current_name", "s"},    {"current_folder", "ay"},
+      {"current_file", "ay"},     {"files", "aay"},
+  };
+  return signatures;
+}
+
+bool CheckSignatures(const PortalOptions& options, std::string& problem) {
+  for (const auto& [name, value] : options) {
+    const auto expected = OptionSignatures().find(name);
+    if (expected == OptionSignatures().end() || expected->second == value.signature) continue;
+    problem = "the option " + name + " is of type " + value.signature + ", not " + expected->second;
+    return false;
+  }
+  return true;
+}
+
+const PortalValue* Option(const PortalOptions& options, const std::string& name) {
+  const auto found = options.find(name);
+  return found == options.end() ? nullptr : &found->second;
+}
+
+// A byte array names a path when it ends with its one NUL byte.
+std::optional<std::string> BytesBeforeNul(const std::string& bytes) {
+  if (bytes.empty() || bytes.back() != '\0') return std::nullopt;
+  const std::string text = bytes.substr(0, bytes.size() - 1);
+  if (text.empty() || text.find('\0') != std::string::npos) return std::nullopt;
+  return text;
+}
+
+bool ReadPath(const PortalOptions& options, const std::string& name, std::string& path,
+              std::string& problem) {
+  const PortalValue* value = Option(options, name);
+  if (value == nullptr) return true;
+  const std::optional<std::string> text = BytesBeforeNul(value->text);
+  if (!text || (*text)[0] != '/') {
+    problem = "the option " + name + " is not an absolute path ending with a NUL byte";
+    return false;
+  }
+  path = *text;
+  return true;
+}
+
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+bool ReadNames(const PortalOptions& options, std::vector<std::string>& names,
+               std::string& problem) {
+  const PortalValue* value = Option(options, "files");
+  if (value == nullptr) return true;
+  for (const std::string& bytes : value->byteArrays) {
+    const std::optional<std::string> name = BytesBeforeNul(bytes);
+    if (!name || !IsPlainName(*name)) {
+      problem = "the option files holds an entry that is not a file name ending with a NUL byte";
+      return false;
+    }
+    names.push_back(*name);
+  }
+  return true;
+}
+
+bool RulesAreKnown(const PortalFilter& filter, std::string& problem) {
+  for (const PortalFilterRule& rule : filter.rules) {
+    if (rule.kind > 1) {
+      problem = "the filter '" + filter.name + "' has a rule of kind " + std::to_string(rule.kind) +
+                ", neither 0 (glob) nor 1 (MIME type)";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The current filter when given, else the first; it alone decides the list.
+bool ReadFilter(const PortalOptions& options, ChooserRequest& request, std::string& problem) {
+  const PortalValue* filters = Option(options, "filters");
+  const PortalValue* current = Option(options, "current_filter");
+  for (const PortalValue* value : {filters, current}) {
+    if (value == nullptr) continue;
+    for (const PortalFilter& filter : value->filters) {
+      if (!RulesAreKnown(filter, problem)) return false;
+    }
+  }
+  if (current != nullptr && !current->filters.empty())
+    request.filterShown = current->filters.front();
+  else if (filters != nullptr && !filters->filters.empty())
+    request.filterShown = filters->filters.front();
+  if (!request.filterShown) return true;
+  const ListedFiles listed = ListedFilesOf(*request.filterShown);
+  request.types = listed.types;
+  request.extensions = listed.extensions;
+  return true;
+}
+
+bool ReadHexWindow(const std::string& digits, uint64_t& window) {
+  if (digits.empty() || digits.size() > 16) return false;
+  window = 0;
+  for (const char digit : digits) {
+    int value = -1;
+    if (digit >= '0' && digit <= '9') value = digit - '0';
+    if (digit >= 'a' && digit <= 'f') value = digit - 'a' + 10;
+    if (digit >= 'A' && digit <= 'F') value = digit - 'A' + 10;
+    if (value < 0) return false;
+    window = window * 16 + static_cast<uint64_t>(value);
+  }
+  return true;
+}
+
+// "x11:<hex>" names a window to stay above; other windowing systems' handles
+// cannot be used here and are left aside.
+bool ReadParent(const std::string& parentWindow, uint64_t& window, std::string& problem) {
+  const std::string prefix = "x11:";
+  if (parentWindow.compare(0, prefix.size(), prefix) != 0) return true;
+  std::string digits = parentWindow.substr(prefix.size());
+  if (digits.compare(0, 2, "0x") == 0) digits = digits.substr(2);
+  if (ReadHexWindow(digits, window)) return true;
+  problem = "the parent window '" + parentWindow + "' is not x11: and a hexadecimal window id";
+  return false;
+}
+
+ChooserKind KindOf(const PortalCall& call) {
+  if (call.method == PortalMethod::SaveFile) return ChooserKind::Save;
+  if (call.method == PortalMethod::SaveFiles) return ChooserKind::Folder;
+  const PortalValue* directory = Option(call.options, "directory");
+  return directory != nullptr && directory->flag ? ChooserKind::Folder : ChooserKind::Open;
+}
+
+bool ReadSaveStart(const PortalOptions& options, ChooserRequest& request, std::string& problem) {
+  if (const PortalValue* name = Option(options, "current_name")) {
+    if (name->text.find('/') != std::string::npos) {
+      problem = "the option current_name holds a slash";
+      return false;
+    }
+    request.startName = name->text;
+  }
+  std::string file;
+  if (!ReadPath(options, "current_file", file, problem)) return false;
+  if (file.empty()) return true;
+  const size_t slash = file.find_last_of('/');
+  request.startFolder = slash == 0 ? "/" : file.substr(0, slash);
+  request.startName = file.substr(slash + 1);
+  return true;
+}
+
+}  // namespace
+
+std::string WithoutMnemonic(const std::string& label) {
+  std::string shown;
+  for (size_t index = 0; index < label.size(); ++index) {
+    if (label[index] == '_' && index + 1 < label.size()) ++index;
+    shown += label[index];
+  }
+  return shown;
+}
+
+std::optional<ChooserRequest> RequestOf(const PortalCall& call, std::string& problem) {
+  const PortalOptions& options = call.options;
+  if (!CheckSignatures(options, problem)) return std::nullopt;
+  ChooserRequest request;
+  request.kind = KindOf(call);
+  request.title = call.title;
+  if (const PortalValue* label = Option(options, "accept_label"))
+    request.acceptLabel = WithoutMnemonic(label->text);
+  if (!ReadParent(call.parentWindow, request.ownerWindow, problem)) return std::nullopt;
+  if (!ReadPath(options, "current_folder", request.startFolder, problem)) return std::nullopt;
+  if (call.method == PortalMethod::SaveFile && !ReadSaveStart(options, request, problem))
+    return std::nullopt;
+  if (call.method == PortalMethod::SaveFiles) {
+    if (!ReadNames(options, request.names, problem)) return std::nullopt;
+  } else if (!ReadFilter(options, request, problem)) {
+    return std::nullopt;
+  }
+  return request;
+}
+
+std::string StartPathOf(const ChooserRequest& request, const std::string& defaultFolder) {
+  std::string folder = request.startFolder.empty() ? defaultFolder : request.startFolder;
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder + request.startName;
+}

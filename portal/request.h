@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/bus/portal_bus.h"
+
+enum class ChooserKind { Open, Save, Folder };
+
+// One dialogue as a portal call asks for it, checked and in the dialogue's
+// terms.
+struct ChooserRequest {
+  ChooserKind kind = ChooserKind::Open;
+  std::string title;         // empty: the usual caption
+  std::string acceptLabel;   // without its mnemonic underscore; empty: the usual one
+  uint64_t ownerWindow = 0;  // an X11 window of the caller; 0: none
+  std::string startFolder;   // host path; empty: where the last choice was
+  std::string startName;     // Save: into the name box
+  std::vector<std::string> types;
+  std::vector<std::string> extensions;
+  std::optional<PortalFilter> filterShown;  // answered as current_filter
+  std::vector<std::string> names;           // SaveFiles: one file each in the chosen folder
+};
+
+// The request of a call, or nothing with the fault in problem.
+std::optional<ChooserRequest> RequestOf(const PortalCall& call, std::string& problem);
+
+// The start path the dialogue takes: the folder with a final slash, then the name.
+std::string StartPathOf(const ChooserRequest& request, const std::string& defaultFolder);
+
+// "_Open" shows "Open"; "__" is an underscore.
+std::string WithoutMnemonic(const std::string& label);

@@ -1,0 +1,112 @@
+#include "portal/service.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "platform/bus/dialogue_process.h"
+#include "portal/dialogue_wire.h"
+#include "portal/file_uri.h"
+#include "portal/request.h"
+
+namespace {
+
+constexpr uint32_t ResponseChosen = 0;
+constexpr uint32_t ResponseCancelled = 1;
+constexpr uint32_t ResponseFailed = 2;
+constexpr int ExitChosen = 0;
+constexpr int ExitCancelled = 1;
+
+struct QueuedDialogue {
+  uint64_t id;
+  ChooserRequest request;
+};
+
+std::deque<QueuedDialogue> Waiting;
+std::optional<QueuedDialogue> Showing;
+// Where the next dialogue without a start of its own opens.
+std::string LastFolder;
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  return home != nullptr && home[0] == '/' ? home : "/";
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+  return (folder == "/" ? "" : folder) + "/" + name;
+}
+
+PortalAnswer AnswerOfChoice(const ChooserRequest& request, const std::string& chosen) {
+  PortalAnswer answer{ResponseChosen, {}, request.filterShown};
+  if (request.kind == ChooserKind::Folder && !request.names.empty()) {
+    for (const std::string& name : request.names)
+      answer.uris.push_back(FileUriOf(InFolder(chosen, name)));
+  } else {
+    answer.uris.push_back(FileUriOf(chosen));
+  }
+  LastFolder = request.kind == ChooserKind::Folder ? chosen : FolderOf(chosen);
+  return answer;
+}
+
+PortalAnswer AnswerOf(uint32_t response) { return {response, {}, std::nullopt}; }
+
+void ShowNext();
+
+void DialogueEnded(int exitCode, const std::string& output) {
+  if (!Showing) return;
+  const QueuedDialogue ended = *Showing;
+  Showing.reset();
+  if (exitCode == ExitChosen && !output.empty())
+    AnswerPortalCall(ended.id, AnswerOfChoice(ended.request, output));
+  else
+    AnswerPortalCall(ended.id,
+                     AnswerOf(exitCode == ExitCancelled ? ResponseCancelled : ResponseFailed));
+  ShowNext();
+}
+
+void ShowNext() {
+  if (Showing || Waiting.empty()) return;
+  Showing = Waiting.front();
+  Waiting.pop_front();
+  const std::string start =
+      StartPathOf(Showing->request, LastFolder.empty() ? HomeFolder() : LastFolder);
+  StartDialogueProcess({"--dialogue"}, EncodeDialogue(Showing->request, start), DialogueEnded);
+}
+
+}  // namespace
+
+void CallArrived(const PortalCall& call) {
+  std::string problem;
+  const std::optional<ChooserRequest> request = RequestOf(call, problem);
+  if (!request) {
+    std::fprintf(stderr, "seekpane-portal: %s\n", problem.c_str());
+    AnswerPortalCall(call.id, AnswerOf(ResponseFailed));
+    return;
+  }
+  Waiting.push_back({call.id, *request});
+  ShowNext();
+}
+
+void RequestClosed(uint64_t id) {
+  if (Showing && Showing->id == id) {
+    StopDialogueProcess();
+    Showing.reset();
+    AnswerPortalCall(id, AnswerOf(ResponseCancelled));
+    ShowNext();
+    return;
+  }
+  for (auto waiting = Waiting.begin(); waiting != Waiting.end(); ++waiting) {
+    if (waiting->id != id) continue;
+    Waiting.erase(waiting);
+    AnswerPortalCall(id, AnswerOf(ResponseCancelled));
+    return;
+  }
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+// Seekpane in one call: host paths in and out, Cancel as std::nullopt, a
+// parent window, a title and a remembered folder. A layer over SeekpaneState
+// and OpenSeekpane (seekpane/seekpane.h), which it leaves as it found them.
+//
+//   seekpane::Options options;
+//   options.parent = mainWindow;
+//   options.title = "Import a sound";
+//   options.filter.types = {"wav"};
+//   if (auto path = seekpane::OpenFile(options)) Import(*path);
+//
+// Each call needs a QApplication and blocks, dispatching events, until the
+// window has closed. Bad options, and a call while another Seekpane dialogue
+// is open, throw seekpane::Error before any window opens.
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace seekpane {
+
+// Which files the list shows; all empty: all files. Types and patterns combine
+// (a file matching any of them is listed); extensions with either is an Error.
+struct Filter {
+  // Names from the built-in table: wav bmp png gif jpeg pdf zip ogg flac webp
+  // tiff gzip (see KnownTypes).
+  std::vector<std::string> types;
+  // Content patterns: hexadecimal byte pairs from the start of the file, either
+  // letter case, "??" for any byte ("424D" for "BM").
+  std::vector<std::string> patterns;
+  // File name extensions, without the dot.
+  std::vector<std::string> extensions;
+};
+
+// The whole request: values left in SeekpaneState never reach these calls.
+struct Options {
+  // Modal to it, transient for its window and centred over it.
+  QWidget* parent = nullptr;
+  // The caption while no listing is under way; empty: the usual caption.
+  std::string title;
+  // A folder, or a file whose name goes into the name box; relative to the
+  // current folder. Empty: the current folder.
+  std::filesystem::path start;
+  // Save: added when the name lacks it (without the dot).
+  std::string defaultExtension;
+  Filter filter;
+  // Not empty: with an empty start, start where the last choice under this
+  // key was (or the nearest folder above it that still exists), and remember
+  // this one. Kept in QSettings under the program's organisation and
+  // application names; one key serves all three calls. Cancel keeps nothing.
+  std::string rememberAs;
+};
+
+// Bad options, no QApplication, or a call while a Seekpane dialogue is open;
+// the message names the fault.
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The chosen host path, byte for byte; std::nullopt for Cancel, Escape or the
+// window's frame. ChooseFolder gives the folder without a final slash, the
+// root as "/".
+std::optional<std::filesystem::path> OpenFile(const Options& options = {});
+std::optional<std::filesystem::path> SaveFile(const Options& options = {});
+std::optional<std::filesystem::path> ChooseFolder(const Options& options = {});
+
+// The names of the built-in types, in the order the picker's --help lists them.
+std::vector<std::string> KnownTypes();
+// The content patterns of a built-in type (letter case of the name ignored).
+std::vector<std::string> PatternsOf(const std::string& type);  // Error for an unknown name
+
+}  // namespace seekpane

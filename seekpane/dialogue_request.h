@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "seekpane/dialogue.h"
+
+// One call of the facade in the terms of SeekpaneState.
+struct DialogueRequest {
+  int32_t filterKind = 0;
+  std::vector<std::string> filterList;
+  // A dialogue path: a folder ends with a backslash, a file's name goes into
+  // the name box. Empty: the current folder.
+  std::string startPath;
+  std::string defaultExtension;
+};
+
+// Reads the options of a call of this kind (KindOpen, KindSave or
+// KindChooseFolder). Throws seekpane::Error naming the first fault found.
+DialogueRequest RequestOf(int32_t kind, const seekpane::Options& options);
+
+// A host path as the bytes (on Windows the UTF-8) that HostPathOf and
+// DialoguePathOf take and give, and the way back.
+std::string HostTextOf(const std::filesystem::path& path);
+std::filesystem::path PathOfHostText(const std::string& text);
+
+// Whether the dialogue path names a folder; one that does not answer within the
+// file system's bound counts as none.
+bool IsReadableFolder(const std::string& dialoguePath);

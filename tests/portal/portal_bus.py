@@ -1,0 +1,177 @@
+"""A session bus of the tests' own for the portal backend, and a client that
+calls the file chooser on it: each call waits a bounded time, so nothing hangs."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+try:
+    import dbus
+    import dbus.mainloop.glib
+    from gi.repository import GLib
+except ImportError as missing:
+    print(f"FAIL: {missing}; bash scripts/setup.sh installs python3-dbus and python3-gi",
+          file=sys.stderr)
+    sys.exit(1)
+
+BACKEND = "org.freedesktop.impl.portal.desktop.seekpane"
+DESKTOP_PATH = "/org/freedesktop/portal/desktop"
+IMPL_CHOOSER = "org.freedesktop.impl.portal.FileChooser"
+
+dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+
+
+def fail(message):
+    print(f"FAIL: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def need(*tools):
+    for tool in tools:
+        if shutil.which(tool) is None and not os.path.exists(tool):
+            fail(f"{tool} is missing; bash scripts/setup.sh installs it")
+
+
+def path_bytes(text):
+    """A path or name as the portal carries it: bytes ending with a NUL."""
+    raw = text if isinstance(text, bytes) else os.fsencode(text)
+    return dbus.ByteArray(raw + b"\0")
+
+
+def filters(*entries):
+    return dbus.Array([dbus.Struct((name, dbus.Array([dbus.Struct((dbus.UInt32(kind), text))
+                                                      for kind, text in rules],
+                                                     signature="(us)")))
+                       for name, rules in entries], signature="(sa(us))")
+
+
+class PrivateBus:
+    """dbus-daemon --session in a folder of its own, whose services folder may
+    start programs on demand; its output (the services' too) goes to a log."""
+
+    def __init__(self, services=(), environment=None):
+        self.folder = tempfile.mkdtemp(prefix="seekpane-portal-")
+        services_folder = os.path.join(self.folder, "services")
+        os.mkdir(services_folder)
+        for name, text in services:
+            with open(os.path.join(services_folder, name), "w") as out:
+                out.write(text)
+        self.add_service_folder = services_folder
+        config = os.path.join(self.folder, "bus.conf")
+        with open(config, "w") as out:
+            out.write(f"""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={self.folder}</listen>
+  <servicedir>{services_folder}</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+""")
+        self.log_path = os.path.join(self.folder, "bus.log")
+        self.log = open(self.log_path, "w")
+        self.daemon = subprocess.Popen(
+            ["dbus-daemon", f"--config-file={config}", "--nofork", "--print-address=1"],
+            stdout=subprocess.PIPE, stderr=self.log, env=environment, text=True)
+        self.address = self.daemon.stdout.readline().strip()
+        if not self.address:
+            fail("dbus-daemon gave no address")
+        self.connection = dbus.bus.BusConnection(self.address)
+
+    def log_text(self):
+        self.log.flush()
+        with open(self.log_path, errors="replace") as log:
+            return log.read()
+
+    def has_owner(self, name):
+        return bool(self.connection.name_has_owner(name))
+
+    def owner_pid(self, name):
+        bus = self.connection.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
+        return int(bus.GetConnectionUnixProcessID(name, dbus_interface="org.freedesktop.DBus"))
+
+    def set_activation_environment(self, values):
+        bus = self.connection.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
+        bus.UpdateActivationEnvironment(dbus.Dictionary(values, signature="ss"),
+                                        dbus_interface="org.freedesktop.DBus")
+
+    def close(self):
+        try:
+            self.connection.close()
+        except Exception:
+            pass
+        self.daemon.terminate()
+        try:
+            self.daemon.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.daemon.kill()
+        self.log.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class PendingCall:
+    """A method call whose reply comes later, while the main loop runs."""
+
+    def __init__(self):
+        self.reply = None
+        self.error = None
+
+    @property
+    def done(self):
+        return self.reply is not None or self.error is not None
+
+    def replied(self, *reply):
+        self.reply = reply
+
+    def failed(self, error):
+        self.error = error
+
+
+def run_until(condition, seconds):
+    """Runs the main loop until condition() holds or the time is up."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while not condition() and time.monotonic() < deadline:
+        context.iteration(False)
+        time.sleep(0.01)
+    return condition()
+
+
+def call_backend(bus, method, handle, options, parent="", title="Pick", timeout=60):
+    chooser = bus.connection.get_object(BACKEND, DESKTOP_PATH, introspect=False)
+    pending = PendingCall()
+    chooser.get_dbus_method(method, IMPL_CHOOSER)(
+        dbus.ObjectPath(handle), "test.app", parent, title,
+        dbus.Dictionary(options, signature="sv"),
+        reply_handler=pending.replied, error_handler=pending.failed, timeout=timeout)
+    return pending
+
+
+def close_request(bus, handle):
+    request = bus.connection.get_object(BACKEND, handle, introspect=False)
+    request.Close(dbus_interface="org.freedesktop.impl.portal.Request", timeout=10)
+
+
+def dialogue_children(pid):
+    """The processes that pid started to show a dialogue."""
+    children = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+            with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
+                arguments = cmdline.read().split(b"\0")
+        except (OSError, IndexError, ValueError):
+            continue
+        if parent == pid and b"--dialogue" in arguments:
+            children.append(int(entry))
+    return children

@@ -1,0 +1,211 @@
+"""A program's request through Debian's real xdg-desktop-portal to the
+installed backend, on a bus and an Xvfb of the test's own: the client stays
+connected and listens for the request's Response before it calls, and
+xdotool answers the dialogue as a person would.
+Usage: through_frontend.py BUILD-FOLDER"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from portal_bus import PrivateBus, PendingCall, fail, filters, need, path_bytes, run_until
+
+import dbus
+
+FRONTEND = "/usr/libexec/xdg-desktop-portal"
+DESKTOP = "org.freedesktop.portal.Desktop"
+DESKTOP_PATH = "/org/freedesktop/portal/desktop"
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print(f"FAIL: {message}", file=sys.stderr)
+
+
+def install(build, prefix):
+    subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True,
+                   stdout=subprocess.DEVNULL, timeout=300)
+    service = os.path.join(prefix, "share/dbus-1/services",
+                           "org.freedesktop.impl.portal.desktop.seekpane.service")
+    for wanted in ("libexec/seekpane-portal", "share/xdg-desktop-portal/portals/seekpane.portal"):
+        if not os.path.exists(os.path.join(prefix, wanted)):
+            fail(f"not installed: {wanted}")
+    with open(service) as text:
+        if f"Exec={prefix}/libexec/seekpane-portal\n" not in text.read():
+            fail(f"the service file does not start the installed backend: {service}")
+
+
+def start_x_server(folder):
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                               "1024x768x24", "-nolisten", "tcp"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=open(f"{folder}/xvfb.log", "w"))
+    os.close(write_end)
+    with os.fdopen(read_end) as display:
+        number = display.readline().strip()
+    if not number:
+        fail("Xvfb gave no display number")
+    return server, f":{number}"
+
+
+def make_home(home):
+    os.makedirs(f"{home}/music")
+    os.makedirs(f"{home}/notes")
+    with open(f"{home}/alpha.txt", "w") as out:
+        out.write("hello\n")
+    with open(f"{home}/sound.dat", "wb") as out:
+        out.write(b"RIFF\x38\x00\x00\x00WAVEfmt \x10\x00\x00\x00" + bytes(40))
+    with open(f"{home}/picture.wav", "wb") as out:
+        out.write(b"BM\x40\x00\x00\x00" + bytes(58))
+    with open(f"{home}/music/tune.dat", "wb") as out:
+        out.write(b"fLaC" + bytes(40))
+
+
+class Client:
+    """A program that calls the frontend and waits for its request's Response."""
+
+    def __init__(self, bus):
+        self.connection = bus.connection
+        self.sender = self.connection.get_unique_name()[1:].replace(".", "_")
+        self.chooser = self.connection.get_object(DESKTOP, DESKTOP_PATH, introspect=False)
+        self.count = 0
+
+    def call(self, method, title, options):
+        self.count += 1
+        token = f"seekpane{self.count}"
+        path = f"{DESKTOP_PATH}/request/{self.sender}/{token}"
+        answer = {}
+        match = self.connection.add_signal_receiver(
+            lambda response, results: answer.update(response=int(response), results=results),
+            signal_name="Response", dbus_interface="org.freedesktop.portal.Request", path=path)
+        options = dict(options, handle_token=token)
+        pending = PendingCall()
+        self.chooser.get_dbus_method(method, "org.freedesktop.portal.FileChooser")(
+            "", title, dbus.Dictionary(options, signature="sv"),
+            reply_handler=pending.replied, error_handler=pending.failed, timeout=30)
+        if not run_until(lambda: pending.done, 30) or pending.error is not None:
+            fail(f"{method}: the frontend did not take the call: {pending.error}")
+        check(str(pending.reply[0]) == path, f"the frontend's request is {pending.reply[0]}")
+        return answer, match
+
+
+def xdotool(*arguments):
+    return subprocess.run(["xdotool", *arguments], capture_output=True, text=True,
+                          timeout=25).stdout.strip()
+
+
+def answer_window(title, keys):
+    """Waits for the window titled title to show it steadily, then types keys."""
+    pattern = "^" + re.escape(title) + "$"
+    window = xdotool("search", "--sync", "--onlyvisible", "--name", pattern).split("\n")[0]
+    if not window:
+        shown = [xdotool("getwindowname", each) for each in
+                 xdotool("search", "--onlyvisible", "--name", ".").split("\n") if each]
+        print(f"windows shown: {shown}", file=sys.stderr)
+        return False
+    steady = 0
+    for _ in range(300):
+        steady = steady + 1 if xdotool("getwindowname", window) == title else 0
+        if steady >= 10:
+            break
+        time.sleep(0.03)
+    xdotool("windowfocus", "--sync", window)
+    for key in keys:
+        if key.startswith("key:"):
+            xdotool("key", "--delay", "40", key[4:])
+        else:
+            xdotool("type", "--delay", "40", key)
+    return True
+
+
+def uri(path):
+    unreserved = b"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/-._~"
+    return "file://" + "".join(chr(b) if b in unreserved else f"%{b:02X}"
+                               for b in os.fsencode(path))
+
+
+def ask(client, method, title, options, keys, expected_response, expected_uris=None,
+        expected_filter=None):
+    answer, match = client.call(method, title, options)
+    check(answer_window(title, keys), f"{title}: no window titled so")
+    check(run_until(lambda: "response" in answer, 30), f"{title}: no Response within 30 s")
+    match.remove()
+    if "response" not in answer:
+        return
+    check(answer["response"] == expected_response,
+          f"{title}: response {answer['response']}, not {expected_response}")
+    results = answer["results"]
+    if expected_uris is not None:
+        got = [str(each) for each in results.get("uris", [])]
+        check(got == expected_uris, f"{title}: uris {got}, not {expected_uris}")
+    if expected_filter is not None:
+        got = results.get("current_filter")
+        check(got is not None and str(got[0]) == expected_filter,
+              f"{title}: current_filter {got}")
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    need("dbus-daemon", "Xvfb", "xdotool", FRONTEND)
+    work = tempfile.mkdtemp(prefix="seekpane-frontend-")
+    prefix, home = f"{work}/prefix", f"{work}/home"
+    install(build, prefix)
+    make_home(home)
+    os.makedirs(f"{work}/runtime", mode=0o700)
+    x_server, display = start_x_server(work)
+    os.environ["DISPLAY"] = display
+    environment = {
+        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+        "HOME": home, "XDG_RUNTIME_DIR": f"{work}/runtime", "XDG_CONFIG_HOME": f"{home}/.config",
+        "DISPLAY": display, "XDG_CURRENT_DESKTOP": "seekpane",
+        "XDG_DESKTOP_PORTAL_DIR": f"{prefix}/share/xdg-desktop-portal/portals",
+    }
+    service = f"{prefix}/share/dbus-1/services/org.freedesktop.impl.portal.desktop.seekpane.service"
+    with open(service) as text:
+        services = [(os.path.basename(service), text.read())]
+    bus = PrivateBus(services=services, environment=environment)
+    frontend = subprocess.Popen([FRONTEND, "--replace"], env=dict(
+        environment, DBUS_SESSION_BUS_ADDRESS=bus.address), stdout=bus.log, stderr=bus.log)
+    try:
+        if not run_until(lambda: bus.has_owner(DESKTOP), 30):
+            fail("the frontend never owned its name: " + bus.log_text())
+        client = Client(bus)
+        ask(client, "OpenFile", "Pick a picture",
+            {"filters": filters(("Bitmaps", [(1, "image/bmp")]), ("All", [(0, "*")])),
+             "accept_label": "_Use"},
+            ["p", "key:Return"], 0, [uri(f"{home}/picture.wav")], "Bitmaps")
+        ask(client, "SaveFile", "Save notes",
+            {"current_file": path_bytes(os.fsencode(home) + b"/new caf\xe9.txt")},
+            ["key:Return"], 0, [uri(os.fsencode(home) + b"/new caf\xe9.txt")])
+        ask(client, "OpenFile", "Pick a folder", {"directory": True}, ["key:Escape"], 1)
+        ask(client, "SaveFiles", "Save both",
+            {"current_folder": path_bytes(f"{home}/music"),
+             "files": dbus.Array([path_bytes("a.txt"), path_bytes("b c.txt")], signature="ay")},
+            ["key:Return"], 0, [uri(f"{home}/music/a.txt"), uri(f"{home}/music/b c.txt")])
+        # The frontend forwards no start folder for OpenFile: the last choice's serves.
+        ask(client, "OpenFile", "Pick a tune", {}, ["t", "key:Return"], 0,
+            [uri(f"{home}/music/tune.dat")])
+    finally:
+        frontend.terminate()
+        try:
+            frontend.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            frontend.kill()
+        log = bus.log_text()
+        bus.close()
+        x_server.terminate()
+        x_server.wait(timeout=10)
+        subprocess.run(["rm", "-rf", work], timeout=60)
+    if failures:
+        print("frontend's and backend's output:\n" + log, file=sys.stderr)
+        fail(f"{len(failures)} checks failed")
+    print("through the real frontend: all checks passed")
+
+
+main()

@@ -1,0 +1,513 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QSettings>
+#include <QTest>
+#include <QWindow>
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "platform/form/qt/qt_text.h"
+#include "seekpane/content_types.h"
+#include "seekpane/dialogue.h"
+#include "seekpane/form.h"
+#include "seekpane/seekpane.h"
+#include "tests/fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Call = std::optional<fs::path> (*)(const seekpane::Options&);
+
+struct Kind {
+  const char* name;
+  Call call;
+  int seedKind;  // as OpenSeekpane takes it
+};
+
+const Kind Kinds[] = {
+    {"OpenFile", seekpane::OpenFile, 0},
+    {"SaveFile", seekpane::SaveFile, 1},
+    {"ChooseFolder", seekpane::ChooseFolder, 2},
+};
+
+// What a caller of the seed's interface might have left in the state: every
+// field differs from a fresh record's.
+SeekpaneRecord LeftByACaller() {
+  SeekpaneRecord record;
+  record.FilterKind = 1;
+  record.FilterList = {"txt"};
+  record.OpenPath = "C:\\nowhere\\a.txt";
+  record.SavePath = "C:\\nowhere\\b.txt";
+  record.FolderPath = "C:\\nowhere\\";
+  record.DefaultExtension = "txt";
+  record.FocusTarget = 1;
+  record.LastFolderName = "music";
+  record.Selection = "C:\\nowhere\\c.txt";
+  return record;
+}
+
+void ExpectStateIs(const SeekpaneRecord& expected) {
+  EXPECT_EQ(SeekpaneState.FilterKind, expected.FilterKind);
+  EXPECT_EQ(SeekpaneState.FilterList, expected.FilterList);
+  EXPECT_EQ(SeekpaneState.OpenPath, expected.OpenPath);
+  EXPECT_EQ(SeekpaneState.SavePath, expected.SavePath);
+  EXPECT_EQ(SeekpaneState.FolderPath, expected.FolderPath);
+  EXPECT_EQ(SeekpaneState.DefaultExtension, expected.DefaultExtension);
+  EXPECT_EQ(SeekpaneState.FocusTarget, expected.FocusTarget);
+  EXPECT_EQ(SeekpaneState.LastFolderName, expected.LastFolderName);
+  EXPECT_EQ(SeekpaneState.Selection, expected.Selection);
+}
+
+// Runs call and calls body once its dialogue waits for the user; a dialogue
+// that body leaves open is cancelled, one that hangs is closed by a watchdog.
+std::optional<fs::path> RunFacade(Call call, const seekpane::Options& options,
+                                  const std::function<void()>& body) {
+  bool finished = false;
+  WhenDialogueWaits([&] {
+    body();
+    finished = true;
+    if (Seekpane != nullptr) Button("dlgCANCEL")->click();
+  });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] {
+    ADD_FAILURE() << "the dialogue did not close";
+    if (Seekpane != nullptr) CloseForm(Seekpane);
+  });
+  watchdog.start(60000);
+  std::optional<fs::path> result = call(options);
+  EXPECT_TRUE(finished) << "the dialogue closed before the test's actions ran";
+  return result;
+}
+
+void TypeName(const std::string& name) {
+  QTest::keyClick(NameBox(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(NameBox(), ToQt(name));
+}
+
+void PressEnter() { QTest::keyClick(NameBox(), Qt::Key_Return); }
+
+bool SomeSeekpaneWindowExists() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == "Seekpane") return true;
+  }
+  return false;
+}
+
+std::string MessageOf(Call call, const seekpane::Options& options) {
+  try {
+    call(options);
+  } catch (const seekpane::Error& error) {
+    return error.what();
+  }
+  return "(no error)";
+}
+
+class FacadeTest : public DialogueTest {
+ protected:
+  void SetUp() override {
+    DialogueTest::SetUp();
+    folder_.MakeFolder("music");
+    folder_.WriteFile("song.wav", WaveBytes());
+    folder_.WriteFile("picture.bmp", BitmapBytes());
+    folder_.WriteFile("notes.txt", "plain text, long enough to be read");
+    folder_.WriteFile("image.png", "\x89PNG\r\n\x1a\n and the rest of a picture");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(settings_.Host()));
+    QCoreApplication::setOrganizationName("Seekpane Tests");
+    QCoreApplication::setApplicationName("test_dialogue");
+    SeekpaneState = LeftByACaller();
+  }
+  fs::path In(const std::string& name) const { return fs::path(folder_.Host()) / name; }
+  TempFolder settings_;
+};
+
+using Names = std::vector<std::string>;
+
+seekpane::Filter FilterOf(const Names& types, const Names& patterns, const Names& extensions) {
+  seekpane::Filter filter;
+  filter.types = types;
+  filter.patterns = patterns;
+  filter.extensions = extensions;
+  return filter;
+}
+
+seekpane::Options Filtered(const Names& types, const Names& patterns, const Names& extensions) {
+  seekpane::Options options;
+  options.filter = FilterOf(types, patterns, extensions);
+  return options;
+}
+
+struct Refusal {
+  const char* what;
+  int kind;  // index into Kinds
+  seekpane::Options options;
+  const char* message;
+};
+
+TEST_F(FacadeTest, BadOptionsAreRefusedBeforeAnyWindowOpensWithTheirFault) {
+  seekpane::Options backslash;
+  backslash.start = In("a\\b");
+  seekpane::Options badExtension;
+  badExtension.defaultExtension = "wav/x";
+  const std::vector<Refusal> refusals = {
+      {"odd length", 0, Filtered({}, {"424"}, {}),
+       "filter: pattern '424' has an odd length (3 characters)"},
+      {"not hex", 0, Filtered({}, {"42ZZ"}, {}),
+       "filter: pattern '42ZZ' holds 'ZZ', which is neither two hexadecimal digits nor ??"},
+      {"half a wildcard", 1, Filtered({}, {"4??D"}, {}),
+       "filter: pattern '4??D' holds '4?', which is neither two hexadecimal digits nor ??"},
+      {"empty pattern", 0, Filtered({}, {""}, {}), "filter: pattern '' is empty"},
+      {"unknown type", 2, Filtered({"mp3"}, {}, {}),
+       "filter: unknown type 'mp3'; known types: wav, bmp, png, gif, jpeg, pdf, zip, ogg, flac, "
+       "webp, tiff, gzip"},
+      {"extensions with types", 0, Filtered({"wav"}, {}, {"wav"}),
+       "filter: extensions cannot be combined with types or patterns"},
+      {"extensions with patterns", 1, Filtered({}, {"424D"}, {"bmp"}),
+       "filter: extensions cannot be combined with types or patterns"},
+      {"empty extension", 0, Filtered({}, {}, {"wav", ""}), "filter: an extension is empty"},
+      {"backslash in start", 0, backslash,
+       "cannot be shown in the dialogue: a name in it holds a backslash"},
+      {"separator in default extension", 1, badExtension,
+       "defaultExtension 'wav/x' holds a path separator"},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.what);
+    const std::string message = MessageOf(Kinds[refusal.kind].call, refusal.options);
+    EXPECT_NE(message.find(refusal.message), std::string::npos) << message;
+    Settle();
+    EXPECT_FALSE(SomeSeekpaneWindowExists());
+    ExpectStateIs(LeftByACaller());
+  }
+}
+
+// A call from a timer while a dialogue is open, opened by the facade or by
+// OpenSeekpane, is refused, and the open dialogue goes on to its choice.
+TEST_F(FacadeTest, ACallWhileADialogueIsOpenIsRefusedAndTheOpenOneGoesOn) {
+  const auto refuseEachAndChoose = [&] {
+    const std::string pathBox = FromQt(PathBox()->text());
+    for (const Kind& inner : Kinds) {
+      SCOPED_TRACE(inner.name);
+      EXPECT_EQ(MessageOf(inner.call, {}),
+                std::string("seekpane::") + inner.name +
+                    " was called while another Seekpane dialogue is open; it opens none over it");
+    }
+    ASSERT_NE(FormWindow(), nullptr);
+    EXPECT_EQ(FromQt(PathBox()->text()), pathBox);
+    TypeName("song.wav");
+    PressEnter();
+  };
+  seekpane::Options options;
+  options.start = folder_.Host() + "/";
+  EXPECT_EQ(RunFacade(seekpane::OpenFile, options, refuseEachAndChoose), In("song.wav"));
+  ExpectStateIs(LeftByACaller());
+
+  SeekpaneState = SeekpaneRecord{};
+  SeekpaneState.OpenPath = folder_.Dialogue();
+  EXPECT_TRUE(RunDialogue(0, refuseEachAndChoose));
+  EXPECT_EQ(SeekpaneState.OpenPath, folder_.Dialogue() + "song.wav");
+}
+
+struct Choice {
+  int kind;
+  std::string start;  // beside the fixture's files; "/" the root
+  std::string typed;  // empty: the name box as the start left it
+  std::string defaultExtension;
+  std::string chosen;  // beside the fixture's files; "/" the root
+};
+
+// Host paths go in and come out byte for byte, a name that is not UTF-8
+// included; a folder comes without its final slash.
+TEST_F(FacadeTest, AChoiceComesBackAsItsHostPath) {
+  folder_.MakeFolder("d\xfe");
+  folder_.WriteFile("d\xfe/in.wav", WaveBytes());
+  folder_.WriteFile("b\xff.wav", WaveBytes());
+  const std::vector<Choice> choices = {
+      {0, "song.wav", "", "", "song.wav"},
+      {0, "", "song.wav", "", "song.wav"},
+      {0, "b\xff.wav", "", "", "b\xff.wav"},
+      {0, "d\xfe", "in.wav", "", "d\xfe/in.wav"},
+      {0, "music/../song.wav", "", "", "song.wav"},
+      {1, "", "new", "wav", "new.wav"},
+      {1, "", "new.WAV", "wav", "new.WAV"},
+      {1, "", "new", ".wav", "new.wav"},
+      {1, "n\xff", "", "", "n\xff"},
+      {2, "music", "", "", "music"},
+      {2, "d\xfe/", "", "", "d\xfe"},
+      {2, "/", "", "", "/"},
+  };
+  for (const Choice& choice : choices) {
+    SCOPED_TRACE(std::string(Kinds[choice.kind].name) + " " + choice.start + " " + choice.typed);
+    seekpane::Options options;
+    options.start = choice.start == "/" ? fs::path("/") : In(choice.start);
+    options.defaultExtension = choice.defaultExtension;
+    const auto chosen = RunFacade(Kinds[choice.kind].call, options, [&] {
+      if (!choice.typed.empty()) TypeName(choice.typed);
+      PressEnter();
+    });
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->native(), choice.chosen == "/" ? "/" : In(choice.chosen).native());
+    ExpectStateIs(LeftByACaller());
+  }
+}
+
+TEST_F(FacadeTest, ARelativeStartIsTakenFromTheCurrentFolder) {
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder_.Host());
+  seekpane::Options options;
+  options.start = "music/../song.wav";
+  EXPECT_EQ(RunFacade(seekpane::OpenFile, options, PressEnter), In("song.wav"));
+  options.start.clear();
+  EXPECT_EQ(RunFacade(seekpane::OpenFile, options,
+                      [] {
+                        TypeName("song.wav");
+                        PressEnter();
+                      }),
+            In("song.wav"));
+  fs::current_path(previous);
+}
+
+struct Ending {
+  const char* name;
+  void (*act)();
+};
+
+const Ending CancelEndings[] = {
+    {"Cancel", [] { QTest::mouseClick(Button("dlgCANCEL"), Qt::LeftButton); }},
+    {"Escape", [] { QTest::keyClick(NameBox(), Qt::Key_Escape); }},
+    {"window frame", [] { FormWindow()->close(); }},
+};
+
+TEST_F(FacadeTest, EveryWayOfCancellingGivesNothingAndLeavesTheStateAsItWas) {
+  for (const Kind& kind : Kinds) {
+    for (const Ending& ending : CancelEndings) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + ending.name);
+      seekpane::Options options;
+      options.start = In("song.wav");
+      EXPECT_EQ(RunFacade(kind.call, options, ending.act), std::nullopt);
+      ExpectStateIs(LeftByACaller());
+    }
+  }
+}
+
+// The state a caller left (a filter, a default extension, a folder to
+// re-select, the focus target) plays no part in a call.
+TEST_F(FacadeTest, WhatACallerLeftInTheStateNeverLeaksIntoACall) {
+  folder_.MakeFolder("music/amber");
+  folder_.MakeFolder("music/musicals");
+  seekpane::Options options;
+  options.start = folder_.Host();
+  RunFacade(seekpane::OpenFile, options, [&] {
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{" <music>", "image.png", "notes.txt",
+                                                     "picture.bmp", "song.wav"}));
+    EXPECT_EQ(CurrentRow(), -1);
+    EXPECT_EQ(FocusedName(), "dlgFileName");
+    // A folder left by going up is re-selected; the caller's one is not.
+    PasteIntoPathBox(folder_.Dialogue() + "music\\");
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{" <amber>", " <musicals>"}));
+    EXPECT_NE(CurrentText(), " <musicals>");
+  });
+  const auto saved = RunFacade(seekpane::SaveFile, options, [] {
+    TypeName("plain");
+    PressEnter();
+  });
+  EXPECT_EQ(saved, In("plain"));
+}
+
+struct Listed {
+  seekpane::Filter filter;
+  std::vector<std::string> items;
+};
+
+TEST_F(FacadeTest, TheFilterListsTheFilesItNames) {
+  const std::vector<Listed> cases = {
+      {FilterOf({}, {}, {}), {" <music>", "image.png", "notes.txt", "picture.bmp", "song.wav"}},
+      {FilterOf({"wav"}, {}, {}), {" <music>", "song.wav"}},
+      {FilterOf({"WAV", "png"}, {}, {}), {" <music>", "image.png", "song.wav"}},
+      {FilterOf({"wav"}, {"424d"}, {}), {" <music>", "picture.bmp", "song.wav"}},
+      {FilterOf({}, {"89??4E47"}, {}), {" <music>", "image.png"}},
+      {FilterOf({}, {}, {"txt", ".bmp"}), {" <music>", "notes.txt", "picture.bmp"}},
+  };
+  for (const Listed& listed : cases) {
+    seekpane::Options options;
+    options.start = folder_.Host();
+    options.filter = listed.filter;
+    RunFacade(seekpane::OpenFile, options, [&] { EXPECT_EQ(ListTexts(), listed.items); });
+  }
+}
+
+TEST_F(FacadeTest, ATitleIsTheCaptionWhileNoListingIsUnderWay) {
+  const char* ownCaptions[] = {"Open...", "Save...", "Choose Folder..."};
+  for (const Kind& kind : Kinds) {
+    for (const std::string title : {"Import a sound", ""}) {
+      SCOPED_TRACE(std::string(kind.name) + " '" + title + "'");
+      const std::string idle = title.empty() ? ownCaptions[kind.seedKind] : title;
+      seekpane::Options options;
+      options.start = folder_.Host() + "/";
+      options.title = title;
+      RunFacade(kind.call, options, [&] {
+        EXPECT_EQ(FromQt(FormWindow()->windowTitle()), idle);
+        std::vector<std::string> captions;
+        QObject::connect(FormWindow(), &QWidget::windowTitleChanged,
+                         [&](const QString& caption) { captions.push_back(FromQt(caption)); });
+        QTest::keyClick(FileList(), Qt::Key_Home);
+        QTest::keyClick(FileList(), Qt::Key_Return);  // into <music>
+        ASSERT_FALSE(captions.empty());
+        EXPECT_EQ(captions.front().rfind("Listing Files: ", 0), 0u) << captions.front();
+        EXPECT_EQ(captions.back(), idle);
+        EXPECT_EQ(FromQt(PathBox()->text()), folder_.Dialogue() + "music\\");
+      });
+    }
+  }
+  SeekpaneState = SeekpaneRecord{};
+  RunDialogue(0, [] { EXPECT_EQ(FromQt(FormWindow()->windowTitle()), "Open..."); });
+}
+
+TEST_F(FacadeTest, WithAParentTheWindowIsTransientForItsWindowAndCentredOverIt) {
+  QWidget mainWindow;
+  mainWindow.setGeometry(60, 40, 700, 500);
+  auto* button = new QPushButton("Open", &mainWindow);
+  mainWindow.show();
+  for (QWidget* parent : {&mainWindow, static_cast<QWidget*>(button)}) {
+    SCOPED_TRACE(parent == button ? "a button in the window" : "the window");
+    seekpane::Options options;
+    options.parent = parent;
+    options.start = folder_.Host();
+    RunFacade(seekpane::OpenFile, options, [&] {
+      QWidget* form = FormWindow();
+      ASSERT_NE(form->windowHandle(), nullptr);
+      EXPECT_EQ(form->windowHandle()->transientParent(), mainWindow.windowHandle());
+      EXPECT_NE(form->windowModality(), Qt::NonModal);
+      const QPoint offset = form->geometry().center() - mainWindow.geometry().center();
+      EXPECT_LE(offset.manhattanLength(), 1) << offset.x() << "," << offset.y();
+    });
+  }
+  // The owner lasts for one call only.
+  seekpane::Options options;
+  options.start = folder_.Host();
+  RunFacade(seekpane::OpenFile, options, [&] {
+    EXPECT_NE(FormWindow()->windowHandle()->transientParent(), mainWindow.windowHandle());
+  });
+}
+
+enum class Act { Accept, Cancel };
+
+struct Step {
+  const char* what;
+  int kind;
+  std::string rememberAs;
+  std::string start;    // beside the fixture's files, "" none
+  std::string pathBox;  // beside the fixture's files, where the dialogue must start
+  std::string typed;    // typed into the name box before Enter
+  Act act;
+};
+
+// One key serves all three calls; Cancel keeps nothing; a given start wins; a
+// remembered folder that is gone gives way to the nearest one above it.
+TEST_F(FacadeTest, RememberAsStartsWhereTheLastChoiceUnderItWas) {
+  folder_.MakeFolder("music/old/older");
+  folder_.WriteFile("music/tune.wav", WaveBytes());
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder_.Host() + "/music");
+  const std::vector<Step> steps = {
+      {"nothing kept yet", 0, "sound", "", "music/", "", Act::Cancel},
+      {"open a file", 0, "sound", "", "music/", "tune.wav", Act::Accept},
+      {"save starts there too", 1, "sound", "", "music/", "", Act::Cancel},
+      {"a start wins", 1, "sound", "fresh.wav", "", "", Act::Accept},
+      {"the save's folder is kept", 2, "sound", "", "", "", Act::Cancel},
+      {"another key", 2, "picture", "", "music/", "", Act::Cancel},
+      {"a chosen folder is itself kept", 2, "sound", "music/old/older", "music/old/older/", "",
+       Act::Accept},
+      {"it serves an open", 0, "sound", "", "music/old/older/", "", Act::Cancel},
+  };
+  const auto dialogueFolder = [&](const std::string& beside) {
+    std::string path = folder_.Dialogue() + beside;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+  };
+  const auto runStep = [&](const Step& step) {
+    SCOPED_TRACE(step.what);
+    seekpane::Options options;
+    options.rememberAs = step.rememberAs;
+    if (!step.start.empty()) options.start = In(step.start);
+    std::string pathBoxSeen;
+    RunFacade(Kinds[step.kind].call, options, [&] {
+      EXPECT_EQ(FromQt(PathBox()->text()), dialogueFolder(step.pathBox));
+      if (step.act == Act::Cancel) return;
+      if (!step.typed.empty()) TypeName(step.typed);
+      PressEnter();
+    });
+  };
+  for (const Step& step : steps) runStep(step);
+  fs::remove_all(In("music/old"));
+  runStep({"a kept folder that is gone", 0, "sound", "", "music/", "", Act::Cancel});
+
+  const QSettings settings("Seekpane Tests", "test_dialogue");
+  bool kept = false;
+  for (const QString& key : settings.allKeys())
+    kept =
+        kept || (key.startsWith("Seekpane/rememberAs/") &&
+                 settings.value(key).toByteArray().toStdString() == In("music/old/older").native());
+  EXPECT_TRUE(kept) << "not in the program's own settings";
+  fs::current_path(previous);
+}
+
+TEST(KnownTypes, AreTheTableOfTypesWithTheirPatterns) {
+  std::vector<std::string> names;
+  for (const ContentType& type : ContentTypes()) {
+    names.emplace_back(type.name);
+    EXPECT_EQ(seekpane::PatternsOf(type.name),
+              std::vector<std::string>(type.patterns.begin(), type.patterns.end()));
+  }
+  EXPECT_EQ(seekpane::KnownTypes(), names);
+  EXPECT_EQ(seekpane::KnownTypes(),
+            (std::vector<std::string>{"wav", "bmp", "png", "gif", "jpeg", "pdf", "zip", "ogg",
+                                      "flac", "webp", "tiff", "gzip"}));
+  EXPECT_EQ(seekpane::PatternsOf("Wav"), std::vector<std::string>{"52494646????????57415645"});
+  for (const char* unknown : {"mp3", "", "wa", "wavx"}) {
+    SCOPED_TRACE(unknown);
+    try {
+      seekpane::PatternsOf(unknown);
+      ADD_FAILURE() << "no error";
+    } catch (const seekpane::Error& error) {
+      EXPECT_NE(std::string(error.what()).find("unknown type '" + std::string(unknown) + "'"),
+                std::string::npos);
+    }
+  }
+}
+
+TEST(KnownTypes, AMimeTypeNamesItsType) {
+  const std::pair<const char*, const char*> mimes[] = {
+      {"audio/x-wav", "wav"},
+      {"audio/wav", "wav"},
+      {"image/bmp", "bmp"},
+      {"image/png", "png"},
+      {"image/gif", "gif"},
+      {"image/jpeg", "jpeg"},
+      {"application/pdf", "pdf"},
+      {"application/zip", "zip"},
+      {"audio/ogg", "ogg"},
+      {"audio/flac", "flac"},
+      {"image/webp", "webp"},
+      {"image/tiff", "tiff"},
+      {"application/gzip", "gzip"},
+      {"IMAGE/PNG", "png"},
+      {"image/jpeg; q=0.5", "jpeg"},
+      {" audio/wav ", "wav"},
+      {"text/plain", ""},
+      {"image/*", ""},
+      {"image/pn", ""},
+      {"image/pngx", ""},
+      {"", ""},
+  };
+  for (const auto& [mime, name] : mimes) {
+    SCOPED_TRACE(mime);
+    EXPECT_EQ(TypeNameOfMime(mime), name);
+    const ContentType* type = ContentTypeOfMime(mime);
+    EXPECT_EQ(type == nullptr ? "" : type->name, std::string(name));
+  }
+}
+
+}  // namespace
