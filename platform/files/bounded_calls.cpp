@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files/pool_threads.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -52,13 +54,6 @@ struct CallPool {
 CallPool& ThePool() {
   static CallPool* const pool = new CallPool;
   return *pool;
-}
-
-// Most calls wait on the kernel, not on a processor.
-int LiveThreadTarget() {
-  static const int target =
-      std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 4, 64);
-  return target;
 }
 
 int ThreadCap() { return LiveThreadTarget() + StalledThreadCap; }
