@@ -4,6 +4,7 @@
 //   seekpane-bench [runs]      (QT_QPA_PLATFORM=offscreen)
 //   seekpane-bench --cold [runs]   as root: each run after dropping the page cache
 //   seekpane-bench --listing ENTRIES KIND RUNS   repeats one listing, for a profiler
+//   seekpane-bench --large [runs]   the openings of a folder of a million entries
 
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "bench/dialogue.h"
 #include "bench/fixtures.h"
 #include "bench/floor.h"
+#include "bench/large.h"
 #include "bench/memory.h"
 #include "bench/opening.h"
 #include "bench/parallel_floor.h"
@@ -321,7 +323,10 @@ int RepeatOpening(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (argc >= 2 && std::strcmp(argv[1], PeakMemoryOption) == 0) return ReportPeakMemory(argc, argv);
+  if (argc >= 2 &&
+      (std::strcmp(argv[1], PeakMemoryOption) == 0 || std::strcmp(argv[1], PeakOpeningOption) == 0))
+    return ReportPeakMemory(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "--large") == 0) return RunLarge(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--listing") == 0) return RepeatListing(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--cold") == 0) return RunCold(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--opening") == 0) return RepeatOpening(argc, argv);

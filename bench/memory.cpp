@@ -5,14 +5,19 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "bench/dialogue.h"
 #include "bench/fixtures.h"
+#include "bench/opening.h"
 
-double PeakMemoryOfListing(const std::string& program, int entries, int filterKind) {
-  const std::string command = "'" + program + "' " + PeakMemoryOption + " " +
-                              std::to_string(entries) + " " + std::to_string(filterKind);
+namespace {
+
+double PeakMemoryOfChild(const std::string& program, const char* option, int entries,
+                         int filterKind) {
+  const std::string command = "'" + program + "' " + option + " " + std::to_string(entries) + " " +
+                              std::to_string(filterKind);
   FILE* child = popen(command.c_str(), "r");
   if (child == nullptr) throw std::runtime_error("cannot start " + command);
   long kilobytes = -1;
@@ -21,15 +26,31 @@ double PeakMemoryOfListing(const std::string& program, int entries, int filterKi
   return static_cast<double>(kilobytes) / 1024.0;
 }
 
+}  // namespace
+
+double PeakMemoryOfListing(const std::string& program, int entries, int filterKind) {
+  return PeakMemoryOfChild(program, PeakMemoryOption, entries, filterKind);
+}
+
+double PeakMemoryOfOpening(const std::string& program, int entries, int filterKind) {
+  return PeakMemoryOfChild(program, PeakOpeningOption, entries, filterKind);
+}
+
 int ReportPeakMemory(int argc, char** argv) {
   if (argc < 4) return 2;
   QApplication application(argc, argv);
   const Fixture fixture = MakeFixture(std::atoi(argv[2]));
-  OpenBenchForm();
-  ListAndPaint(fixture, std::atoi(argv[3]));
+  const int filterKind = std::atoi(argv[3]);
+  const bool opening = std::strcmp(argv[1], PeakOpeningOption) == 0;
+  if (opening) {
+    TimeOpening(fixture, filterKind);
+  } else {
+    OpenBenchForm();
+    ListAndPaint(fixture, filterKind);
+  }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("%ld\n", usage.ru_maxrss);
-  CloseBenchForm();
+  if (!opening) CloseBenchForm();
   return 0;
 }

@@ -3,10 +3,14 @@
 #include <string>
 
 constexpr const char* PeakMemoryOption = "--peak-memory";
+constexpr const char* PeakOpeningOption = "--peak-opening";
 
 // Runs this program again in a child process that lists the folder once and
 // reports its peak resident memory; returns it in megabytes.
 double PeakMemoryOfListing(const std::string& program, int entries, int filterKind);
+
+// The same for the opening, OpenSeekpane(0) on the folder until it waits.
+double PeakMemoryOfOpening(const std::string& program, int entries, int filterKind);
 
 // The child's side: argv holds the option, the entries and the filter kind.
 int ReportPeakMemory(int argc, char** argv);

@@ -22,7 +22,7 @@ COPY = os.path.join(WORK, "tree")
 BUILD = os.path.join(WORK, "build")
 # Present while a fault may be built into the objects: a stopped run leaves it.
 UNCLEAN = os.path.join(WORK, "unclean")
-TEST_TIMEOUT = 60
+TEST_TIMEOUT = 120
 
 # (name, file, exact original text, replacement, what the fault does)
 MUTANTS = [
@@ -128,6 +128,39 @@ MUTANTS = [
      "if (job == nullptr || Nanoseconds(now) < started + BoundNanoseconds) continue;",
      "if (job == nullptr || Nanoseconds(now) < started + 10 * BoundNanoseconds) continue;",
      "a read that does not answer is waited for ten times the bound"),
+    ("call-bound", "platform/files/bounded_calls.cpp",
+     "if (call->state != CallState::Running || now < call->startedAt + CallBound) continue;",
+     "if (call->state != CallState::Running || now < call->startedAt + 10 * CallBound) continue;",
+     "a call into the file system that does not answer is waited for ten times the bound"),
+    ("call-stuck-place-forgotten", "platform/files/bounded_calls.cpp",
+     "      pool.stuckPlaces.insert(call->place);\n", "",
+     "a place that did not answer is asked again, each time for a whole bound"),
+    ("call-stuck-place-alone", "platform/files/bounded_calls.cpp",
+     "return path.size() == stuck.size() || IsSeparator(path[stuck.size()]) ||",
+     "return path.size() == stuck.size() || false ||",
+     "a path beneath a place that does not answer is asked all the same"),
+    ("call-stuck-place-asked", "platform/files/bounded_calls.cpp",
+     "if (IsStuckLocked(pool, call->place) || NoThreadCanTake(pool)) {",
+     "if (NoThreadCanTake(pool)) {",
+     "a call on a place known not to answer starts another thread there"),
+    ("call-thread-cap", "platform/files/bounded_calls.cpp",
+     "int ThreadCap() { return LiveThreadTarget() + StalledThreadCap; }",
+     "int ThreadCap() { return LiveThreadTarget() + 100 * StalledThreadCap; }",
+     "the threads left behind on calls are not capped"),
+    ("lookups-above-not-started", "platform/files/posix/file_system.cpp",
+     "if (folder == nullptr && !AnswersWithin(started.call, SlowLookUp)) StartLookUpsAbove(name);",
+     "if (folder == nullptr && !AnswersWithin(started.call, SlowLookUp)) {}",
+     "falling back from a dead path waits a bound for each folder above it"),
+    ("dead-listing-stays", "seekpane/navigation.cpp",
+     "if (isFolder && !DoesNotAnswer(path)) {", "if (isFolder) {",
+     "a folder whose listing does not answer is stayed at, empty"),
+    ("dead-entry-listed", "seekpane/listing.cpp",
+     "!IsDotEntry(name) && !DoesNotAnswer(entry) && FileIsShown",
+     "!IsDotEntry(name) && FileIsShown",
+     "an entry that did not answer is listed as a file"),
+    ("dead-click-silent", "seekpane/list_and_name.cpp",
+     'if (DoesNotAnswer(folder)) SayNotAnswering(folder + "\\\\", BoxText(dlgPathName));', "",
+     "clicking a folder that does not answer tells the user nothing"),
 ]
 
 

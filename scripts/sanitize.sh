@@ -10,7 +10,7 @@ werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 # The tests whose threads ThreadSanitizer watches: Qt itself is not
 # instrumented, so only those of the file system layer and the listing run.
-tsan_tests=(test_file_system test_listing test_read_ahead test_stalled_mount)
+tsan_tests=(test_file_system test_listing test_read_ahead test_bounded_calls test_stalled_mount)
 
 configure() {
   local folder="$1" sanitize="$2"

@@ -3,6 +3,7 @@
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
 #include "seekpane/listing.h"
+#include "seekpane/not_answering.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/text.h"
 
@@ -105,7 +106,9 @@ void dlgListFiles_Click() {
   if (!IsFolderItem(item)) {
     TakeFileName(index, item);
   } else {
-    SetButtonEnabled(dlgOK, NamesFolder(FolderOfItem(item)));
+    const std::string folder = FolderOfItem(item);
+    SetButtonEnabled(dlgOK, NamesFolder(folder));
+    if (DoesNotAnswer(folder)) SayNotAnswering(folder + "\\", BoxText(dlgPathName));
   }
 }
 

@@ -105,7 +105,7 @@ void ListFolder(const std::string& path) {
     if (dlgListFiles == nullptr) return;
     if (NamesFolder(entry)) {
       if (!IsDotEntry(name)) ListAddItem(dlgListFiles, FolderItemIn(item, name));
-    } else if (!IsDotEntry(name) && FileIsShown(entry, name, byteCount)) {
+    } else if (!IsDotEntry(name) && !DoesNotAnswer(entry) && FileIsShown(entry, name, byteCount)) {
       ListAddItem(dlgListFiles, name);
     }
     ++processed;

@@ -3,6 +3,7 @@
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
 #include "seekpane/listing.h"
+#include "seekpane/not_answering.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/text.h"
 
@@ -55,6 +56,14 @@ void ReselectLastFolder() {
   }
 }
 
+// A path that names no folder, or does not answer, gives way to the nearest
+// folder above that answers.
+void FallBackFrom(const std::string& path) {
+  const std::string parent = NearestExistingParent(path);
+  if (DoesNotAnswer(path)) SayNotAnswering(path, parent);
+  SetBoxText(dlgPathName, parent);
+}
+
 void UpdateOkAfterListing() {
   if (FormDialogueKind(Seekpane) == KindOpen)
     SetButtonEnabled(dlgOK, Exists(BoxText(dlgPathName) + BoxText(dlgFileName)));
@@ -71,12 +80,17 @@ void dlgPathName_Change() {
       if (Seekpane == nullptr) return;
     }
     path = BoxText(dlgPathName);
-    if (NamesFolder(path)) {
+    const bool isFolder = NamesFolder(path);
+    if (isFolder) {
+      LeaveNotAnswering(path);
       ListFolder(path);
       if (Seekpane == nullptr) return;
+    }
+    if (isFolder && !DoesNotAnswer(path)) {
+      SayWhatDoesNotAnswerIn(path);
       if (FormDialogueKind(Seekpane) == KindChooseFolder) ShowFolderNameInNameBox(path);
     } else {
-      SetBoxText(dlgPathName, NearestExistingParent(path));
+      FallBackFrom(path);
     }
     if (Seekpane == nullptr) return;
   } else {

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/files/bounded_calls.h"
 #include "platform/files/read_ahead.h"
 #include "seekpane/form.h"
 #include "seekpane/listing.h"
@@ -184,7 +185,8 @@ class StalledMountTest : public DialogueTest {
   }
   // What answers on the mount and matches the demonstration's patterns.
   static std::vector<std::string> Answering() {
-    std::vector<std::string> names = {" <music>", "picture.bmp", "song.wav"};
+    std::vector<std::string> names = {" <music>", " <shares>", " <untyped>", "picture.bmp",
+                                      "song.wav"};
     for (int index = 0; index < 8; ++index)
       names.push_back("slow-" + std::to_string(index) + ".wav");
     std::sort(names.begin(), names.end());
@@ -243,6 +245,216 @@ TEST_F(StalledMountTest, ListingAgainPilesUpNoThreadsOnTheSameStalledFiles) {
   }
   EXPECT_GT(threads[0], 0) << "the threads stuck on the mount are left behind";
   EXPECT_LE(threads[0], 12);
+}
+
+// The folders beside the stalled files: shares/ holds a dead mount point
+// (nas), a folder that never opens (closed-nas) and one that never lists
+// (mute-nas) beside ones that answer; untyped/ lists without entry types.
+class DeadMountTest : public StalledMountTest {
+ protected:
+  void SetUp() override {
+    StalledMountTest::SetUp();
+    if (IsSkipped()) return;
+    SeekpaneState.OpenPath = Shares();
+  }
+  std::string Shares() const { return DialoguePathOf(mount_.Path() + "/shares/"); }
+  std::string Untyped() const { return DialoguePathOf(mount_.Path() + "/untyped/"); }
+  static std::vector<std::string> SharesListed() {
+    return {" <closed-nas>", " <live>", " <mute-nas>", " <nas>", "picture.bmp", "song.wav"};
+  }
+  static std::string Caption() { return FormWindow()->windowTitle().toStdString(); }
+  static bool SaysNotAnswering(const std::string& place) {
+    return Caption() == "Not answering: " + place;
+  }
+  // Runs one step of the user's and tells how long it took to return.
+  static double Step(const char* what, const std::function<void()>& step) {
+    const auto start = Clock::now();
+    step();
+    const double seconds = SecondsSince(start);
+    std::printf("step '%s': %.2f s\n", what, seconds);
+    return seconds;
+  }
+};
+
+// Back to a working window within this, each step.
+constexpr double StepBound = 3.0;
+
+TEST_F(DeadMountTest, PastingAPathIntoAFolderThatDoesNotAnswerFallsBackToTheFolderAbove) {
+  // Beneath the dead mount point, and folders whose opening or listing never
+  // answer, pasted with their final backslash so that one change event runs.
+  for (const char* pasted : {"nas\\music", "closed-nas\\", "mute-nas\\"}) {
+    StalledMount mount;
+    ASSERT_TRUE(mount.Ready()) << mount.SkipReason();
+    Watchdog watchdog(mount, std::chrono::seconds(60));
+    const std::string shares = DialoguePathOf(mount.Path() + "/shares/");
+    SeekpaneState.OpenPath = shares;
+    double seconds = -1;
+    std::string box, caption;
+    std::vector<std::string> listed;
+    RunDialogue(0, [&] {
+      seconds = Step(pasted, [&] { PasteIntoPathBox(shares + pasted); });
+      box = PathBox()->text().toStdString();
+      caption = Caption();
+      listed = Sorted(ListTexts());
+    });
+    EXPECT_FALSE(watchdog.Fired()) << pasted;
+    EXPECT_LT(seconds, StepBound) << pasted;
+    EXPECT_EQ(box, shares) << pasted;
+    EXPECT_EQ(caption.rfind("Not answering: " + shares, 0), 0u) << pasted << ": " << caption;
+    EXPECT_EQ(listed, SharesListed()) << pasted;
+    mount.Release();
+  }
+}
+
+TEST_F(DeadMountTest, TypingTheDeadFolderIntoThePathBoxFallsBackToTheFolderAbove) {
+  Watchdog watchdog(mount_, std::chrono::seconds(60));
+  double seconds = -1;
+  std::string box;
+  bool saysSo = false;
+  RunDialogue(0, [&] {
+    seconds = Step("type the dead folder's path", [&] { PasteIntoPathBox(Shares() + "nas"); });
+    box = PathBox()->text().toStdString();
+    saysSo = SaysNotAnswering(Shares() + "nas\\");
+  });
+  EXPECT_FALSE(watchdog.Fired());
+  EXPECT_LT(seconds, StepBound);
+  EXPECT_EQ(box, Shares());
+  EXPECT_TRUE(saysSo) << "the caption names the place that does not answer";
+}
+
+TEST_F(DeadMountTest, TheFolderThatHoldsTheDeadFolderListsAtOnce) {
+  Watchdog watchdog(mount_, std::chrono::seconds(60));
+  const auto start = Clock::now();
+  double opened = -1;
+  std::vector<std::string> listed;
+  std::string caption;
+  RunDialogue(0, [&] {
+    opened = SecondsSince(start);
+    listed = Sorted(ListTexts());
+    caption = Caption();
+  });
+  std::printf("step 'open at the folder that holds the dead folder': %.2f s\n", opened);
+  EXPECT_FALSE(watchdog.Fired());
+  EXPECT_LT(opened, StepBound);
+  EXPECT_EQ(listed, SharesListed());
+  EXPECT_EQ(caption, "Open...");
+}
+
+TEST_F(DeadMountTest, AFolderListedWithoutTypesLeavesOutTheEntryThatDoesNotAnswer) {
+  Watchdog watchdog(mount_, std::chrono::seconds(60));
+  SeekpaneState.OpenPath = Untyped();
+  const auto start = Clock::now();
+  double opened = -1;
+  std::vector<std::string> listed;
+  std::string caption;
+  std::vector<std::string> allFiles;
+  RunDialogue(0, [&] {
+    opened = SecondsSince(start);
+    listed = Sorted(ListTexts());
+    caption = Caption();
+    SeekpaneState.FilterKind = 0;
+    ListFolder(Untyped());
+    allFiles = Sorted(ListTexts());
+  });
+  std::printf("step 'open at a folder listed without types': %.2f s\n", opened);
+  EXPECT_FALSE(watchdog.Fired());
+  EXPECT_LT(opened, StepBound);
+  EXPECT_EQ(listed, Sorted({" <music>", "picture.bmp", "song.wav"}));
+  EXPECT_EQ(caption, "Not answering: " + Untyped() + "nas");
+  EXPECT_EQ(allFiles, Sorted({" <music>", "notes.txt", "picture.bmp", "song.wav"}))
+      << "the entry that does not answer is no file either";
+}
+
+TEST_F(DeadMountTest, ClickingTheDeadFolderWaitsOneBoundAndPilesUpNoThreads) {
+  Watchdog watchdog(mount_, std::chrono::seconds(60));
+  std::vector<double> clicks;
+  bool okEnabled = true;
+  std::string caption;
+  int stalled = -1;
+  RunDialogue(0, [&] {
+    for (int click = 0; click < 5; ++click)
+      clicks.push_back(Step("click the dead folder", [] { ClickItem(" <nas>"); }));
+    okEnabled = Button("dlgOK")->isEnabled();
+    caption = Caption();
+    stalled = CountCallThreads().stalled;
+  });
+  EXPECT_FALSE(watchdog.Fired());
+  ASSERT_EQ(clicks.size(), 5u);
+  double all = 0;
+  for (const double seconds : clicks) all += seconds;
+  EXPECT_LT(all, StepBound) << "five clicks on a dead folder wait one bound together";
+  EXPECT_FALSE(okEnabled);
+  EXPECT_EQ(caption, "Not answering: " + Shares() + "nas\\");
+  EXPECT_EQ(stalled, 1);
+}
+
+TEST_F(DeadMountTest, DoubleClickingAFolderThatDoesNotAnswerStaysAtOrFallsBackToAFolderThatDoes) {
+  for (const char* dead : {" <nas>", " <closed-nas>", " <mute-nas>"}) {
+    StalledMount mount;
+    ASSERT_TRUE(mount.Ready()) << mount.SkipReason();
+    Watchdog watchdog(mount, std::chrono::seconds(60));
+    const std::string shares = DialoguePathOf(mount.Path() + "/shares/");
+    SeekpaneState.OpenPath = shares;
+    double seconds = -1;
+    std::string box, caption;
+    std::vector<std::string> listed;
+    RunDialogue(0, [&] {
+      seconds = Step(dead, [&] { DoubleClickItem(dead); });
+      box = PathBox()->text().toStdString();
+      caption = Caption();
+      listed = Sorted(ListTexts());
+    });
+    EXPECT_FALSE(watchdog.Fired()) << dead;
+    EXPECT_LT(seconds, StepBound) << dead;
+    EXPECT_EQ(box, shares) << dead;
+    EXPECT_EQ(listed, SharesListed()) << dead;
+    EXPECT_EQ(caption.rfind("Not answering: " + shares, 0), 0u) << dead << ": " << caption;
+    mount.Release();
+  }
+}
+
+TEST_F(DeadMountTest, OpeningWithItsStartPathOnTheDeadFolderFallsBackToTheFolderAbove) {
+  Watchdog watchdog(mount_, std::chrono::seconds(60));
+  SeekpaneState.OpenPath = Shares() + "nas\\song.wav";
+  const auto start = Clock::now();
+  double opened = -1;
+  std::string box, name;
+  std::vector<std::string> listed;
+  RunDialogue(0, [&] {
+    opened = SecondsSince(start);
+    box = PathBox()->text().toStdString();
+    name = NameBox()->text().toStdString();
+    listed = Sorted(ListTexts());
+  });
+  std::printf("step 'open with the start path on the dead folder': %.2f s\n", opened);
+  EXPECT_FALSE(watchdog.Fired());
+  EXPECT_LT(opened, StepBound);
+  EXPECT_EQ(box, Shares());
+  EXPECT_EQ(name, "song.wav");
+  EXPECT_EQ(listed, SharesListed());
+}
+
+TEST_F(DeadMountTest, AfterTheDeadFolderTheDialogueGoesOnAsIfNothingHappened) {
+  Watchdog watchdog(mount_, std::chrono::seconds(60));
+  double clicked = -1, wentOn = -1;
+  std::string selected, caption;
+  const bool chosen = RunDialogue(0, [&] {
+    clicked = Step("click the dead folder", [] { ClickItem(" <nas>"); });
+    wentOn = Step("type ahead, enter a live folder, accept a file", [&] {
+      QTest::keyClicks(NameBox(), "so");
+      selected = CurrentText();
+      DoubleClickItem(" <live>");
+      caption = Caption();
+      DoubleClickItem("report.wav");
+    });
+  });
+  EXPECT_FALSE(watchdog.Fired());
+  EXPECT_LT(clicked, StepBound);
+  EXPECT_LT(wentOn, StepBound);
+  EXPECT_EQ(selected, "song.wav");
+  EXPECT_EQ(caption, "Open...") << "the caption returns once a folder that answers is listed";
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(SeekpaneState.OpenPath, Shares() + "live\\report.wav");
 }
 
 }  // namespace

@@ -59,6 +59,15 @@ bool Exists(const std::string& path);
 // returned last is read, the listing reads the files after it ahead.
 void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes);
 
+// Whether path, or a folder above it, is a place where a call into the file
+// system is still held past its bound (a stalled mount): every operation
+// there fails at once, as on a path that names nothing, until it answers.
+bool DoesNotAnswer(const std::string& path);
+
+// The first entry of folder, or folder itself, that does not answer now, as a
+// dialogue path; empty text when all of them answer.
+std::string EntryNotAnsweringIn(const std::string& folder);
+
 // The process's current working folder as a dialogue path without its final
 // backslash ('C:' for a root); 'C:' when it cannot be told.
 std::string CurrentFolder();

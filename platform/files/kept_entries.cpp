@@ -6,8 +6,9 @@
 
 namespace {
 
-// Names kept, at most, in bytes; a larger folder is enumerated every time.
-constexpr size_t KeptNameBytes = size_t{16} << 20;
+// Names kept, at most, in bytes: a folder of a million entries still fits; a
+// larger one is enumerated every time.
+constexpr size_t KeptNameBytes = size_t{32} << 20;
 
 // How long an enumeration serves: the passes of one listing and the opening's
 // two listings come well within it.

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/files/kept_heads.h"
+#include "platform/files/pool_threads.h"
 
 namespace {
 
@@ -130,14 +131,7 @@ Pool& ThePool() {
   return *pool;
 }
 
-// One thread per core: the reads of local files spend their time in the
-// kernel, and more threads only contend there. Slow reads add threads.
-int LiveThreadTarget() {
-  static const int target =
-      std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 4, 64);
-  return target;
-}
-
+// Slow reads add threads, up to this.
 int ThreadCap() { return LiveThreadTarget() + StalledThreadCap; }
 
 int LiveThreads(const Pool& pool) { return pool.threads - pool.stalled; }

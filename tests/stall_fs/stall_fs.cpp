@@ -1,7 +1,10 @@
 // A small FUSE file system for the tests: some files answer, some answer each
-// read after 50 ms, and some never answer their open or their read. A request
-// that never answers is kept and left unanswered, so it holds none of the
-// daemon's threads; aborting the connection ends it.
+// read after 50 ms, and some never answer their open or their read. Beside
+// them, shares/ holds folders that never answer their look-up (nas), their
+// opening (closed-nas) or their listing (mute-nas) next to ones that answer,
+// and untyped/ lists its entries without their type, a dead one among them.
+// A request that never answers is kept and left unanswered, so it holds none
+// of the daemon's threads; aborting the connection ends it.
 //
 //   seekpane-stall-fs MOUNT_POINT      (runs in the foreground until unmounted)
 
@@ -20,16 +23,31 @@
 
 namespace {
 
-enum class Kind { Folder, Answers, AnswersSlowly, StallsOpening, StallsReading };
+enum class Kind {
+  Folder,
+  UntypedFolder,  // lists its entries without their type
+  Answers,
+  AnswersSlowly,
+  StallsOpening,
+  StallsReading,
+  // A dead mount point: its name looks up, but its attributes, its opening and
+  // anything beneath it never answer. (Its parent stays free to list: the
+  // kernel holds a folder's lock during a look-up of its entries.)
+  StallsLookUp,
+  StallsFolderOpening,  // a folder that looks up but never opens
+  StallsFolderListing,  // a folder that opens but never lists
+};
 
 struct Entry {
   std::string name;
   Kind kind;
   std::string bytes;
+  size_t parent = 0;  // the index of the folder that holds it; 0 for the root
 };
 
 constexpr fuse_ino_t RootInode = FUSE_ROOT_ID;
 constexpr double CacheSeconds = 1.0;
+constexpr double DeadEntrySeconds = 3600.0;
 
 std::string Padded(std::string head, size_t size = 64) {
   head.resize(size, '\x07');
@@ -41,6 +59,30 @@ std::string Wave() {
 }
 std::string Bitmap() { return Padded("BM\x36\x00\x0c\x00"); }
 std::string Text() { return Padded("Plain notes, neither sound nor picture."); }
+
+// The parent of an entry is given by the index its folder has in the list plus
+// one, so that 0 stays the root.
+size_t Append(std::vector<Entry>& entries, Entry entry) {
+  entries.push_back(std::move(entry));
+  return entries.size();
+}
+
+void AddSharedFolders(std::vector<Entry>& entries) {
+  const size_t shares = Append(entries, {"shares", Kind::Folder, ""});
+  Append(entries, {"nas", Kind::StallsLookUp, "", shares});
+  Append(entries, {"closed-nas", Kind::StallsFolderOpening, "", shares});
+  Append(entries, {"mute-nas", Kind::StallsFolderListing, "", shares});
+  const size_t live = Append(entries, {"live", Kind::Folder, "", shares});
+  Append(entries, {"report.wav", Kind::Answers, Wave(), live});
+  Append(entries, {"song.wav", Kind::Answers, Wave(), shares});
+  Append(entries, {"picture.bmp", Kind::Answers, Bitmap(), shares});
+  const size_t untyped = Append(entries, {"untyped", Kind::UntypedFolder, ""});
+  Append(entries, {"music", Kind::Folder, "", untyped});
+  Append(entries, {"nas", Kind::StallsLookUp, "", untyped});
+  Append(entries, {"song.wav", Kind::Answers, Wave(), untyped});
+  Append(entries, {"notes.txt", Kind::Answers, Text(), untyped});
+  Append(entries, {"picture.bmp", Kind::Answers, Bitmap(), untyped});
+}
 
 std::vector<Entry> MakeEntries() {
   std::vector<Entry> entries = {
@@ -58,6 +100,7 @@ std::vector<Entry> MakeEntries() {
     entries.push_back(
         {"stuck-read-" + std::to_string(index) + ".bmp", Kind::StallsReading, Bitmap()});
   }
+  AddSharedFolders(entries);
   return entries;
 }
 
@@ -72,13 +115,21 @@ const Entry* EntryOf(fuse_ino_t inode) {
   return &Entries()[inode - 2];
 }
 
+bool IsFolder(Kind kind) {
+  return kind == Kind::Folder || kind == Kind::UntypedFolder || kind == Kind::StallsLookUp ||
+         kind == Kind::StallsFolderOpening || kind == Kind::StallsFolderListing;
+}
+
+// The parent field of the entries a folder holds: 0 for the root, else its index plus one.
+size_t ParentKeyOf(fuse_ino_t folder) { return folder == RootInode ? 0 : folder - 1; }
+
 struct stat AttributesOf(fuse_ino_t inode) {
   struct stat info {};
   info.st_ino = inode;
   info.st_mtime = 1000000000;
   info.st_ctime = 1000000000;
   const Entry* entry = EntryOf(inode);
-  if (entry == nullptr || entry->kind == Kind::Folder) {
+  if (entry == nullptr || IsFolder(entry->kind)) {
     info.st_mode = S_IFDIR | 0755;
     info.st_nlink = 2;
   } else {
@@ -98,14 +149,22 @@ void LeaveUnanswered(fuse_req_t request) {
 }
 
 void Lookup(fuse_req_t request, fuse_ino_t parent, const char* name) {
-  if (parent == RootInode) {
+  const Entry* folder = EntryOf(parent);
+  if (folder != nullptr && folder->kind == Kind::StallsLookUp) {
+    LeaveUnanswered(request);
+    return;
+  }
+  if (parent == RootInode || (folder != nullptr && IsFolder(folder->kind))) {
     for (size_t index = 0; index < Entries().size(); ++index) {
-      if (Entries()[index].name != name) continue;
+      const Entry& entry = Entries()[index];
+      if (entry.parent != ParentKeyOf(parent) || entry.name != name) continue;
+      const bool dead = entry.kind == Kind::StallsLookUp;
       fuse_entry_param found{};
       found.ino = index + 2;
       found.attr = AttributesOf(found.ino);
-      found.attr_timeout = CacheSeconds;
-      found.entry_timeout = CacheSeconds;
+      // The attributes of a dead mount point are asked for each time, and never answer.
+      found.attr_timeout = dead ? 0 : CacheSeconds;
+      found.entry_timeout = dead ? DeadEntrySeconds : CacheSeconds;
       fuse_reply_entry(request, &found);
       return;
     }
@@ -114,12 +173,21 @@ void Lookup(fuse_req_t request, fuse_ino_t parent, const char* name) {
 }
 
 void GetAttributes(fuse_req_t request, fuse_ino_t inode, fuse_file_info*) {
+  const Entry* entry = EntryOf(inode);
+  if (entry != nullptr && entry->kind == Kind::StallsLookUp) {
+    LeaveUnanswered(request);
+    return;
+  }
   const struct stat info = AttributesOf(inode);
   fuse_reply_attr(request, &info, CacheSeconds);
 }
 
-void AddEntry(fuse_req_t request, std::string& buffer, const char* name, fuse_ino_t inode) {
-  const struct stat info = AttributesOf(inode);
+// In an untyped folder the entry's mode is left out, which the kernel hands on
+// as an unknown type.
+void AddEntry(fuse_req_t request, std::string& buffer, const char* name, fuse_ino_t inode,
+              bool typed = true) {
+  struct stat info = AttributesOf(inode);
+  if (!typed) info.st_mode = 0;
   const size_t size = fuse_add_direntry(request, nullptr, 0, name, nullptr, 0);
   const size_t at = buffer.size();
   buffer.resize(at + size);
@@ -127,13 +195,29 @@ void AddEntry(fuse_req_t request, std::string& buffer, const char* name, fuse_in
                     static_cast<off_t>(buffer.size()));
 }
 
+void OpenFolder(fuse_req_t request, fuse_ino_t inode, fuse_file_info* file) {
+  const Entry* folder = EntryOf(inode);
+  if (folder != nullptr &&
+      (folder->kind == Kind::StallsFolderOpening || folder->kind == Kind::StallsLookUp)) {
+    LeaveUnanswered(request);
+    return;
+  }
+  fuse_reply_open(request, file);
+}
+
 void ReadFolder(fuse_req_t request, fuse_ino_t inode, size_t size, off_t offset, fuse_file_info*) {
+  const Entry* folder = EntryOf(inode);
+  if (folder != nullptr && folder->kind == Kind::StallsFolderListing) {
+    LeaveUnanswered(request);
+    return;
+  }
+  const bool typed = folder == nullptr || folder->kind != Kind::UntypedFolder;
   std::string buffer;
-  AddEntry(request, buffer, ".", inode);
-  AddEntry(request, buffer, "..", RootInode);
-  if (inode == RootInode) {
-    for (size_t index = 0; index < Entries().size(); ++index)
-      AddEntry(request, buffer, Entries()[index].name.c_str(), index + 2);
+  AddEntry(request, buffer, ".", inode, typed);
+  AddEntry(request, buffer, "..", RootInode, typed);
+  for (size_t index = 0; index < Entries().size(); ++index) {
+    if (Entries()[index].parent == ParentKeyOf(inode))
+      AddEntry(request, buffer, Entries()[index].name.c_str(), index + 2, typed);
   }
   if (static_cast<size_t>(offset) >= buffer.size()) {
     fuse_reply_buf(request, nullptr, 0);
@@ -145,7 +229,7 @@ void ReadFolder(fuse_req_t request, fuse_ino_t inode, size_t size, off_t offset,
 
 void Open(fuse_req_t request, fuse_ino_t inode, fuse_file_info* file) {
   const Entry* entry = EntryOf(inode);
-  if (entry == nullptr || entry->kind == Kind::Folder) {
+  if (entry == nullptr || IsFolder(entry->kind)) {
     fuse_reply_err(request, EISDIR);
     return;
   }
@@ -184,6 +268,7 @@ int main(int argc, char** argv) {
   fuse_lowlevel_ops operations{};
   operations.lookup = Lookup;
   operations.getattr = GetAttributes;
+  operations.opendir = OpenFolder;
   operations.readdir = ReadFolder;
   operations.open = Open;
   operations.read = Read;

@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <memory>
 
 #include "platform/errors.h"
+#include "platform/files/bounded_calls.h"
+#include "platform/files/entries_ahead.h"
 #include "platform/files/folder_listing.h"
 #include "platform/files/kept_entries.h"
 #include "platform/files/path_mapping.h"
@@ -23,6 +26,15 @@ struct RawEntry {
   const char* name = nullptr;
   size_t length = 0;
   unsigned char type = DT_UNKNOWN;
+};
+
+// An open folder, shared with the calls that enumerate it: one left behind on
+// a folder that stopped answering closes it when it returns.
+struct OpenedFolder {
+  DIR* folder = nullptr;
+  ~OpenedFolder() {
+    if (folder != nullptr) closedir(folder);
+  }
 };
 
 // Reads entries of one folder by name, through a descriptor of its own, so
@@ -47,8 +59,9 @@ class FolderReader : public EntryReader {
 
 // The open folder as the host enumerates it: the listing's type of an entry
 // is the enumeration's d_type. The folder's entries come from its kept
-// enumeration when it has not changed since, or else from the host and are
-// gathered for the next listing.
+// enumeration when it has not changed since, or else from the host, read
+// ahead a batch at a time on a bounded call, and are gathered for the next
+// listing.
 class OpenFolder : public FolderEnumeration {
  public:
   bool Next(std::string& name, uint32_t& type) override;
@@ -68,6 +81,8 @@ class OpenFolder : public FolderEnumeration {
   std::shared_ptr<const KeptEntries> kept;
   size_t keptNext = 0;
   EntryRecorder recorder;
+  std::shared_ptr<OpenedFolder> opened;
+  std::unique_ptr<EntriesAhead> entries;
 };
 
 OpenFolder openFolder;
@@ -86,7 +101,8 @@ void CloseListing() {
   openFolder.kept.reset();
   openFolder.keptNext = 0;
   openFolder.recorder.Drop();
-  if (openFolder.folder != nullptr) closedir(openFolder.folder);
+  openFolder.entries.reset();
+  openFolder.opened.reset();
   openFolder.folder = nullptr;
 }
 
@@ -114,19 +130,133 @@ bool IsTooLongForAnyHostPath(const std::string& path) { return path.size() > 3 *
 // Whether a failed stat means only that the path names nothing we can reach.
 bool NamesNothing(int error) {
   return error == ENOENT || error == ENOTDIR || error == ELOOP || error == ENAMETOOLONG ||
-         error == EACCES || error == EINVAL;
+         error == EACCES || error == EINVAL || error == ETIMEDOUT;
+}
+
+// What a look-up on a call of its own found.
+struct LookUp {
+  struct stat info {};
+  bool found = false;
+  bool isLink = false;
+  int error = 0;
+};
+
+// A look-up on a call of its own, started.
+struct StartedLookUp {
+  std::string host;  // without a final slash
+  std::shared_ptr<BoundedCall> call;
+  std::shared_ptr<LookUp> answer;
+  std::chrono::steady_clock::time_point startedAt;
+};
+
+StartedLookUp StartLookUp(std::shared_ptr<OpenedFolder> folder, const std::string& name,
+                          const std::string& place, bool withLink) {
+  StartedLookUp started;
+  started.answer = std::make_shared<LookUp>();
+  started.startedAt = std::chrono::steady_clock::now();
+  started.call = StartBoundedCall(place, [folder, name, withLink, answer = started.answer] {
+    const int at = folder == nullptr ? AT_FDCWD : dirfd(folder->folder);
+    answer->found = fstatat(at, name.c_str(), &answer->info, 0) == 0;
+    answer->error = answer->found ? 0 : errno;
+    struct stat link {};
+    answer->isLink = !answer->found && withLink &&
+                     fstatat(at, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
+                     S_ISLNK(link.st_mode);
+  });
+  return started;
+}
+
+// A look-up that has not answered within this begins the look-ups of the
+// folders above it, so that falling back to the nearest one that answers
+// waits one bound in all.
+constexpr std::chrono::milliseconds SlowLookUp{100};
+
+// The look-ups of the folders above a slow one, each served once, while young.
+std::vector<StartedLookUp> lookUpsAbove;
+
+std::string WithoutFinalSlashes(std::string host) {
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  return host;
+}
+
+void StartLookUpsAbove(const std::string& host) {
+  std::string folder = WithoutFinalSlashes(host);
+  for (;;) {
+    const size_t slash = folder.rfind('/');
+    if (slash == std::string::npos) return;
+    folder.resize(slash == 0 ? 1 : slash);
+    const bool started =
+        std::any_of(lookUpsAbove.begin(), lookUpsAbove.end(),
+                    [&folder](const StartedLookUp& s) { return s.host == folder; });
+    if (!started) {
+      lookUpsAbove.push_back(StartLookUp(nullptr, folder, folder, false));
+      lookUpsAbove.back().host = folder;
+    }
+    if (folder == "/") return;
+  }
+}
+
+// The look-up of host started when one beneath it was slow, when there is one.
+bool TakeLookUpAbove(const std::string& host, StartedLookUp& taken) {
+  const auto now = std::chrono::steady_clock::now();
+  std::erase_if(lookUpsAbove,
+                [now](const StartedLookUp& s) { return now > s.startedAt + 2 * CallBound; });
+  const std::string key = WithoutFinalSlashes(host);
+  const auto found = std::find_if(lookUpsAbove.begin(), lookUpsAbove.end(),
+                                  [&key](const StartedLookUp& s) { return s.host == key; });
+  if (found == lookUpsAbove.end()) return false;
+  taken = std::move(*found);
+  lookUpsAbove.erase(found);
+  return true;
+}
+
+bool Finish(const StartedLookUp& started, LookUp& found) {
+  if (!AwaitBoundedCall(started.call)) {
+    errno = ETIMEDOUT;
+    return false;
+  }
+  found = *started.answer;
+  errno = found.error;
+  return found.found;
+}
+
+// Looks up name in folder (none for a whole host path) within the bound; one
+// that did not answer fails with ETIMEDOUT. withLink also asks whether a name
+// that leads nowhere is a link.
+bool LookUpWithinBound(std::shared_ptr<OpenedFolder> folder, const std::string& name,
+                       const std::string& place, bool withLink, LookUp& found) {
+  StartedLookUp started;
+  if (folder == nullptr && !withLink && TakeLookUpAbove(name, started)) {
+    if (!Finish(started, found)) return false;
+    // Named with a final slash, only a folder is found.
+    if (name.back() == '/' && !S_ISDIR(found.info.st_mode)) {
+      errno = ENOTDIR;
+      return false;
+    }
+    return true;
+  }
+  started = StartLookUp(folder, name, place, withLink);
+  if (folder == nullptr && !AnswersWithin(started.call, SlowLookUp)) StartLookUpsAbove(name);
+  return Finish(started, found);
 }
 
 bool StatPath(const std::string& path, struct stat& info) {
+  LookUp found;
   if (listing.IsLastListedEntry(path)) {
-    return fstatat(dirfd(openFolder.folder), listing.LastName().c_str(), &info, 0) == 0;
+    const bool ok =
+        LookUpWithinBound(openFolder.opened, listing.LastName(),
+                          openFolder.hostFolder + "/" + listing.LastName(), false, found);
+    info = found.info;
+    return ok;
   }
   std::string host;
   if (!MapToHostPath(path, host) || host.empty()) {
     errno = ENOENT;
     return false;
   }
-  return stat(host.c_str(), &info) == 0;
+  const bool ok = LookUpWithinBound(nullptr, host, host, false, found);
+  info = found.info;
+  return ok;
 }
 
 // Whether the last name in path (a final backslash aside) starts with a dot.
@@ -170,17 +300,34 @@ FileIdentity IdentityOf(const struct stat& info) {
   return identity;
 }
 
-bool IdentifyFolder(FileIdentity& identity) {
-  struct stat info {};
-  if (fstat(dirfd(openFolder.folder), &info) != 0) return false;
-  identity = IdentityOf(info);
-  return true;
+// Reads one batch of the folder's entries; at the end it tells the folder's
+// identity then, for the recorder.
+void FillBatch(const std::shared_ptr<OpenedFolder>& opened, EntryBatch& batch) {
+  while (batch.Count() < EntryBatchSize) {
+    errno = 0;
+    const dirent* found = readdir(opened->folder);
+    if (found != nullptr) {
+      batch.Add(found->d_name, std::strlen(found->d_name), found->d_type);
+      continue;
+    }
+    batch.ended = true;
+    batch.error = errno;
+    struct stat info {};
+    batch.identified = batch.error == 0 && fstat(dirfd(opened->folder), &info) == 0;
+    if (batch.identified) batch.folderNow = IdentityOf(info);
+    return;
+  }
 }
 
-void StartEnumeration() {
-  if (!IdentifyFolder(openFolder.identity)) return;
-  openFolder.kept = KeptEntriesOf(openFolder.identity);
-  if (openFolder.kept == nullptr) openFolder.recorder.Start(openFolder.identity);
+// The folder's kept enumeration when it has not changed, else its entries
+// read ahead and gathered for the next listing.
+void StartEnumeration(bool identified) {
+  if (identified) openFolder.kept = KeptEntriesOf(openFolder.identity);
+  if (openFolder.kept != nullptr) return;
+  if (identified) openFolder.recorder.Start(openFolder.identity);
+  openFolder.entries = std::make_unique<EntriesAhead>(
+      openFolder.hostFolder,
+      [opened = openFolder.opened](EntryBatch& batch) { FillBatch(opened, batch); });
 }
 
 // The next entry of the folder; false at its end, with error telling whether
@@ -196,15 +343,15 @@ bool NextRawEntry(RawEntry& entry, int& error) {
     entry = RawEntry{kept.names.data() + start, end - start - 1, kept.types[index]};
     return true;
   }
-  errno = 0;
-  const dirent* found = readdir(openFolder.folder);
-  if (found == nullptr) {
-    error = errno;
-    FileIdentity now;
-    if (error == 0 && IdentifyFolder(now)) openFolder.recorder.Finish(now);
+  if (openFolder.entries == nullptr) return false;
+  EntriesAhead& entries = *openFolder.entries;
+  if (!entries.Next(entry.name, entry.length, entry.type)) {
+    error = entries.Error();
+    const EntryBatch& last = entries.Last();
+    if (error == 0 && entries.Answered() && last.identified)
+      openFolder.recorder.Finish(last.folderNow);
     return false;
   }
-  entry = RawEntry{found->d_name, std::strlen(found->d_name), found->d_type};
   openFolder.recorder.Add(entry.name, entry.length, entry.type);
   return true;
 }
@@ -294,13 +441,25 @@ void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) 
   std::string host;
   if (!MapToHostPath(folder, host)) throw PlatformError("Path not found '" + folder + "'");
   if (host.empty()) host = ".";
-  DIR* opened = opendir(host.c_str());
-  if (opened == nullptr) RaiseSystemError("Cannot list", folder, errno);
-  openFolder.folder = opened;
+  name.clear();
+  // A folder that does not answer its opening lists nothing.
+  auto opening = std::make_shared<OpenedFolder>();
+  auto opened = std::make_shared<LookUp>();
+  if (!CallWithinBound(host, [host, opening, opened] {
+        opening->folder = opendir(host.c_str());
+        opened->error = opening->folder == nullptr ? errno : 0;
+        opened->found =
+            opening->folder != nullptr && fstat(dirfd(opening->folder), &opened->info) == 0;
+      }))
+    return;
+  if (opening->folder == nullptr) RaiseSystemError("Cannot list", folder, opened->error);
+  openFolder.opened = std::move(opening);
+  openFolder.folder = openFolder.opened->folder;
   openFolder.hostFolder = host;
   openFolder.mask = mask;
+  if (opened->found) openFolder.identity = IdentityOf(opened->info);
   listing.Open(folder, openFolder);
-  StartEnumeration();
+  StartEnumeration(opened->found);
   ListNextInto(name);
 }
 
@@ -332,15 +491,16 @@ bool Exists(const std::string& path) {
   if (path.empty() || path.back() == '\\') return false;
   std::string host;
   if (!MapToHostPath(path, host) || host.empty()) return false;
-  struct stat info {};
-  if (stat(host.c_str(), &info) == 0) return !S_ISDIR(info.st_mode);
+  LookUp found;
+  if (LookUpWithinBound(nullptr, host, host, true, found)) return !S_ISDIR(found.info.st_mode);
   if (!NamesNothing(errno)) RaiseSystemError("Cannot examine", path, errno);
   // A dangling symbolic link is still an entry that a save would write through.
-  return lstat(host.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+  return found.isLink;
 }
 
 void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes) {
   const size_t wanted = count > 0 ? static_cast<size_t>(count) : 0;
+  if (DoesNotAnswer(path)) throw PlatformError("No answer reading '" + path + "'");
   HeadResult result;
   if (listing.IsLastListedEntry(path)) {
     result = listing.ReadLast(wanted, bytes);
@@ -354,13 +514,19 @@ void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char
 }
 
 std::string CurrentFolder() {
-  std::string host(4096, '\0');
-  while (getcwd(host.data(), host.size()) == nullptr) {
-    if (errno != ERANGE) return "C:";
-    host.resize(host.size() * 2);
-  }
-  host.resize(std::char_traits<char>::length(host.data()));
-  std::string folder = MapToDialoguePath(host);
+  auto found = std::make_shared<std::string>(4096, '\0');
+  const bool answered = CallWithinBound(std::string(), [found] {
+    while (getcwd(found->data(), found->size()) == nullptr) {
+      if (errno != ERANGE) {
+        found->clear();
+        return;
+      }
+      found->resize(found->size() * 2);
+    }
+    found->resize(std::char_traits<char>::length(found->data()));
+  });
+  if (!answered || found->empty()) return "C:";
+  std::string folder = MapToDialoguePath(*found);
   while (!folder.empty() && folder.back() == '\\') folder.pop_back();
   return folder.empty() ? "C:" : folder;
 }

@@ -1,10 +1,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/files/bounded_calls.h"
 #include "platform/files/file_system.h"
 #include "platform/files/folder_listing.h"
 #include "platform/files/read_ahead.h"
@@ -199,6 +202,57 @@ int32_t DriveAttributes(char letter) {
   if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
   return DialogueBits(attributes) | AttributeFolder;
 }
+
+// Runs a look-up on a call of its own, with drive errors quiet on its thread;
+// false when it did not answer within the bound. place is the dialogue path.
+bool AnswersWithinBound(const std::string& place, std::function<void()> lookUp) {
+  return CallWithinBound(place, [lookUp = std::move(lookUp)] {
+    QuietDriveErrors quiet;
+    lookUp();
+  });
+}
+
+// What a look-up on a call of its own found.
+struct HostAnswer {
+  DWORD attributes = 0;
+  DWORD error = 0;
+  bool found = false;
+};
+
+// HostAttributes within the bound; one that did not answer names nothing.
+bool HostAttributesWithinBound(const std::string& place, const std::wstring& host,
+                               DWORD& attributes, DWORD& error) {
+  auto answer = std::make_shared<HostAnswer>();
+  if (!AnswersWithinBound(place, [host, answer] {
+        answer->found = HostAttributes(host, answer->attributes, answer->error);
+      })) {
+    error = ERROR_FILE_NOT_FOUND;
+    return false;
+  }
+  attributes = answer->attributes;
+  error = answer->error;
+  return answer->found;
+}
+
+// The opening of a search on a call of its own. When the caller has given up
+// on it, whichever of the two comes second closes the search.
+struct OpenedSearch {
+  HANDLE search = INVALID_HANDLE_VALUE;
+  WIN32_FIND_DATAW found{};
+  DWORD error = 0;
+  std::atomic<bool> oneSideDone{false};
+  // On the call's thread, once the search is open: true when the caller had
+  // given up, and the search is closed.
+  bool GivenUp() {
+    if (!oneSideDone.exchange(true)) return false;
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    return true;
+  }
+  // On the caller's thread, after the bound.
+  void GiveUp() {
+    if (oneSideDone.exchange(true) && search != INVALID_HANDLE_VALUE) FindClose(search);
+  }
+};
 
 bool NextEntry() {
   if (openFolder.firstPending) {
@@ -413,14 +467,27 @@ void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) 
   openFolder.folderHost = host;
   openFolder.folderFull = host.substr(4);
   openFolder.mask = mask;
-  const HANDLE search = FindFirstFileExW((host + L"*").c_str(), FindExInfoBasic, &openFolder.found,
-                                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  // A folder that does not answer its opening lists nothing.
+  auto opened = std::make_shared<OpenedSearch>();
+  const bool answered = AnswersWithinBound(folder, [host, opened] {
+    opened->search = FindFirstFileExW((host + L"*").c_str(), FindExInfoBasic, &opened->found,
+                                      FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    opened->error = opened->search == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+    if (opened->GivenUp()) opened->search = INVALID_HANDLE_VALUE;
+  });
+  if (!answered) {
+    opened->GiveUp();
+    return;
+  }
+  const HANDLE search = opened->search;
+  openFolder.found = opened->found;
   if (search == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
+    const DWORD error = opened->error;
     DWORD attributes = 0;
     DWORD ignored = 0;
     // A drive's root holds no "." or "..": when it is empty there is nothing.
-    if (error == ERROR_FILE_NOT_FOUND && HostAttributes(host, attributes, ignored) &&
+    if (error == ERROR_FILE_NOT_FOUND &&
+        HostAttributesWithinBound(folder, host, attributes, ignored) &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
       return;
     RaiseSystemError("Cannot list", folder, error);
@@ -445,17 +512,19 @@ void ListNextInto(std::string& name) {
 int32_t Attributes(const std::string& path) {
   if (listing.IsLastListedEntry(path)) return DialogueBits(listing.LastType());
   if (IsDriveText(path)) {
-    QuietDriveErrors quiet;
-    return DriveAttributes(path[0]);
+    auto bits = std::make_shared<int32_t>(0);
+    const char letter = path[0];
+    if (!AnswersWithinBound(path + "\\", [letter, bits] { *bits = DriveAttributes(letter); }))
+      return 0;
+    return *bits;
   }
   std::wstring host;
   if (!WideHostPathOf(path, host)) return 0;
   const bool namesFolder = host.back() == L'\\';
   DropFinalBackslash(host);
-  QuietDriveErrors quiet;
   DWORD attributes = 0;
   DWORD error = 0;
-  if (!HostAttributes(host, attributes, error)) {
+  if (!HostAttributesWithinBound(path, host, attributes, error)) {
     if (NamesNothing(error)) return 0;
     RaiseSystemError("Cannot examine", path, error);
   }
@@ -468,10 +537,10 @@ bool Exists(const std::string& path) {
   if (listing.IsLastListedEntry(path)) return (listing.LastType() & FILE_ATTRIBUTE_DIRECTORY) == 0;
   std::wstring host;
   if (!WideHostPathOf(path, host) || host.back() == L'\\') return false;
-  QuietDriveErrors quiet;
   DWORD attributes = 0;
   DWORD error = 0;
-  if (HostAttributes(host, attributes, error)) return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  if (HostAttributesWithinBound(path, host, attributes, error))
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   if (!NamesNothing(error)) RaiseSystemError("Cannot examine", path, error);
   return false;
 }
@@ -496,6 +565,7 @@ bool ReadDiskFileStart(const std::wstring& hostPath, unsigned char* into, size_t
 
 void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes) {
   const size_t wanted = count > 0 ? static_cast<size_t>(count) : 0;
+  if (DoesNotAnswer(path)) throw PlatformError("No answer reading '" + path + "'");
   HeadResult result;
   if (listing.IsLastListedEntry(path)) {
     if (!IsReadable(listing.LastType()))
@@ -512,17 +582,21 @@ void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char
 }
 
 std::string CurrentFolder() {
-  std::wstring host(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(host.size()), host.data());
-    if (length == 0) return "C:";
-    if (length < host.size()) {
-      host.resize(length);
-      break;
+  auto found = std::make_shared<std::wstring>(MAX_PATH, L'\0');
+  const bool answered = CallWithinBound(std::string(), [found] {
+    for (;;) {
+      const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(found->size()), found->data());
+      if (length == 0) {
+        found->clear();
+        return;
+      }
+      const bool fits = length < found->size();
+      found->resize(length);
+      if (fits) return;
     }
-    host.resize(length);
-  }
-  std::string folder = DialoguePathOfWideHost(host);
+  });
+  if (!answered || found->empty()) return "C:";
+  std::string folder = DialoguePathOfWideHost(*found);
   while (!folder.empty() && folder.back() == '\\') folder.pop_back();
   return folder.size() >= 2 && folder[1] == ':' ? folder : "C:";
 }

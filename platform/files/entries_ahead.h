@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files/bounded_calls.h"
+#include "platform/files/entry_reader.h"
+
+// A folder's enumeration run ahead of its listing, one batch of entries at a
+// time, each batch a bounded call: a folder whose listing stops answering
+// ends the listing with what it had, within the bound. Host-independent; the
+// host fills the batches and says what an entry's type byte means.
+
+// Entries as the host enumerated them; each name ends with a NUL.
+struct EntryBatch {
+  std::string names;
+  std::vector<uint32_t> starts;
+  std::vector<unsigned char> types;
+  bool ended = false;  // the folder has no more entries
+  int error = 0;       // the host's error that ended it, 0 for none
+  // At the end: the folder's identity then, when the host could tell it.
+  bool identified = false;
+  FileIdentity folderNow;
+  void Clear();
+  void Add(const char* name, size_t length, unsigned char type);
+  size_t Count() const { return starts.size(); }
+};
+
+// How many entries a batch holds at most.
+constexpr size_t EntryBatchSize = 2048;
+
+class EntriesAhead {
+ public:
+  // Fills one batch; run on a thread of the bounded calls, one batch after the
+  // other, so it must own all it uses.
+  using Fill = std::function<void(EntryBatch&)>;
+  // place is the folder's host path: a folder that does not answer is that place.
+  EntriesAhead(std::string place, Fill fill);
+  ~EntriesAhead();
+  EntriesAhead(const EntriesAhead&) = delete;
+  EntriesAhead& operator=(const EntriesAhead&) = delete;
+
+  // The next entry, whose name stays valid until the next call; false at the
+  // end, which error() and answered() tell apart.
+  bool Next(const char*& name, size_t& length, unsigned char& type);
+  int Error() const { return error_; }
+  bool Answered() const { return answered_; }
+  // The folder's identity at the end, when the host told it.
+  const EntryBatch& Last() const { return *current_; }
+
+ private:
+  void StartNext();
+
+  std::string place_;
+  Fill fill_;
+  std::shared_ptr<EntryBatch> current_;
+  size_t next_ = 0;
+  std::shared_ptr<EntryBatch> pending_;
+  std::shared_ptr<BoundedCall> call_;
+  int error_ = 0;
+  bool answered_ = true;
+  bool ended_ = false;
+};

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/files/bounded_calls.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+const double BoundSeconds = std::chrono::duration<double>(CallBound).count();
+
+// Holds every call that passes it until it is opened; shared with the calls,
+// since a call left behind outlives the test that started it.
+struct Gate {
+  std::mutex lock;
+  std::condition_variable opened;
+  bool open = false;
+  std::atomic<int> passed{0};
+  std::atomic<int> entered{0};
+  void Pass() {
+    entered.fetch_add(1);
+    std::unique_lock<std::mutex> hold(lock);
+    opened.wait(hold, [this] { return open; });
+    passed.fetch_add(1);
+  }
+  void Open() {
+    std::lock_guard<std::mutex> hold(lock);
+    open = true;
+    opened.notify_all();
+  }
+};
+
+// Waits, within a bound against hanging, until every thread left behind is back.
+void WaitUntilNoneStalled() {
+  const auto start = Clock::now();
+  while (CountCallThreads().stalled > 0 && SecondsSince(start) < 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+class BoundedCallTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    gate_->Open();
+    WaitUntilNoneStalled();
+  }
+  std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
+};
+
+TEST_F(BoundedCallTest, ACallThatAnswersHandsOverWhatItWrote) {
+  auto result = std::make_shared<int>(0);
+  EXPECT_TRUE(CallWithinBound("/srv/live", [result] { *result = 42; }));
+  EXPECT_EQ(*result, 42);
+  EXPECT_FALSE(PlaceDoesNotAnswer("/srv/live"));
+}
+
+TEST_F(BoundedCallTest, ACallThatNeverAnswersFailsAtItsBoundAndItsPlaceStopsAnswering) {
+  const auto start = Clock::now();
+  EXPECT_FALSE(CallWithinBound("/srv/nas/", [gate = gate_] { gate->Pass(); }));
+  const double waited = SecondsSince(start);
+  EXPECT_GE(waited, BoundSeconds * 0.9);
+  EXPECT_LT(waited, BoundSeconds + 1);
+  EXPECT_EQ(CountCallThreads().stalled, 1);
+  struct Case {
+    const char* place;
+    bool answers;
+  };
+  const Case cases[] = {
+      {"/srv/nas", false},      {"/srv/nas/", false}, {"/srv/nas/music/song.wav", false},
+      {"/srv/nas\\x", false},   {"/srv", true},       {"/srv/nasty", true},
+      {"/srv/other/nas", true}, {"", true},
+  };
+  for (const Case& each : cases)
+    EXPECT_EQ(PlaceDoesNotAnswer(each.place), !each.answers) << each.place;
+}
+
+TEST_F(BoundedCallTest, CallsOnAStuckPlaceFailAtOnceAndPileUpNoThreads) {
+  EXPECT_FALSE(CallWithinBound("/srv/nas", [gate = gate_] { gate->Pass(); }));
+  const int threads = CountCallThreads().running;
+  std::atomic<int> ran{0};
+  const auto start = Clock::now();
+  for (int click = 0; click < 5; ++click)
+    EXPECT_FALSE(CallWithinBound("/srv/nas/music", [&ran] { ran.fetch_add(1); }));
+  EXPECT_LT(SecondsSince(start), BoundSeconds / 4);
+  EXPECT_EQ(ran.load(), 0);
+  EXPECT_EQ(CountCallThreads().stalled, 1);
+  EXPECT_LE(CountCallThreads().running, threads);
+  // Elsewhere the pool still answers.
+  EXPECT_TRUE(CallWithinBound("/srv/live", [] {}));
+}
+
+TEST_F(BoundedCallTest, APlaceAnswersAgainOnceItsCallReturns) {
+  EXPECT_FALSE(CallWithinBound("/srv/nas", [gate = gate_] { gate->Pass(); }));
+  EXPECT_TRUE(PlaceDoesNotAnswer("/srv/nas/music"));
+  gate_->Open();
+  WaitUntilNoneStalled();
+  EXPECT_EQ(gate_->passed.load(), 1);
+  EXPECT_FALSE(PlaceDoesNotAnswer("/srv/nas/music"));
+  auto result = std::make_shared<int>(0);
+  EXPECT_TRUE(CallWithinBound("/srv/nas", [result] { *result = 7; }));
+  EXPECT_EQ(*result, 7);
+}
+
+TEST_F(BoundedCallTest, CallsStartedTogetherWaitOneBoundTogether) {
+  std::vector<std::shared_ptr<BoundedCall>> calls;
+  const auto start = Clock::now();
+  for (int index = 0; index < 6; ++index) {
+    calls.push_back(
+        StartBoundedCall("/srv/nas-" + std::to_string(index), [gate = gate_] { gate->Pass(); }));
+  }
+  auto result = std::make_shared<int>(0);
+  calls.push_back(StartBoundedCall("/srv/live", [result] { *result = 1; }));
+  for (size_t index = 0; index + 1 < calls.size(); ++index)
+    EXPECT_FALSE(AwaitBoundedCall(calls[index])) << index;
+  EXPECT_TRUE(AwaitBoundedCall(calls.back()));
+  EXPECT_EQ(*result, 1);
+  EXPECT_LT(SecondsSince(start), BoundSeconds + 1);
+}
+
+TEST_F(BoundedCallTest, ThreadsLeftBehindStayCappedAndThenCallsFailAtOnce) {
+  const int cap = CallThreadCap();
+  std::vector<std::shared_ptr<BoundedCall>> calls;
+  for (int index = 0; index < cap + 8; ++index) {
+    calls.push_back(
+        StartBoundedCall("/srv/stuck-" + std::to_string(index), [gate = gate_] { gate->Pass(); }));
+  }
+  for (const std::shared_ptr<BoundedCall>& call : calls) EXPECT_FALSE(AwaitBoundedCall(call));
+  EXPECT_LE(CountCallThreads().running, cap);
+  EXPECT_LE(gate_->entered.load(), cap);
+  const auto again = Clock::now();
+  EXPECT_FALSE(CallWithinBound("/srv/elsewhere", [] {}));
+  EXPECT_LT(SecondsSince(again), BoundSeconds / 4);
+  gate_->Open();
+  WaitUntilNoneStalled();
+  EXPECT_TRUE(CallWithinBound("/srv/elsewhere", [] {}));
+}
+
+}  // namespace
