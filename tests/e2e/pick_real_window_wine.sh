@@ -73,7 +73,7 @@ make_fixture() {
 }
 
 # The fixture as the picker names it: Wine's drive Z: is the root folder.
-windows_fixture="Z:$(printf '%s' "$work/fixture" | tr / '\\')"
+windows_fixture="Z:${work//\//\\}\\fixture"
 
 # Starts the picker in the fixture folder; its output, errors and exit status
 # go to files. It runs under timeout, so a hang fails instead of blocking.
@@ -226,10 +226,10 @@ ready_window "Choose Folder..."
 keys Return
 expect "choose a folder" 0 '%s\n' "$windows_fixture\\music"
 
-launch folder --start 'C:\'
+launch folder --start "C:\\"
 ready_window "Choose Folder..."
 keys Return
-expect "choose a drive's root" 0 '%s\n' 'C:\'
+expect "choose a drive's root" 0 '%s\n' "C:\\"
 
 launch open
 ready_window "Open..."
