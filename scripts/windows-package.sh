@@ -13,6 +13,9 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$here/build-windows-qt}")"
 
+packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 unzip)
+bash "$here/scripts/install-missing.sh" "${packages[@]}"
+
 fail() {
   echo "windows-package: $*" >&2
   exit 1
