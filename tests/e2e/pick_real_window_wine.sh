@@ -142,6 +142,9 @@ expect() {
   wait "$picker_job" || true
   picker_job=""
   got=$(cat "$work/status" 2>/dev/null || echo none)
+  # A dialogue left open by a failed run must not stand in for the next
+  # run's window of the same title.
+  [ "$got" = "$status" ] || timeout 30 wineserver -k >/dev/null 2>&1 || true
   if [ "$got" != "$status" ]; then
     echo "FAIL $name: exit status $got, expected $status; stderr: $(cat "$work/err")" >&2
     failures=$((failures + 1))
