@@ -26,6 +26,18 @@ Options:
 Types:
 )";
 
+#ifdef _WIN32
+constexpr const char* Printing = R"(
+Paths are read and printed as UTF-8. A chosen folder is printed without its
+final backslash, except a drive's root (C:\).
+)";
+#else
+constexpr const char* Printing = R"(
+Paths are read and printed as the bytes of their names. A chosen folder is
+printed without its final slash, except the root (/).
+)";
+#endif
+
 constexpr const char* Closing = R"(
 Files are tested on as many first bytes as the longest pattern has characters;
 a shorter file is not listed.
@@ -51,4 +63,4 @@ std::string TypeLines() {
 
 }  // namespace
 
-std::string PickHelpText() { return Usage + TypeLines() + Closing; }
+std::string PickHelpText() { return Usage + TypeLines() + Printing + Closing; }

@@ -10,6 +10,8 @@
 #include "host/pick_paths.h"
 #include "platform/form/startup.h"
 #include "platform/process/apart.h"
+#include "platform/process/console.h"
+#include "seekpane/dialogue_request.h"
 
 namespace {
 
@@ -29,26 +31,44 @@ std::string& StartField(int32_t kind) {
 
 bool IsFolder(const std::string& hostPath) {
   std::error_code error;
-  return std::filesystem::is_directory(hostPath, error);
+  return std::filesystem::is_directory(PathOfHostText(hostPath), error);
 }
 
+#ifdef _WIN32
+constexpr const char* UnshowableStart =
+    "is a network or device path, or holds a character "
+    "that no Windows name holds";
+#else
+constexpr const char* UnshowableStart = "holds a backslash, which the dialogue cannot show";
+#endif
+
 // Fills the start field of the request's kind; false, with the reason, when
-// the start cannot be shown.
-bool SetStartPath(std::string& problem) {
-  if (!Request.hasStart) return true;
+// the start cannot be shown. Throws for text the standard library cannot
+// convert (on Windows an unpaired surrogate).
+bool FillStartPath(std::string& problem) {
   std::error_code error;
-  const std::string current = std::filesystem::current_path(error).string();
-  if (error && std::filesystem::path(Request.start).is_relative()) {
+  const std::string current = HostTextOf(std::filesystem::current_path(error));
+  if (error && PathOfHostText(Request.start).is_relative()) {
     problem = "--start '" + Request.start + "' is relative, but the current folder is gone";
     return false;
   }
-  const std::string start = DialogueStartOf(Request.start, current, IsFolder(Request.start));
-  if (start.empty()) {
-    problem = "--start '" + Request.start + "' holds a backslash, which the dialogue cannot show";
+  // The form first: asking Windows about a network path may wait on the network.
+  if (DialogueStartOf(Request.start, current, false).empty()) {
+    problem = "--start '" + Request.start + "' " + UnshowableStart;
     return false;
   }
-  StartField(Request.kind) = start;
+  StartField(Request.kind) = DialogueStartOf(Request.start, current, IsFolder(Request.start));
   return true;
+}
+
+bool SetStartPath(std::string& problem) {
+  if (!Request.hasStart) return true;
+  try {
+    return FillStartPath(problem);
+  } catch (const std::exception&) {
+    problem = "--start '" + Request.start + "' " + UnshowableStart;
+    return false;
+  }
 }
 
 // Writes the path's bytes as they are, so a name that is not UTF-8 survives.
@@ -82,8 +102,8 @@ int PickInAWindow(int, char** argv) { return RunWindowedProgram(argv[0], Pick, E
 }  // namespace
 
 int main(int argc, char** argv) {
-  const PickArguments arguments =
-      ParsePickArguments(std::vector<std::string>(argv + 1, argv + argc));
+  WriteStandardStreamsAsBytes();
+  const PickArguments arguments = ParsePickArguments(ProgramArguments(argc, argv));
   if (arguments.action == PickAction::Help) {
     std::fputs(PickHelpText().c_str(), stdout);
     return ExitChosen;

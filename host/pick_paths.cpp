@@ -3,17 +3,51 @@
 #include <seekpane/seekpane.h>
 #include <filesystem>
 
+#include "seekpane/dialogue_request.h"
+
+namespace {
+
+constexpr char HostSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+
+bool EndsWithSeparator(const std::string& path) {
+  return !path.empty() && (path.back() == '/' || path.back() == HostSeparator);
+}
+
+// The shortest folder path that keeps its final separator: POSIX's root "/",
+// a Windows drive's root "C:\".
+#ifdef _WIN32
+constexpr size_t RootLength = 3;
+#else
+constexpr size_t RootLength = 1;
+#endif
+
+// A network or device path ("\\server\share", "\\?\C:\"), which the
+// dialogue does not show; the standard library of mingw-w64 would tidy it into
+// a path from the current drive's root, which names another file.
+bool IsNetworkOrDevicePath(const std::string& path) {
+#ifdef _WIN32
+  return path.size() >= 2 && (path[0] == '/' || path[0] == '\\') &&
+         (path[1] == '/' || path[1] == '\\');
+#else
+  (void)path;
+  return false;
+#endif
+}
+
+}  // namespace
+
 std::string DialogueStartOf(const std::string& hostStart, const std::string& currentFolder,
                             bool namesFolder) {
-  std::filesystem::path path(hostStart);
-  if (path.is_relative()) path = std::filesystem::path(currentFolder) / path;
-  std::string absolute = path.lexically_normal().string();
-  if (namesFolder && absolute.back() != '/') absolute += '/';
+  if (IsNetworkOrDevicePath(hostStart)) return {};
+  std::filesystem::path path = PathOfHostText(hostStart);
+  if (path.is_relative()) path = PathOfHostText(currentFolder) / path;
+  std::string absolute = HostTextOf(path.lexically_normal());
+  if (namesFolder && !EndsWithSeparator(absolute)) absolute += HostSeparator;
   return DialoguePathOf(absolute);
 }
 
 std::string PrintedPathOf(const std::string& dialoguePath) {
   std::string host = HostPathOf(dialoguePath);
-  if (host.size() > 1 && host.back() == '/') host.pop_back();
+  if (host.size() > RootLength && host.back() == HostSeparator) host.pop_back();
   return host;
 }

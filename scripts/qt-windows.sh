@@ -54,7 +54,8 @@ configure_options=(
   -DFEATURE_xml=OFF
   -DFEATURE_printsupport=OFF
   -DFEATURE_concurrent=OFF
-  -DFEATURE_testlib=OFF
+  # The dialogue's tests drive it with Qt Test's key and mouse events.
+  -DFEATURE_testlib=ON
   -DFEATURE_icu=OFF
   -DFEATURE_system_zlib=OFF
   -DFEATURE_system_pcre2=OFF
@@ -82,6 +83,7 @@ required_files=(
   lib/libQt6Core.a
   lib/libQt6Gui.a
   lib/libQt6Widgets.a
+  lib/libQt6Test.a
   plugins/platforms/libqoffscreen.a
   plugins/platforms/libqwindows.a
 )
@@ -182,6 +184,12 @@ if $print_only; then
   exit
 fi
 
+# A complete build is moved into place whole, so it is used without waiting.
+if complete "$prefix"; then
+  say "Qt $source_version for Windows taken from the cache"
+  echo "$prefix"
+  exit 0
+fi
 # One build at a time for each cache; a second run waits and then reuses it.
 exec 9>"$cache/qt-windows.lock"
 flock 9

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs the tests on Qt's offscreen platform (the soak
-# among them), then the package check, the Windows tests under Wine, the
+# among them), then the package check, the Windows tests under Wine (without
+# and with Qt), the
 # sanitizer builds and the fuzz targets, each timed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -19,5 +20,8 @@ step "tests" unit_tests
 step "package check" bash "$here/scripts/check-package.sh"
 # The layers that need no Qt, built for Windows and run under Wine.
 step "Windows tests" bash "$here/scripts/windows-test.sh"
+# The whole project for Windows against Qt built from Debian's source (cached),
+# its tests run under Wine.
+step "Windows Qt tests" bash "$here/scripts/windows-qt-test.sh"
 step "sanitizer runs" bash "$here/scripts/sanitize.sh"
 step "fuzz runs" bash "$here/scripts/fuzz.sh"

@@ -8,13 +8,17 @@
 
 namespace {
 
-const char* StartingProgram = "";
+std::string StartingProgram;
 int StartFailureCode = 1;
 // What the toolkit said while starting: shown after a good start, and its first
 // line explains a failed one.
 std::string StartMessages;
 std::string FirstStartMessage;
 
+#ifdef _WIN32
+// Windows always has its desktop to open a window on.
+bool NoDisplayNamed() { return false; }
+#else
 bool IsUnset(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr || *value == '\0';
@@ -24,9 +28,10 @@ bool IsUnset(const char* name) {
 bool NoDisplayNamed() {
   return IsUnset("QT_QPA_PLATFORM") && IsUnset("DISPLAY") && IsUnset("WAYLAND_DISPLAY");
 }
+#endif
 
 [[noreturn]] void FailToStart(const std::string& reason) {
-  std::fprintf(stderr, "%s: cannot open a window: %s\n", StartingProgram, reason.c_str());
+  std::fprintf(stderr, "%s: cannot open a window: %s\n", StartingProgram.c_str(), reason.c_str());
   std::_Exit(StartFailureCode);
 }
 
@@ -38,11 +43,23 @@ void StartMessageHandler(QtMsgType type, const QMessageLogContext&, const QStrin
   StartMessages += message.toStdString() + "\n";
 }
 
-const char* ProgramName(const char* programPath) {
-  const char* name = programPath;
-  for (const char* c = programPath; *c != '\0'; ++c) {
-    if (*c == '/') name = c + 1;
-  }
+#ifdef _WIN32
+constexpr const char* PathSeparators = "/\\";
+#else
+constexpr const char* PathSeparators = "/";
+#endif
+
+// The name messages start with: "seekpane-pick" for "/usr/bin/seekpane-pick"
+// and for "C:\Tools\seekpane-pick.exe" alike.
+std::string ProgramName(const char* programPath) {
+  std::string name = programPath;
+  const size_t separator = name.find_last_of(PathSeparators);
+  if (separator != std::string::npos) name.erase(0, separator + 1);
+#ifdef _WIN32
+  const std::string extension = ".exe";
+  if (QString::fromStdString(name).endsWith(QString::fromStdString(extension), Qt::CaseInsensitive))
+    name.resize(name.size() - extension.size());
+#endif
   return name;
 }
 
@@ -50,7 +67,7 @@ int CallProgramMain(int (*programMain)()) {
   try {
     return programMain();
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s: %s\n", StartingProgram, error.what());
+    std::fprintf(stderr, "%s: %s\n", StartingProgram.c_str(), error.what());
     return StartFailureCode;
   }
 }
