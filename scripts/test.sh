@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs the tests on Qt's offscreen platform (the soak
 # among them), then the package check, the Windows tests under Wine (without
-# and with Qt), the
-# sanitizer builds and the fuzz targets, each timed.
+# and with Qt), the sanitizer builds and the fuzz targets, each timed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 

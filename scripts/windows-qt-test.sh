@@ -18,11 +18,14 @@ werror=OFF
 build="$here/build-windows-qt"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-qt.cmake" -DSEEKPANE_QT_PREFIX="$qt" \
-  -DSEEKPANE_WERROR="$werror" -DSEEKPANE_TESTS=OFF \
+  -DSEEKPANE_WERROR="$werror" \
   -DSEEKPANE_BENCH=OFF -DSEEKPANE_SOAK=OFF -DSEEKPANE_PORTAL=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"${SEEKPANE_JOBS:-$(nproc)}"
 
 . "$here/scripts/wine-prefix.sh"
 start_wine_prefix
 
+# Wine hands WINEQT_ variables to Windows programs without the prefix.
+export WINEQT_QPA_PLATFORM=offscreen
+(cd "$build" && ctest --output-on-failure -j"${SEEKPANE_JOBS:-$(nproc)}" --timeout 300 </dev/null)
 bash "$here/tests/windows/pick_console.sh" "$build/seekpane-pick.exe"

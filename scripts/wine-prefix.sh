@@ -20,5 +20,8 @@ start_wine_prefix() {
   timeout 60 wineserver -w
   ln -s "$WINEPREFIX/no-such-media" "$WINEPREFIX/dosdevices/m:"
   export SEEKPANE_UNREADABLE_DRIVE=M
+  # One server for all the programs run in parallel: each starting its own
+  # at the same moment can leave one of them waiting for ever.
+  wineserver -p
   echo "Wine prefix made in $((SECONDS - started)) s"
 }

@@ -1,33 +1,49 @@
 #include "tests/fixture.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "platform/form/qt/qt_text.h"
+#include "seekpane/dialogue_request.h"
 #include "seekpane/form.h"
 #include "seekpane/seekpane.h"
 
-TempFolder::TempFolder() {
-  char pattern[] = "/tmp/seekpane-test-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  if (made == nullptr) throw std::runtime_error("mkdtemp failed");
-  host_ = made;
+namespace {
+
+constexpr char HostSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+
+// A new folder of a random name in the system's folder for temporary files.
+// The name is short, so that its paths stay within the length the overwrite
+// question shows whole, under Windows' longer temporary folder too.
+std::filesystem::path MadeTemporaryFolder() {
+  std::random_device random;
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path folder = base / ("sp-" + std::to_string(random() % 1000000));
+    if (std::filesystem::create_directory(folder)) return folder;
+  }
+  throw std::runtime_error("no temporary folder could be made");
 }
+
+}  // namespace
+
+TempFolder::TempFolder() : host_(HostTextOf(MadeTemporaryFolder().lexically_normal())) {}
 
 TempFolder::~TempFolder() {
   std::error_code ignored;
-  std::filesystem::permissions(host_, std::filesystem::perms::owner_all,
+  const std::filesystem::path folder = PathOfHostText(host_);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(host_, ignored);
+  std::filesystem::remove_all(folder, ignored);
 }
 
 void DialogueTest::SetUp() {
@@ -37,15 +53,35 @@ void DialogueTest::SetUp() {
 
 void DialogueTest::TearDown() { SeekpaneState = saved_; }
 
-std::string TempFolder::Dialogue() const { return DialoguePathOf(host_ + "/"); }
+std::vector<std::string> DriveItems() {
+#ifdef _WIN32
+  std::vector<std::string> items;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::error_code error;
+    if (std::filesystem::is_directory(std::string(1, letter) + ":\\", error))
+      items.push_back(std::string(" <") + letter + ":>");
+  }
+  return items;
+#else
+  return {" <C:>"};
+#endif
+}
+
+std::string TempFolder::Dialogue() const { return DialoguePathOf(host_ + HostSeparator); }
+
+std::string TempFolder::HostPath(const std::string& name) const {
+  std::string path = host_ + HostSeparator + name;
+  std::replace(path.begin() + host_.size(), path.end(), '/', HostSeparator);
+  return path;
+}
 
 void TempFolder::WriteFile(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(HostPath(name), std::ios::binary);
+  std::ofstream out(PathOfHostText(HostPath(name)), std::ios::binary);
   out << bytes;
 }
 
 void TempFolder::MakeFolder(const std::string& name) const {
-  std::filesystem::create_directories(HostPath(name));
+  std::filesystem::create_directories(PathOfHostText(HostPath(name)));
 }
 
 namespace {
@@ -204,7 +240,7 @@ void QuestionAnswerer::AnswerIfAsked() {
 }
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -22,7 +22,8 @@ class TempFolder {
   const std::string& Host() const { return host_; }
   // The folder as the dialogue names it, with its final backslash.
   std::string Dialogue() const;
-  std::string HostPath(const std::string& name) const { return host_ + "/" + name; }
+  // The host path of a name in the folder; a '/' in it separates folders.
+  std::string HostPath(const std::string& name) const;
   void WriteFile(const std::string& name, const std::string& bytes) const;
   void MakeFolder(const std::string& name) const;
 
@@ -76,6 +77,9 @@ std::string FocusedName();
 void PasteIntoPathBox(const std::string& text);
 // The text with each "{dir}" replaced by folder.
 std::string InFolder(const std::string& text, const std::string& folder);
+// The items of the drive list: on POSIX its one drive C:, on Windows each
+// drive whose root the standard library can read.
+std::vector<std::string> DriveItems();
 // Runs the event loop until nothing is pending.
 void Settle();
 

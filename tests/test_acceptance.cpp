@@ -383,9 +383,12 @@ std::string ItemName(const TempFolder& folder, const std::string& hostName) {
 }
 
 TEST_F(AcceptanceTest, OddNamesComeBackNamingTheVeryEntryChosen) {
-  const std::vector<std::string> names = {"my song.wav", " lead.wav",  ".hidden.wav",
-                                          "Grüße.wav",   "日本語.wav", "\xff\xfe name.wav",
-                                          "a\x80z.wav"};
+  std::vector<std::string> names = {"my song.wav", " lead.wav", ".hidden.wav", "Grüße.wav",
+                                    "日本語.wav"};
+#ifndef _WIN32
+  // Bytes that are no UTF-8, which only a POSIX name holds.
+  names.insert(names.end(), {"\xff\xfe name.wav", "a\x80z.wav"});
+#endif
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     TempFolder folder;
@@ -410,7 +413,7 @@ TEST_F(AcceptanceTest, OddNamesComeBackNamingTheVeryEntryChosen) {
       DoubleClickItem(" <" + item + ".d>");
       PressOk();
     });
-    EXPECT_EQ(HostPathOf(SeekpaneState.FolderPath), folder.HostPath(name + ".d") + "/");
+    EXPECT_EQ(HostPathOf(SeekpaneState.FolderPath), folder.HostPath(name + ".d/"));
   }
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QSettings>
 #include <QTest>
@@ -11,6 +10,7 @@
 #include "platform/form/qt/qt_text.h"
 #include "seekpane/content_types.h"
 #include "seekpane/dialogue.h"
+#include "seekpane/dialogue_request.h"
 #include "seekpane/form.h"
 #include "seekpane/seekpane.h"
 #include "tests/fixture.h"
@@ -120,7 +120,7 @@ class FacadeTest : public DialogueTest {
     QCoreApplication::setApplicationName("test_dialogue");
     SeekpaneState = LeftByACaller();
   }
-  fs::path In(const std::string& name) const { return fs::path(folder_.Host()) / name; }
+  fs::path In(const std::string& name) const { return PathOfHostText(folder_.HostPath(name)); }
   TempFolder settings_;
 };
 
@@ -219,43 +219,53 @@ struct Choice {
 };
 
 // Host paths go in and come out byte for byte, a name that is not UTF-8
-// included; a folder comes without its final slash.
+// included (on POSIX, whose names are bytes); a folder comes without its final
+// separator, except the root.
 TEST_F(FacadeTest, AChoiceComesBackAsItsHostPath) {
+#ifndef _WIN32
   folder_.MakeFolder("d\xfe");
   folder_.WriteFile("d\xfe/in.wav", WaveBytes());
   folder_.WriteFile("b\xff.wav", WaveBytes());
+#endif
+  folder_.MakeFolder("Größe");
+  folder_.WriteFile("Größe/in.wav", WaveBytes());
+  const fs::path root = fs::current_path().root_path();
   const std::vector<Choice> choices = {
       {0, "song.wav", "", "", "song.wav"},
       {0, "", "song.wav", "", "song.wav"},
+#ifndef _WIN32
       {0, "b\xff.wav", "", "", "b\xff.wav"},
       {0, "d\xfe", "in.wav", "", "d\xfe/in.wav"},
+      {1, "n\xff", "", "", "n\xff"},
+      {2, "d\xfe/", "", "", "d\xfe"},
+#endif
+      {0, "Größe", "in.wav", "", "Größe/in.wav"},
       {0, "music/../song.wav", "", "", "song.wav"},
       {1, "", "new", "wav", "new.wav"},
       {1, "", "new.WAV", "wav", "new.WAV"},
       {1, "", "new", ".wav", "new.wav"},
-      {1, "n\xff", "", "", "n\xff"},
       {2, "music", "", "", "music"},
-      {2, "d\xfe/", "", "", "d\xfe"},
+      {2, "Größe/", "", "", "Größe"},
       {2, "/", "", "", "/"},
   };
   for (const Choice& choice : choices) {
     SCOPED_TRACE(std::string(Kinds[choice.kind].name) + " " + choice.start + " " + choice.typed);
     seekpane::Options options;
-    options.start = choice.start == "/" ? fs::path("/") : In(choice.start);
+    options.start = choice.start == "/" ? root : In(choice.start);
     options.defaultExtension = choice.defaultExtension;
     const auto chosen = RunFacade(Kinds[choice.kind].call, options, [&] {
       if (!choice.typed.empty()) TypeName(choice.typed);
       PressEnter();
     });
     ASSERT_TRUE(chosen.has_value());
-    EXPECT_EQ(chosen->native(), choice.chosen == "/" ? "/" : In(choice.chosen).native());
+    EXPECT_EQ(chosen->native(), choice.chosen == "/" ? root.native() : In(choice.chosen).native());
     ExpectStateIs(LeftByACaller());
   }
 }
 
 TEST_F(FacadeTest, ARelativeStartIsTakenFromTheCurrentFolder) {
   const fs::path previous = fs::current_path();
-  fs::current_path(folder_.Host());
+  fs::current_path(In(""));
   seekpane::Options options;
   options.start = "music/../song.wav";
   EXPECT_EQ(RunFacade(seekpane::OpenFile, options, PressEnter), In("song.wav"));
@@ -410,7 +420,7 @@ TEST_F(FacadeTest, RememberAsStartsWhereTheLastChoiceUnderItWas) {
   folder_.MakeFolder("music/old/older");
   folder_.WriteFile("music/tune.wav", WaveBytes());
   const fs::path previous = fs::current_path();
-  fs::current_path(folder_.Host() + "/music");
+  fs::current_path(In("music"));
   const std::vector<Step> steps = {
       {"nothing kept yet", 0, "sound", "", "music/", "", Act::Cancel},
       {"open a file", 0, "sound", "", "music/", "tune.wav", Act::Accept},
@@ -447,9 +457,9 @@ TEST_F(FacadeTest, RememberAsStartsWhereTheLastChoiceUnderItWas) {
   const QSettings settings("Seekpane Tests", "test_dialogue");
   bool kept = false;
   for (const QString& key : settings.allKeys())
-    kept =
-        kept || (key.startsWith("Seekpane/rememberAs/") &&
-                 settings.value(key).toByteArray().toStdString() == In("music/old/older").native());
+    kept = kept ||
+           (key.startsWith("Seekpane/rememberAs/") &&
+            settings.value(key).toByteArray().toStdString() == folder_.HostPath("music/old/older"));
   EXPECT_TRUE(kept) << "not in the program's own settings";
   fs::current_path(previous);
 }

@@ -84,7 +84,7 @@ TEST_F(FormKeysTest, AltUpFromTheRootListsTheDrivesAndStaysThere) {
     ClickItem(" <C:>");
     AltUp();
     EXPECT_EQ(PathText(), "");
-    EXPECT_EQ(ListTexts(), std::vector<std::string>{" <C:>"});
+    EXPECT_EQ(ListTexts(), DriveItems());
     EXPECT_EQ(CurrentText(), " <C:>");
   });
   EXPECT_EQ(SeekpaneState.LastFolderName, "C:");

@@ -257,6 +257,8 @@ TEST_F(ListAndNameTest, DoubleClickOnNoItemWithNoneSelectedDoesNothing) {
   });
 }
 
+// Two names that differ only in letter case: not in one Windows folder.
+#ifndef _WIN32
 TEST_F(ListAndNameTest, AClickedFileStaysSelectedWhenAnEarlierItemBeginsWithItsName) {
   folder_.MakeFolder("b.wav.d");
   folder_.WriteFile("B.WAV", WaveBytes());
@@ -277,6 +279,7 @@ TEST_F(ListAndNameTest, AClickedFileStaysSelectedWhenAnEarlierItemBeginsWithItsN
   });
   EXPECT_EQ(SeekpaneState.OpenPath, Dir() + "b.wav");
 }
+#endif
 
 TEST_F(ListAndNameTest, EachKindCanBeAnsweredFromTheKeyboardAlone) {
   const auto key = [](QWidget* widget, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <QEvent>
 
@@ -67,8 +69,15 @@ class FilterKindTest : public ListingTest {
     folder_.WriteFile("short.bmp", BitmapBytes(20));
     folder_.WriteFile("notes.txt", std::string(64, 'n'));
     folder_.WriteFile("empty.wav", "");
+#ifdef _WIN32
+    // A Windows folder holds neither a FIFO nor a device: files that are
+    // too short to match stand in for them.
+    folder_.WriteFile("pipe.wav", "RIFF");
+    folder_.WriteFile("zero.bmp", "BM");
+#else
     ASSERT_EQ(mkfifo(folder_.HostPath("pipe.wav").c_str(), 0600), 0);
     ASSERT_EQ(symlink("/dev/zero", folder_.HostPath("zero.bmp").c_str()), 0);
+#endif
   }
 };
 
@@ -181,6 +190,9 @@ TEST_F(ListingTest, CaptionCountsToCompleteAndIsRestored) {
   EXPECT_EQ(recorder_.captions.back(), "Open...");
 }
 
+// Names that only POSIX holds; the Windows twin is among the file system's
+// own tests, where Win32 resolves such names elsewhere.
+#ifndef _WIN32
 TEST_F(ListingTest, OddNamesAreListedAsTheyAre) {
   const Texts names = {" lead.txt", "caf\xC3\xA9.txt", "tab\there", "trail. "};
   for (const std::string& name : names) folder_.WriteFile(name, "x");
@@ -193,6 +205,7 @@ TEST_F(ListingTest, OddNamesAreListedAsTheyAre) {
   EXPECT_EQ(std::find(listed.begin(), listed.end(), " <fake>"), listed.end());
   EXPECT_EQ(listed.size(), names.size() + 1);
 }
+#endif
 
 TEST_F(ListingTest, FocusFollowsFocusTarget) {
   folder_.WriteFile("a", "x");

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "platform/form/qt/qt_text.h"
+#include "seekpane/dialogue_request.h"
 #include "seekpane/seekpane.h"
 #include "tests/fixture.h"
 
@@ -60,25 +60,25 @@ TEST_F(OpeningTest, EachKindShowsItsCaptionsPathAndName) {
 }
 
 TEST_F(OpeningTest, EmptyStartPathOpensTheWorkingFolder) {
-  const std::string previous = std::filesystem::current_path();
-  ASSERT_EQ(chdir(folder_.Host().c_str()), 0);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(PathOfHostText(folder_.Host()));
   RunDialogue(0, [&] {
     EXPECT_EQ(FromQt(PathBox()->text()), folder_.Dialogue());
     EXPECT_EQ(ListTexts(), (std::vector<std::string>{" <music>", "song.wav"}));
   });
-  ASSERT_EQ(chdir(previous.c_str()), 0);
+  std::filesystem::current_path(previous);
 }
 
 TEST_F(OpeningTest, StartPathWithoutBackslashListsTheWorkingFolderUnderAnEmptyPathBox) {
-  const std::string previous = std::filesystem::current_path();
-  ASSERT_EQ(chdir(folder_.Host().c_str()), 0);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(PathOfHostText(folder_.Host()));
   SeekpaneState.OpenPath = "song.wav";
   RunDialogue(0, [&] {
     EXPECT_EQ(FromQt(PathBox()->text()), "");
     EXPECT_EQ(FromQt(NameBox()->text()), "song.wav");
     EXPECT_EQ(ListTexts(), (std::vector<std::string>{" <music>", "song.wav"}));
   });
-  ASSERT_EQ(chdir(previous.c_str()), 0);
+  std::filesystem::current_path(previous);
 }
 
 TEST_F(OpeningTest, ChooseFolderLeavesFolderFilterForTheNextOpening) {

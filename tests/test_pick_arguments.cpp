@@ -174,6 +174,44 @@ TEST(ContentTypes, TableIsWhatTheDialogueAcceptsAndHelpShowsIt) {
   EXPECT_EQ(FindContentType("pngx"), nullptr);
 }
 
+#ifdef _WIN32
+// On Windows the host path is the dialogue path in UTF-8: it is made
+// absolute against the current folder and drive, and a network or device path
+// is refused rather than read as one from the current drive's root.
+TEST(PickPaths, StartPathsInTheDialoguesForm) {
+  struct Case {
+    std::string host;
+    bool namesFolder;
+    std::string dialogue;
+  };
+  const Case cases[] = {
+      {"D:\\srv\\music\\", false, "D:\\srv\\music\\"},
+      {"D:\\srv\\music", true, "D:\\srv\\music\\"},
+      {"D:/srv/music/song.wav", false, "D:\\srv\\music\\song.wav"},
+      {"song.wav", false, "C:\\home\\ann\\song.wav"},
+      {".", true, "C:\\home\\ann\\"},
+      {"..\\bob\\\\notes.txt", false, "C:\\home\\bob\\notes.txt"},
+      {"\\srv\\.\\music\\..\\x", false, "C:\\srv\\x"},
+      {"D:\\", true, "D:\\"},
+      {"Größe\\Ωμέγα.wav", false, "C:\\home\\ann\\Größe\\Ωμέγα.wav"},
+      {"\\\\server\\share\\song.wav", false, ""},
+      {"//server/share/", true, ""},
+      {"\\\\?\\C:\\song.wav", false, ""},
+      {"D:\\a*b.wav", false, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DialogueStartOf(c.host, "C:\\home\\ann", c.namesFolder), c.dialogue) << c.host;
+  }
+}
+
+TEST(PickPaths, PrintedPathsAreHostPathsInUtf8) {
+  EXPECT_EQ(PrintedPathOf("D:\\srv\\music\\"), "D:\\srv\\music");
+  EXPECT_EQ(PrintedPathOf("C:\\"), "C:\\");
+  EXPECT_EQ(PrintedPathOf("c:"), "c:\\");
+  EXPECT_EQ(PrintedPathOf("C:\\Größe\\Ωμέγα.wav"), "C:\\Größe\\Ωμέγα.wav");
+  EXPECT_EQ(PrintedPathOf("\\\\server\\share\\song.wav"), "");
+}
+#else
 TEST(PickPaths, StartPathsInTheDialoguesForm) {
   struct Case {
     std::string host;
@@ -205,5 +243,7 @@ TEST(PickPaths, PrintedPathsAreHostPathsByteForByte) {
   EXPECT_EQ(PrintedPathOf("c:\\srv\\song.wav"), "/srv/song.wav");
   EXPECT_EQ(PrintedPathOf("D:\\srv\\song.wav"), "");
 }
+
+#endif
 
 }  // namespace
