@@ -6,12 +6,13 @@
 # the example builds against it.
 #
 # Usage: windows-package.sh [BUILD-FOLDER]
-#   The folder of an existing build for Windows (default build-windows-qt/);
-#   when it holds none, a build without tests is made there first. The ZIP is
-#   left in BUILD-FOLDER/package/.
+#   The folder of a build for Windows, such as build-windows-qt/ of
+#   scripts/windows-qt-test.sh; when it holds none, a build without tests is
+#   made there first (by default in build-windows-package/, so that no test
+#   build is made without its tests). The ZIP is left in BUILD-FOLDER/package/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-build="$(realpath -m "${1:-$here/build-windows-qt}")"
+build="$(realpath -m "${1:-$here/build-windows-package}")"
 
 packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 unzip)
 bash "$here/scripts/install-missing.sh" "${packages[@]}"
