@@ -9,9 +9,12 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 packages=(cmake make libgtest-dev mingw-w64 g++-mingw-w64-x86-64-posix wine wine64)
 bash "$here/scripts/install-missing.sh" "${packages[@]}"
 
+# CI's builds (CI=true) treat warnings as errors; a user's build does not.
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
 build="$here/build-windows"
 cmake -S "$here/tests/windows" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" -DSEEKPANE_WERROR="$werror" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
 . "$here/scripts/wine-prefix.sh"

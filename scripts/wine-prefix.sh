@@ -20,8 +20,10 @@ start_wine_prefix() {
   timeout 60 wineserver -w
   ln -s "$WINEPREFIX/no-such-media" "$WINEPREFIX/dosdevices/m:"
   export SEEKPANE_UNREADABLE_DRIVE=M
-  # One server for all the programs run in parallel: each starting its own
-  # at the same moment can leave one of them waiting for ever.
+  # One server and one set of Wine's services for all the programs run. The
+  # services start with the first program and inherit its standard streams:
+  # started here on /dev/null, they hold no test's output open after it ends.
   wineserver -p
+  timeout 60 wine cmd /c exit </dev/null >/dev/null 2>&1
   echo "Wine prefix made in $((SECONDS - started)) s"
 }

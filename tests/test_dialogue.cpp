@@ -148,8 +148,14 @@ struct Refusal {
 };
 
 TEST_F(FacadeTest, BadOptionsAreRefusedBeforeAnyWindowOpensWithTheirFault) {
-  seekpane::Options backslash;
-  backslash.start = In("a\\b");
+  // A start that the dialogue's paths cannot carry: on POSIX a name with a
+  // backslash, on Windows (where that is a separator) a name with a wildcard.
+  seekpane::Options unshowable;
+#ifdef _WIN32
+  unshowable.start = In("a*b");
+#else
+  unshowable.start = In("a\\b");
+#endif
   seekpane::Options badExtension;
   badExtension.defaultExtension = "wav/x";
   const std::vector<Refusal> refusals = {
@@ -168,8 +174,12 @@ TEST_F(FacadeTest, BadOptionsAreRefusedBeforeAnyWindowOpensWithTheirFault) {
       {"extensions with patterns", 1, Filtered({}, {"424D"}, {"bmp"}),
        "filter: extensions cannot be combined with types or patterns"},
       {"empty extension", 0, Filtered({}, {}, {"wav", ""}), "filter: an extension is empty"},
-      {"backslash in start", 0, backslash,
+#ifdef _WIN32
+      {"wildcard in start", 0, unshowable, "cannot be shown in the dialogue"},
+#else
+      {"backslash in start", 0, unshowable,
        "cannot be shown in the dialogue: a name in it holds a backslash"},
+#endif
       {"separator in default extension", 1, badExtension,
        "defaultExtension 'wav/x' holds a path separator"},
   };
