@@ -67,4 +67,5 @@ set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 # (find_package(Qt6), Qt6Widgets.pc), whether the library is static or shared.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-base-dev")
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackaging.cmake)
 include(CPack)

@@ -22,5 +22,10 @@ step "Windows tests" bash "$here/scripts/windows-test.sh"
 # The whole project for Windows against Qt built from Debian's source (cached),
 # its tests run under Wine.
 step "Windows Qt tests" bash "$here/scripts/windows-qt-test.sh"
+# That build's picker in real windows: Wine on its own Xvfb, keys from xdotool.
+step "Windows picker in real windows" bash "$here/tests/e2e/pick_real_window_wine.sh" \
+  "$here/build-windows-qt/seekpane-pick.exe"
+# That build as a ZIP for Windows users, checked by its contents.
+step "Windows package" bash "$here/scripts/windows-package.sh" "$here/build-windows-qt"
 step "sanitizer runs" bash "$here/scripts/sanitize.sh"
 step "fuzz runs" bash "$here/scripts/fuzz.sh"
