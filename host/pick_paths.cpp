@@ -21,19 +21,6 @@ constexpr size_t RootLength = 3;
 constexpr size_t RootLength = 1;
 #endif
 
-// A network or device path ("\\server\share", "\\?\C:\"), which the
-// dialogue does not show; the standard library of mingw-w64 would tidy it into
-// a path from the current drive's root, which names another file.
-bool IsNetworkOrDevicePath(const std::string& path) {
-#ifdef _WIN32
-  return path.size() >= 2 && (path[0] == '/' || path[0] == '\\') &&
-         (path[1] == '/' || path[1] == '\\');
-#else
-  (void)path;
-  return false;
-#endif
-}
-
 }  // namespace
 
 std::string DialogueStartOf(const std::string& hostStart, const std::string& currentFolder,

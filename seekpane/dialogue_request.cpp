@@ -75,6 +75,9 @@ std::string StartPathOf(const std::filesystem::path& start) {
   if (start.empty()) return {};
   const std::string given = HostTextOf(start);
   if (given.find('\0') != std::string::npos) throw Error("start path holds a NUL character");
+  if (IsNetworkOrDevicePath(given))
+    throw Error("start path '" + given +
+                "' is a network or device path, which the dialogue does not show");
   const std::filesystem::path absolute = start.is_relative()
                                              ? (CurrentHostFolder() / start).lexically_normal()
                                              : start.lexically_normal();
@@ -84,9 +87,13 @@ std::string StartPathOf(const std::filesystem::path& start) {
       (host.back() == '/' || host.back() == std::filesystem::path::preferred_separator);
   if (!endsAsFolder && IsReadableFolder(DialoguePathOf(host))) host += '/';
   const std::string dialogue = DialoguePathOf(host);
+#ifdef _WIN32
+  if (dialogue.empty()) throw Error("start path '" + given + "' cannot be shown in the dialogue");
+#else
   if (dialogue.empty())
     throw Error("start path '" + given +
                 "' cannot be shown in the dialogue: a name in it holds a backslash");
+#endif
   return dialogue;
 }
 
@@ -111,6 +118,16 @@ bool IsReadableFolder(const std::string& dialoguePath) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+bool IsNetworkOrDevicePath(const std::string& hostPath) {
+#ifdef _WIN32
+  return hostPath.size() >= 2 && (hostPath[0] == '/' || hostPath[0] == '\\') &&
+         (hostPath[1] == '/' || hostPath[1] == '\\');
+#else
+  (void)hostPath;
+  return false;
+#endif
 }
 
 #ifdef _WIN32

@@ -26,6 +26,11 @@ DialogueRequest RequestOf(int32_t kind, const seekpane::Options& options);
 std::string HostTextOf(const std::filesystem::path& path);
 std::filesystem::path PathOfHostText(const std::string& text);
 
+// A network or device path ("\\server\share", "\\?\C:\"), which the dialogue
+// does not show; the standard library of mingw-w64 would tidy it into a path
+// from the current drive's root, which names another file. Always false on POSIX.
+bool IsNetworkOrDevicePath(const std::string& hostPath);
+
 // Whether the dialogue path names a folder; one that does not answer within the
 // file system's bound counts as none.
 bool IsReadableFolder(const std::string& dialoguePath);

@@ -153,6 +153,8 @@ TEST_F(FacadeTest, BadOptionsAreRefusedBeforeAnyWindowOpensWithTheirFault) {
   seekpane::Options unshowable;
 #ifdef _WIN32
   unshowable.start = In("a*b");
+  seekpane::Options network;
+  network.start = "\\\\server\\share\\song.wav";
 #else
   unshowable.start = In("a\\b");
 #endif
@@ -176,6 +178,7 @@ TEST_F(FacadeTest, BadOptionsAreRefusedBeforeAnyWindowOpensWithTheirFault) {
       {"empty extension", 0, Filtered({}, {}, {"wav", ""}), "filter: an extension is empty"},
 #ifdef _WIN32
       {"wildcard in start", 0, unshowable, "cannot be shown in the dialogue"},
+      {"network start", 0, network, "is a network or device path"},
 #else
       {"backslash in start", 0, unshowable,
        "cannot be shown in the dialogue: a name in it holds a backslash"},
