@@ -118,7 +118,7 @@ std::string WaveBytes(size_t size) {
 
 std::string BitmapBytes(size_t size) { return Padded("BM\x36\x00\x0c\x00", size); }
 
-bool RunDialogue(int kind, const std::function<void()>& body) {
+void RunOpening(const std::function<void()>& open, const std::function<void()>& body) {
   bool finished = false;
   CallWhenWaiting(
       [&] {
@@ -134,8 +134,13 @@ bool RunDialogue(int kind, const std::function<void()>& body) {
     if (Seekpane != nullptr) CloseForm(Seekpane);
   });
   watchdog.start(60000);
-  const bool chosen = OpenSeekpane(kind);
+  open();
   EXPECT_TRUE(finished) << "the dialogue closed before the test's actions ran";
+}
+
+bool RunDialogue(int kind, const std::function<void()>& body) {
+  bool chosen = false;
+  RunOpening([&] { chosen = OpenSeekpane(kind); }, body);
   return chosen;
 }
 

@@ -53,6 +53,10 @@ std::string BitmapBytes(size_t size = 64);
 // OpenSeekpane returned.
 bool RunDialogue(int kind, const std::function<void()>& body);
 
+// The same for any call that opens the dialogue and returns once it has closed
+// (OpenSeekpane or a facade call).
+void RunOpening(const std::function<void()>& open, const std::function<void()>& body);
+
 // Calls body once a dialogue, opened by whichever call, waits for the user.
 void WhenDialogueWaits(const std::function<void()>& body);
 

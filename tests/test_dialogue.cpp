@@ -64,21 +64,8 @@ void ExpectStateIs(const SeekpaneRecord& expected) {
 // that body leaves open is cancelled, one that hangs is closed by a watchdog.
 std::optional<fs::path> RunFacade(Call call, const seekpane::Options& options,
                                   const std::function<void()>& body) {
-  bool finished = false;
-  WhenDialogueWaits([&] {
-    body();
-    finished = true;
-    if (Seekpane != nullptr) Button("dlgCANCEL")->click();
-  });
-  QTimer watchdog;
-  watchdog.setSingleShot(true);
-  QObject::connect(&watchdog, &QTimer::timeout, [] {
-    ADD_FAILURE() << "the dialogue did not close";
-    if (Seekpane != nullptr) CloseForm(Seekpane);
-  });
-  watchdog.start(60000);
-  std::optional<fs::path> result = call(options);
-  EXPECT_TRUE(finished) << "the dialogue closed before the test's actions ran";
+  std::optional<fs::path> result;
+  RunOpening([&] { result = call(options); }, body);
   return result;
 }
 
