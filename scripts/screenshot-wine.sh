@@ -27,20 +27,11 @@ export WINEQT_QPA_PLATFORM="windows:fontengine=freetype"
 timeout 180 wineboot -i </dev/null >/dev/null 2>&1
 timeout 60 wineserver -w
 
-# The demonstration lists WAVE sounds and bitmaps by their first bytes, so the
-# text file and the MP3 stay out of the list; C:\Sounds reads well in the
-# path box.
+# C:\Sounds reads well in the path box.
 folder="$WINEPREFIX/drive_c/Sounds"
-mkdir -p "$folder"/{Archive,Field\ recordings,Loops,Voice\ memos}
-wave() { { printf 'RIFF\x24\x08\x00\x00WAVEfmt \x10\x00\x00\x00'; head -c 64 /dev/zero; } >"$folder/$1"; }
-wave "birdsong at dawn.wav"
-wave "drum loop 120 bpm.wav"
-wave "interview.wav"
-wave "kettle.wav"
-wave "rain on the roof.wav"
-{ printf 'BM\x46\x00\x00\x00'; head -c 64 /dev/zero; } >"$folder/cover.bmp"
-printf 'Notes on the recordings\n' >"$folder/notes.txt"
-printf 'ID3\x03\x00' >"$folder/podcast.mp3"
+# shellcheck source=scripts/sound-folder.sh
+. "$here/scripts/sound-folder.sh"
+make_sound_folder "$folder"
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
