@@ -5,6 +5,7 @@
 //   seekpane-bench --cold [runs]   as root: each run after dropping the page cache
 //   seekpane-bench --listing ENTRIES KIND RUNS   repeats one listing, for a profiler
 //   seekpane-bench --large [runs]   the openings of a folder of a million entries
+//   seekpane-bench --opening [runs [entries [kind]]]   repeats the opening, for a profiler
 
 #include <unistd.h>
 
@@ -300,16 +301,21 @@ int RepeatListing(int argc, char** argv) {
   return 0;
 }
 
-// Opens the dialogue on the largest folder again and again, for a profiler.
+// Opens the dialogue on a folder of the given size (the largest by default)
+// with the given filter kind (the content filter by default) again and again,
+// for a profiler.
 int RepeatOpening(int argc, char** argv) {
   QApplication application(argc, argv);
-  const Fixture large = MakeFixture(LargeSize);
-  WarmPageCache(large);
   const int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 10;
+  const int entries = argc >= 4 ? std::max(1, std::atoi(argv[3])) : LargeSize;
+  const int kind = argc >= 5 ? std::atoi(argv[4]) : ContentKind;
+  const Fixture large = MakeFixture(entries);
+  WarmPageCache(large);
   for (int run = 0; run < runs; ++run) {
     ForgetEarlierListings();
-    std::printf("opening %.1f ms\n", TimeOpening(large, ContentKind));
+    std::printf("opening %.1f ms\n", TimeOpening(large, kind));
   }
+  if (entries != LargeSize || kind != ContentKind) return 0;
   OpenBenchForm();
   for (int run = 0; run < runs; ++run) {
     const double first = FirstListAndPaint(large, ContentKind);
