@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/errors.h"
 #include "platform/files/file_system.h"
+#include "platform/files/read_ahead.h"
 #include "seekpane/seekpane.h"
 #include "tests/fixture.h"
 
@@ -110,6 +114,59 @@ TEST_F(FileSystemTest, ReadingTheEntryJustListedChecksItsTypeToo) {
       EXPECT_THROW(ReadBytes(path, 4, bytes), PlatformError) << name;
     }
   }
+}
+
+bool ReaderThreadsEnd() {
+  for (int tries = 0; tries < 300 && CountReaderThreads().running > 0; ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return CountReaderThreads().running == 0;
+}
+
+// A reader thread started while the program holds a pipe's end must not keep a
+// copy of it: whoever reads the other end would never see it closed.
+TEST_F(FileSystemTest, ReaderThreadsKeepNoCopyOfThePipesTheProgramCloses) {
+  for (int file = 0; file < 64; ++file) folder_.WriteFile(std::to_string(file) + ".bin", "0123");
+  ASSERT_TRUE(ReaderThreadsEnd());
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  std::vector<unsigned char> bytes;
+  int read = 0;
+  for (std::string name = ListFirst(At("*.*"), 22); !name.empty(); name = ListNext()) {
+    if (name.find(".bin") == std::string::npos) continue;
+    ReadBytes(At(name), 4, bytes);
+    if (++read != 8) continue;
+    // Mid-listing, with the reader's threads running.
+    ASSERT_GT(CountReaderThreads().running, 0);
+    close(ends[1]);
+    pollfd reading{ends[0], POLLIN, 0};
+    EXPECT_EQ(poll(&reading, 1, 0), 1);
+    char byte = 0;
+    EXPECT_EQ(::read(ends[0], &byte, 1), 0);
+  }
+  close(ends[0]);
+}
+
+// The first bytes come from the folder that is listed, even when its path
+// has come to lead to another folder with files of the same names.
+TEST_F(FileSystemTest, ReadsComeFromTheListedFolderWhateverBecameOfItsPath) {
+  folder_.MakeFolder("box");
+  for (int file = 0; file < 64; ++file)
+    folder_.WriteFile("box/" + std::to_string(file) + ".bin", "RIFF");
+  const std::string box = At("box\\");
+  std::string name = ListFirst(box + "*.*", 22);
+  ASSERT_EQ(rename(folder_.HostPath("box").c_str(), folder_.HostPath("box.old").c_str()), 0);
+  folder_.MakeFolder("box");
+  for (int file = 0; file < 64; ++file)
+    folder_.WriteFile("box/" + std::to_string(file) + ".bin", "XXXX");
+  std::vector<unsigned char> bytes;
+  int read = 0;
+  for (; !name.empty(); name = ListNext()) {
+    if (name.find(".bin") == std::string::npos) continue;
+    ReadBytes(box + name, 4, bytes);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "RIFF") << name;
+    ++read;
+  }
+  EXPECT_EQ(read, 64);
 }
 
 TEST(PathMapping, DialoguePathsAndHostPaths) {

@@ -40,3 +40,7 @@ class EntryReader {
   // The identity of the regular file that name leads to, without opening it.
   virtual bool Identify(const std::string& name, FileIdentity& identity) const = 0;
 };
+
+// Called once on each reader thread as it starts, before its first read; the
+// host may give the thread what its reads need of their own.
+void PrepareReaderThread();

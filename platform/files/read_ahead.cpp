@@ -88,6 +88,10 @@ struct HeadJob {
   FileIdentity identity;
 };
 
+struct JobBlock {
+  std::array<HeadJob, ReadAhead::JobBlockSize> jobs;
+};
+
 namespace {
 
 struct FileKey {
@@ -256,6 +260,7 @@ void TakeBatch(Pool& pool, Taken& taken) {
 }
 
 void Work(Pool* pool) {
+  PrepareReaderThread();
   Taken taken;
   std::unique_lock<std::mutex> hold(pool->lock);
   taken.thread = pool->nextThread++;
@@ -433,7 +438,13 @@ ReadAhead::~ReadAhead() {
 }
 
 std::shared_ptr<HeadJob> ReadAhead::Queue(std::string name, bool checkTypeFirst) {
-  auto job = std::make_shared<HeadJob>();
+  // Jobs are made a block at a time, each sharing its block's lifetime: one
+  // allocation for many reads rather than one for each.
+  if (blockUsed_ == JobBlockSize) {
+    block_ = std::make_shared<JobBlock>();
+    blockUsed_ = 0;
+  }
+  std::shared_ptr<HeadJob> job(block_, &block_->jobs[blockUsed_++]);
   job->listing = reads_;
   job->name = std::move(name);
   job->checkTypeFirst = checkTypeFirst;

@@ -16,12 +16,16 @@
 constexpr std::chrono::milliseconds HeadReadBound{2000};
 
 struct HeadJob;
+struct JobBlock;
 struct ListingReads;
 
 // The reads of one listing. Entries are queued in listing order and awaited
 // one by one; what is still queued when it ends is dropped.
 class ReadAhead {
  public:
+  // Reads whose jobs are made together, in one allocation.
+  static constexpr size_t JobBlockSize = 256;
+
   // folderKey names the folder for the results kept between listings.
   ReadAhead(std::shared_ptr<const EntryReader> folder, std::string folderKey, size_t count);
   ~ReadAhead();
@@ -41,6 +45,8 @@ class ReadAhead {
  private:
   std::shared_ptr<ListingReads> reads_;
   std::vector<std::shared_ptr<HeadJob>> unstarted_;
+  std::shared_ptr<JobBlock> block_;
+  size_t blockUsed_ = JobBlockSize;
 };
 
 // Reads one file outside any listing, on a reader thread, within the same bound.

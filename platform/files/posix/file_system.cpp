@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "platform/files/folder_listing.h"
 #include "platform/files/kept_entries.h"
 #include "platform/files/path_mapping.h"
+#include "platform/files/posix/reader_descriptors.h"
 #include "platform/files/read_ahead.h"
 
 namespace {
@@ -38,13 +40,14 @@ struct OpenedFolder {
 };
 
 // Reads entries of one folder by name, through a descriptor of its own, so
-// that a thread left behind never reads through a descriptor closed since.
-// AT_FDCWD stands for names that are whole host paths.
+// that a thread left behind never reads through a descriptor closed since; a
+// thread with a table of its own reads through its own descriptor of the
+// same folder. AT_FDCWD stands for names that are whole host paths.
 class FolderReader : public EntryReader {
  public:
-  explicit FolderReader(int folder) : folder_(folder) {}
+  FolderReader(int folder, const FileIdentity& identity, std::string hostPath);
   ~FolderReader() override {
-    if (folder_ != AT_FDCWD) close(folder_);
+    if (folder_.descriptor != AT_FDCWD) close(folder_.descriptor);
   }
   HeadResult Open(const std::string& name, bool checkTypeFirst, FileIdentity& identity,
                   intptr_t& handle) const override;
@@ -54,7 +57,11 @@ class FolderReader : public EntryReader {
   bool Identify(const std::string& name, FileIdentity& identity) const override;
 
  private:
-  int folder_;
+  // The descriptor that names the folder on the calling thread; -1 with errno
+  // set when it cannot be had.
+  int Folder() const;
+
+  SharedFolder folder_;
 };
 
 // The open folder as the host enumerates it: the listing's type of an entry
@@ -376,19 +383,34 @@ bool OpenFolder::DialogueTextOf(const std::string& name, std::string& text) cons
 std::shared_ptr<const EntryReader> OpenFolder::Reader() {
   const int copy = fcntl(dirfd(folder), F_DUPFD_CLOEXEC, 0);
   if (copy < 0) RaiseSystemError("Cannot read in", listing.FolderText(), errno);
-  return std::make_shared<FolderReader>(copy);
+  return std::make_shared<FolderReader>(copy, identity, hostFolder);
+}
+
+FolderReader::FolderReader(int folder, const FileIdentity& identity, std::string hostPath) {
+  static std::atomic<uint64_t> serials{0};
+  folder_.serial = ++serials;
+  folder_.descriptor = folder;
+  folder_.device = identity.device;
+  folder_.inode = identity.inode;
+  folder_.hostPath = std::move(hostPath);
+}
+
+int FolderReader::Folder() const {
+  if (folder_.descriptor == AT_FDCWD || !HasOwnDescriptorTable()) return folder_.descriptor;
+  return OwnFolderDescriptor(folder_);
 }
 
 HeadResult FolderReader::Open(const std::string& name, bool checkTypeFirst, FileIdentity& identity,
                               intptr_t& handle) const {
+  const int folder = Folder();
+  if (folder == -1) return HeadResult{HeadOutcome::CannotOpen, errno};
   struct stat info {};
   if (checkTypeFirst) {
-    if (fstatat(folder_, name.c_str(), &info, 0) != 0)
+    if (fstatat(folder, name.c_str(), &info, 0) != 0)
       return HeadResult{HeadOutcome::CannotOpen, errno};
     if (!S_ISREG(info.st_mode)) return HeadResult{HeadOutcome::NotRegular, 0};
   }
-  const int descriptor =
-      openat(folder_, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int descriptor = openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return HeadResult{HeadOutcome::CannotOpen, errno};
   if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(descriptor);
@@ -411,8 +433,10 @@ size_t FolderReader::Read(intptr_t handle, unsigned char* into, size_t count) co
 }
 
 bool FolderReader::Identify(const std::string& name, FileIdentity& identity) const {
+  const int folder = Folder();
   struct stat info {};
-  if (fstatat(folder_, name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (folder == -1 || fstatat(folder, name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode))
+    return false;
   identity = IdentityOf(info);
   return true;
 }
@@ -508,7 +532,8 @@ void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char
     std::string host;
     if (!MapToHostPath(path, host) || host.empty())
       throw PlatformError("No such file '" + path + "'");
-    result = ReadHeadOnce(std::make_shared<FolderReader>(AT_FDCWD), host, wanted, bytes);
+    result = ReadHeadOnce(std::make_shared<FolderReader>(AT_FDCWD, FileIdentity{}, std::string()),
+                          host, wanted, bytes);
   }
   RaiseUnlessRead(result, path);
 }
