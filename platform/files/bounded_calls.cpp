@@ -21,6 +21,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int StalledThreadCap = 16;
 // A thread that finds no call for this long ends.
 constexpr std::chrono::milliseconds IdleLinger{1000};
+// A call running longer than this waits on a device or a server, not on a
+// processor: its thread no longer counts as one that takes the next call soon,
+// so calls queued behind it get threads of their own and wait the same bound.
+constexpr std::chrono::milliseconds SlowCall{50};
 
 enum class CallState { Queued, Running, Done, LeftBehind, Refused };
 
@@ -127,10 +131,18 @@ void Work(CallPool* pool) {
   --pool->threads;
 }
 
+int SlowCalls(const CallPool& pool, Clock::time_point now) {
+  return static_cast<int>(
+      std::count_if(pool.running.begin(), pool.running.end(), [now](const auto& call) {
+        return call->state == CallState::Running && now >= call->startedAt + SlowCall;
+      }));
+}
+
 // Starts threads for the queued calls that find none idle; called with the lock held.
-void AddThreadsIfWanted(CallPool& pool) {
+void AddThreadsIfWanted(CallPool& pool, Clock::time_point now) {
   const int waiting = static_cast<int>(pool.queue.size()) - pool.idle;
-  const int live = pool.threads - pool.stalled;
+  if (waiting <= 0) return;
+  const int live = pool.threads - pool.stalled - SlowCalls(pool, now);
   int wanted = std::min({waiting, LiveThreadTarget() - live, ThreadCap() - pool.threads});
   for (; wanted > 0; --wanted) {
     try {
@@ -184,7 +196,7 @@ std::shared_ptr<BoundedCall> StartBoundedCall(std::string place, std::function<v
     return call;
   }
   pool.queue.push_back(call);
-  AddThreadsIfWanted(pool);
+  AddThreadsIfWanted(pool, Clock::now());
   pool.work.notify_one();
   return call;
 }
@@ -195,6 +207,9 @@ bool AwaitBoundedCall(const std::shared_ptr<BoundedCall>& call) {
   for (;;) {
     const Clock::time_point now = Clock::now();
     LeaveBehindOverdue(pool, now);
+    // Whoever waits sees to it that calls queued behind slow ones get threads.
+    AddThreadsIfWanted(pool, now);
+    const Clock::time_point look = pool.queue.empty() ? now + CallBound : now + SlowCall;
     switch (call->state) {
       case CallState::Done:
         return true;
@@ -202,19 +217,18 @@ bool AwaitBoundedCall(const std::shared_ptr<BoundedCall>& call) {
       case CallState::LeftBehind:
         return false;
       case CallState::Running:
-        pool.done.wait_until(hold, call->startedAt + CallBound);
+        pool.done.wait_until(hold, std::min(call->startedAt + CallBound, look));
         continue;
       case CallState::Queued:
         break;
     }
     // Queued behind others: it waits while a thread can still take it.
-    AddThreadsIfWanted(pool);
     if (NoThreadCanTake(pool)) {
       pool.queue.erase(std::find(pool.queue.begin(), pool.queue.end(), call));
       call->state = CallState::Refused;
       return false;
     }
-    pool.done.wait_until(hold, EarliestBound(pool, now + CallBound));
+    pool.done.wait_until(hold, std::min(EarliestBound(pool, now + CallBound), look));
   }
 }
 
