@@ -87,12 +87,25 @@ TEST_F(ListOrderTest, ManyNamesWithSharedBeginningsComeInOrder) {
     for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
     return text;
   };
-  std::vector<std::string> expected = names;
-  std::sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
-    const int byKey = folded(a).compare(folded(b));
-    return byKey != 0 ? byKey < 0 : a < b;
+  const auto sorted = [&](std::vector<std::string> texts) {
+    std::sort(texts.begin(), texts.end(), [&](const std::string& a, const std::string& b) {
+      const int byKey = folded(a).compare(folded(b));
+      return byKey != 0 ? byKey < 0 : a < b;
+    });
+    return texts;
+  };
+  std::vector<std::string> shuffled = names;
+  std::shuffle(shuffled.begin(), shuffled.end(), random);
+  std::vector<std::string> changed = names;
+  changed[17] = "Zz-changed";
+  std::swap(changed[3], changed[4000]);
+  RunDialogue(0, [&] {
+    EXPECT_EQ(Listed(names), sorted(names));
+    // Listed again as a folder is: in the same order, in another, and changed.
+    EXPECT_EQ(Listed(names), sorted(names)) << "again";
+    EXPECT_EQ(Listed(shuffled), sorted(names)) << "shuffled";
+    EXPECT_EQ(Listed(changed), sorted(changed)) << "changed";
   });
-  RunDialogue(0, [&] { EXPECT_EQ(Listed(names), expected); });
 }
 
 TEST_F(ListOrderTest, ItemsAppendedAfterAReadMergeAndTheSelectionStaysOnItsItem) {

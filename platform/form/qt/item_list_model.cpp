@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "platform/errors.h"
@@ -159,7 +160,36 @@ bool ItemListModel::Before(const Item& a, const Item& b) const {
 // Sorts the pending items as Before orders them, by a radix sort on words of
 // the keys: each round sorts numbers, not texts, and only the items that still
 // tie go on to the next eight bytes, so shared leading bytes are read once.
+// The texts of the pending batch in their order, folded into one number.
+uint64_t ItemListModel::FingerprintOfPending() const {
+  uint64_t fingerprint = pending_.size();
+  for (const Item& item : pending_) {
+    const uint64_t text = std::hash<std::string_view>{}(TextOf(item));
+    fingerprint = (fingerprint ^ text) * 0x100000001b3u + (fingerprint >> 29);
+  }
+  return fingerprint;
+}
+
+// Puts the pending batch in the last large batch's order when its texts seem
+// the same, and keeps it so only if that order does sort it.
+bool ItemListModel::TakeLastOrder(uint64_t fingerprint) {
+  if (lastOrder_.size() != pending_.size() || fingerprint != lastFingerprint_) return false;
+  std::vector<Item> sorted;
+  sorted.reserve(pending_.size());
+  for (const uint32_t index : lastOrder_) sorted.push_back(pending_[index]);
+  for (size_t index = 1; index < sorted.size(); ++index) {
+    if (Before(sorted[index], sorted[index - 1])) return false;
+  }
+  pending_.swap(sorted);
+  return true;
+}
+
 void ItemListModel::SortPending() {
+  // Below this many items a sort costs less than keeping its order.
+  constexpr size_t KeptOrderMinimum = 4096;
+  const bool large = pending_.size() >= KeptOrderMinimum;
+  const uint64_t fingerprint = large ? FingerprintOfPending() : 0;
+  if (large && TakeLastOrder(fingerprint)) return;
   std::vector<SortSlot> order(pending_.size());
   for (size_t index = 0; index < order.size(); ++index)
     order[index].item = static_cast<uint32_t>(index);
@@ -192,6 +222,11 @@ void ItemListModel::SortPending() {
   sorted.reserve(pending_.size());
   for (const SortSlot& slot : order) sorted.push_back(pending_[slot.item]);
   pending_.swap(sorted);
+  lastFingerprint_ = fingerprint;
+  lastOrder_.clear();
+  if (!large) return;
+  lastOrder_.reserve(order.size());
+  for (const SortSlot& slot : order) lastOrder_.push_back(slot.item);
 }
 
 // Lays the texts out in the list's order, so that a pass over the list reads

@@ -43,8 +43,14 @@ class ItemListModel : public QAbstractListModel {
   }
   bool Before(const Item& a, const Item& b) const;
   void SortPending();
+  uint64_t FingerprintOfPending() const;
+  bool TakeLastOrder(uint64_t fingerprint);
   void PackInOrder();
   std::string bytes_;
   std::vector<Item> items_;
   std::vector<Item> pending_;
+  // The order of the last large batch sorted, and a fingerprint of its texts:
+  // a folder listed again in the same enumeration order sorts at once.
+  uint64_t lastFingerprint_ = 0;
+  std::vector<uint32_t> lastOrder_;
 };
