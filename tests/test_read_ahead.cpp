@@ -72,12 +72,12 @@ class FakeFolder : public EntryReader {
       return HeadResult{HeadOutcome::NotRegular, 0};
     if (found->second.behaviour == Behaviour::StallsOpening) WaitForRelease(hold);
     identity = found->second.identity;
-    handle = static_cast<intptr_t>(std::distance(files_.begin(), found));
+    handle = reinterpret_cast<intptr_t>(&found->second);
     return HeadResult{HeadOutcome::Read, 0};
   }
   size_t Read(intptr_t handle, unsigned char* into, size_t count) const override {
     std::unique_lock<std::mutex> hold(lock_);
-    const FakeFile& file = std::next(files_.begin(), handle)->second;
+    const FakeFile& file = *reinterpret_cast<const FakeFile*>(handle);
     if (file.behaviour == Behaviour::StallsReading) WaitForRelease(hold);
     if (file.behaviour == Behaviour::AnswersSlowly) {
       hold.unlock();
@@ -296,6 +296,22 @@ TEST_F(ReadAheadTest, KeptResultsServeOnlyFilesThatHaveNotChanged) {
   ForgetKeptHeads();
   ReadInOrder(folder_, Key(), {"kept10"}, 3);
   EXPECT_EQ(folder_->Opens("kept10"), 2);
+}
+
+// More files than a few shards hold, and a head longer than what is kept.
+TEST_F(ReadAheadTest, AFolderOfManyFilesIsKeptWholeAndLongHeadsAreReadAgain) {
+  std::vector<std::string> names;
+  for (int index = 0; index < 150000; ++index) {
+    names.push_back(Numbered("many", index));
+    folder_->Put(names.back(), "bytes of a file, more than sixteen");
+  }
+  ReadInOrder(folder_, Key(), names, 4);
+  const std::vector<Outcome> again = ReadInOrder(folder_, Key(), names, 4);
+  EXPECT_EQ(folder_->AllOpens(), 150000) << "every file is served from what was kept";
+  EXPECT_EQ(again[149999], (Outcome{HeadOutcome::Read, "byte"}));
+  ReadInOrder(folder_, Key(), {"many1", "many2"}, 20);
+  ReadInOrder(folder_, Key(), {"many1", "many2"}, 20);
+  EXPECT_EQ(folder_->Opens("many1"), 3);
 }
 
 TEST_F(ReadAheadTest, AListingLeftMidwayEndsItsThreads) {

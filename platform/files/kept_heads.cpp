@@ -6,33 +6,45 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 // A file changed this recently may change again within one tick of its time
 // stamps, so what was read of it is not kept.
 constexpr std::chrono::seconds RecentChange{2};
-// Results kept, at most, in shards of which each starts afresh when full.
+// Results kept, at most, in shards of which each starts afresh when full: the
+// files of a folder of a million entries are kept whole, in at most 42 MB.
 constexpr size_t KeptShards = 64;
-constexpr size_t KeptPerShard = 2048;
+constexpr size_t KeptPerShard = 12288;
+// First bytes up to this many are kept; longer heads are read again each time.
+constexpr size_t KeptBytes = 16;
 
+// One kept result, with no allocation of its own. The entry and the file are
+// kept as 64-bit fingerprints: a result serves only when the file the name
+// leads to now has the fingerprint of the one read, so two names of one
+// fingerprint can only share the bytes of one and the same file.
 struct KeptHead {
-  uint64_t generation = 0;
-  FileIdentity identity;
-  size_t count = 0;
-  HeadOutcome outcome = HeadOutcome::Read;
-  std::vector<unsigned char> bytes;
+  uint64_t entry = 0;  // 0 marks a free slot
+  uint64_t file = 0;
+  uint32_t generation = 0;
+  uint16_t count = 0;
+  uint8_t outcome = 0;  // a HeadOutcome
+  uint8_t got = 0;
+  std::array<unsigned char, KeptBytes> bytes{};
 };
+static_assert(sizeof(KeptHead) == 40);
 
-// In shards so that the reader's threads seldom meet.
+// Open addressing in a table that doubles while it is at most three quarters full.
 struct KeptShard {
   std::mutex lock;
-  std::unordered_map<std::string, KeptHead> heads;
+  std::vector<KeptHead> slots;
+  size_t used = 0;
 };
 
 // Forgetting moves on to a new generation; older heads no longer serve.
-std::atomic<uint64_t> generation{1};
+std::atomic<uint32_t> generation{1};
 
 // Never destroyed, like the reader's pool, for threads left behind.
 std::array<KeptShard, KeptShards>& Shards() {
@@ -40,22 +52,60 @@ std::array<KeptShard, KeptShards>& Shards() {
   return *shards;
 }
 
-std::string KeyOf(const std::string& folderKey, const std::string& name) {
-  std::string key = folderKey;
-  key.push_back('\0');
-  return key.append(name);
+uint64_t Mix(uint64_t value) {
+  value ^= value >> 30;
+  value *= 0xbf58476d1ce4e5b9u;
+  value ^= value >> 27;
+  value *= 0x94d049bb133111ebu;
+  return value ^ (value >> 31);
 }
 
-KeptShard& ShardOf(const std::string& key) {
-  return Shards()[std::hash<std::string>{}(key) % KeptShards];
+uint64_t EntryFingerprint(const std::string& folderKey, const std::string& name) {
+  const uint64_t folder = std::hash<std::string_view>{}(folderKey);
+  const uint64_t entry = Mix(folder ^ Mix(std::hash<std::string_view>{}(name) + name.size()));
+  return entry == 0 ? 1 : entry;
 }
 
-const KeptHead* Find(KeptShard& shard, const std::string& key, size_t count) {
-  const auto found = shard.heads.find(key);
-  if (found == shard.heads.end() || found->second.count != count ||
-      found->second.generation != generation.load())
+uint64_t FileFingerprint(const FileIdentity& identity) {
+  uint64_t file = Mix(identity.device);
+  for (const uint64_t part :
+       {identity.inode, identity.size, static_cast<uint64_t>(identity.modifiedNanoseconds),
+        static_cast<uint64_t>(identity.changedNanoseconds)})
+    file = Mix(file ^ part);
+  return file;
+}
+
+KeptShard& ShardOf(uint64_t entry) { return Shards()[entry % KeptShards]; }
+
+// The slot of the entry, or the free slot where it would go.
+KeptHead& SlotOf(KeptShard& shard, uint64_t entry) {
+  const size_t mask = shard.slots.size() - 1;
+  size_t index = (entry / KeptShards) & mask;
+  while (shard.slots[index].entry != 0 && shard.slots[index].entry != entry)
+    index = (index + 1) & mask;
+  return shard.slots[index];
+}
+
+const KeptHead* Find(KeptShard& shard, uint64_t entry, size_t count) {
+  if (shard.slots.empty()) return nullptr;
+  const KeptHead& head = SlotOf(shard, entry);
+  if (head.entry == 0 || head.count != count || head.generation != generation.load())
     return nullptr;
-  return &found->second;
+  return &head;
+}
+
+// Makes room for one more: doubles the table, or starts afresh when it is full.
+void MakeRoom(KeptShard& shard) {
+  if (shard.used >= KeptPerShard) {
+    std::fill(shard.slots.begin(), shard.slots.end(), KeptHead{});
+    shard.used = 0;
+  }
+  if ((shard.used + 1) * 4 <= shard.slots.size() * 3) return;
+  std::vector<KeptHead> old(std::max<size_t>(64, shard.slots.size() * 2));
+  old.swap(shard.slots);
+  for (const KeptHead& head : old) {
+    if (head.entry != 0) SlotOf(shard, head.entry) = head;
+  }
 }
 
 }  // namespace
@@ -71,23 +121,23 @@ bool ChangedTooRecentlyToKeep(const FileIdentity& identity) {
 bool ServeKeptHead(const std::string& folderKey, const std::string& name, size_t count,
                    const EntryReader& folder, HeadResult& result, unsigned char* into,
                    size_t& got) {
-  if (folderKey.empty()) return false;
-  const std::string key = KeyOf(folderKey, name);
-  KeptShard& shard = ShardOf(key);
-  FileIdentity kept;
+  if (folderKey.empty() || count > KeptBytes) return false;
+  const uint64_t entry = EntryFingerprint(folderKey, name);
+  KeptShard& shard = ShardOf(entry);
+  uint64_t kept = 0;
   HeadOutcome outcome = HeadOutcome::Read;
   {
     std::lock_guard<std::mutex> hold(shard.lock);
-    const KeptHead* head = Find(shard, key, count);
+    const KeptHead* head = Find(shard, entry, count);
     if (head == nullptr) return false;
-    kept = head->identity;
-    outcome = head->outcome;
-    got = std::min(count, head->bytes.size());
+    kept = head->file;
+    outcome = static_cast<HeadOutcome>(head->outcome);
+    got = std::min<size_t>(count, head->got);
     std::copy(head->bytes.begin(), head->bytes.begin() + static_cast<ptrdiff_t>(got), into);
   }
   // The bytes serve when the file is still the one they were read from.
   FileIdentity now;
-  if (!folder.Identify(name, now) || !(now == kept)) return false;
+  if (!folder.Identify(name, now) || FileFingerprint(now) != kept) return false;
   result = HeadResult{outcome, 0};
   return true;
 }
@@ -95,14 +145,24 @@ bool ServeKeptHead(const std::string& folderKey, const std::string& name, size_t
 void KeepHead(const std::string& folderKey, const std::string& name, size_t count,
               const FileIdentity& identity, HeadOutcome outcome, const unsigned char* bytes,
               size_t got) {
-  if (folderKey.empty() || ChangedTooRecentlyToKeep(identity)) return;
-  std::string key = KeyOf(folderKey, name);
-  KeptShard& shard = ShardOf(key);
+  if (folderKey.empty() || count > KeptBytes || ChangedTooRecentlyToKeep(identity)) return;
+  KeptHead head;
+  head.entry = EntryFingerprint(folderKey, name);
+  head.file = FileFingerprint(identity);
+  head.generation = generation.load();
+  head.count = static_cast<uint16_t>(count);
+  head.outcome = static_cast<uint8_t>(outcome);
+  head.got = static_cast<uint8_t>(std::min(got, KeptBytes));
+  std::copy(bytes, bytes + head.got, head.bytes.begin());
+  KeptShard& shard = ShardOf(head.entry);
   std::lock_guard<std::mutex> hold(shard.lock);
-  if (shard.heads.size() >= KeptPerShard) shard.heads.clear();
-  shard.heads.insert_or_assign(std::move(key),
-                               KeptHead{generation.load(), identity, count, outcome,
-                                        std::vector<unsigned char>(bytes, bytes + got)});
+  KeptHead* slot = shard.slots.empty() ? nullptr : &SlotOf(shard, head.entry);
+  if (slot == nullptr || slot->entry == 0) {
+    MakeRoom(shard);
+    slot = &SlotOf(shard, head.entry);
+    ++shard.used;
+  }
+  *slot = head;
 }
 
 void ForgetKeptHeads() { generation.fetch_add(1); }
