@@ -105,6 +105,9 @@ class FacadeTest : public DialogueTest {
                        QString::fromStdString(settings_.Host()));
     QCoreApplication::setOrganizationName("Seekpane Tests");
     QCoreApplication::setApplicationName("test_dialogue");
+    // On Windows the settings are in the registry, where setPath has no say,
+    // so an earlier run's remembered folders would still be there.
+    QSettings().clear();
     SeekpaneState = LeftByACaller();
   }
   fs::path In(const std::string& name) const { return PathOfHostText(folder_.HostPath(name)); }

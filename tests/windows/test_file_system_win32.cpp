@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cwchar>
+#include <functional>
 #include <thread>
 
 #include "platform/errors.h"
@@ -480,6 +481,75 @@ TEST(ReadingAhead, AKeptResultServesOnlyAFileThatHasNotChanged) {
   EXPECT_EQ(ListedOutcome(second, "same.bin"), "SSSSSSSS");
   EXPECT_EQ(ListedOutcome(second, "rewritten.bin"), "BBBBBBBB");
   EXPECT_EQ(ListedOutcome(second, "replaced.bin"), "NNNNNNNN");
+}
+
+// Each entry with its attributes and, for a file, its first byte, read as the
+// listing reaches it.
+std::vector<std::string> ListedWithFirstBytes(const std::string& folder) {
+  std::vector<std::string> entries;
+  for (std::string name = ListFirst(folder + "*.*", 22); !name.empty(); name = ListNext()) {
+    std::string entry = name + " " + std::to_string(Attributes(folder + name));
+    try {
+      entry += " " + Read(folder + name, 1);
+    } catch (const PlatformError&) {
+    }
+    entries.push_back(entry);
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+// Windows keeps no enumeration of a folder as POSIX does, and must not start
+// to at the cost of a stale list: the changes that POSIX's kept listings are
+// tested against, where the folder's times move and where only an entry's
+// attributes do.
+TEST(FolderChanges, EachShowsInTheNextListing) {
+  TempFolder folder;
+  const struct {
+    const char* sub;
+    std::function<void(const std::wstring& at)> change;
+    const char* appears;
+    const char* disappears;
+  } cases[] = {
+      {"added", [&](const std::wstring& at) { folder.WriteFile(at + L"new.bin", "n"); },
+       "new.bin 0 n", nullptr},
+      {"removed",
+       [&](const std::wstring& at) { DeleteFileW(folder.Host(at + L"ten.bin").c_str()); }, nullptr,
+       "ten.bin 0 0"},
+      {"replaced",
+       [&](const std::wstring& at) {
+         DeleteFileW(folder.Host(at + L"ten.bin").c_str());
+         folder.MakeFolder(at + L"ten.bin");
+       },
+       "ten.bin 16", "ten.bin 0 0"},
+      {"hidden",
+       [&](const std::wstring& at) {
+         SetFileAttributesW(folder.Host(at + L"ten.bin").c_str(), FILE_ATTRIBUTE_HIDDEN);
+       },
+       "ten.bin 2 0", "ten.bin 0 0"},
+  };
+  for (const auto& each : cases) {
+    const std::string sub = each.sub;
+    const std::wstring wideSub(sub.begin(), sub.end());
+    const std::wstring at = wideSub + L"\\";
+    const std::string dialogue = folder.Dialogue() + sub + "\\";
+    SCOPED_TRACE(sub);
+    folder.MakeFolder(wideSub);
+    folder.MakeFolder(at + L"music");
+    folder.WriteFile(at + L"ten.bin", "0123456789");
+    const std::vector<std::string> before = ListedWithFirstBytes(dialogue);
+    EXPECT_EQ(ListedWithFirstBytes(dialogue), before) << "an unchanged folder listed otherwise";
+    each.change(at);
+    const std::vector<std::string> after = ListedWithFirstBytes(dialogue);
+    if (each.appears != nullptr) {
+      EXPECT_EQ(std::count(before.begin(), before.end(), each.appears), 0);
+      EXPECT_EQ(std::count(after.begin(), after.end(), each.appears), 1);
+    }
+    if (each.disappears != nullptr) {
+      EXPECT_EQ(std::count(before.begin(), before.end(), each.disappears), 1);
+      EXPECT_EQ(std::count(after.begin(), after.end(), each.disappears), 0);
+    }
+  }
 }
 
 TEST(OddNames, NamesBeyondAsciiRoundTripThroughListingAndReading) {

@@ -420,9 +420,25 @@ Answer AskYesNo(const std::string& text, const std::string& title) {
   return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
+namespace {
+
+// Waits run inside the handlers of the waits around them.
+int waitsUnderWay = 0;
+
+}  // namespace
+
+// A handler that a wait dispatched may post the wake-up that ends a wait (a
+// form's close, a list's clear) and then wait again; that inner wait takes the
+// wake-up. The wait around it has run a handler and must return too, but the
+// event loops of Windows and of POSIX without GLib do not count the posted
+// events they deliver as the event waited for, and would block on until the
+// next input or timer. So an inner wait, once done, wakes the wait around it.
 void WaitForEvent() {
   for (RuntimeForm* form : LoadedForms()) FlushFormLists(*form);
+  ++waitsUnderWay;
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  --waitsUnderWay;
+  if (waitsUnderWay > 0) WakeWaiter(QCoreApplication::instance());
 }
 
 void Pause(int32_t argument) {
