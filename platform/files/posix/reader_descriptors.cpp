@@ -12,6 +12,16 @@
 
 #include "platform/files/entry_reader.h"
 
+// ThreadSanitizer keeps one model of the process's descriptors, which tables
+// of the threads' own would confuse: under it the threads share the process's.
+#if defined(__SANITIZE_THREAD__)
+#define SEEKPANE_SHARED_DESCRIPTOR_TABLE 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SEEKPANE_SHARED_DESCRIPTOR_TABLE 1
+#endif
+#endif
+
 namespace {
 
 thread_local bool ownTable = false;
@@ -66,7 +76,7 @@ int OpenAgain(const SharedFolder& folder) {
 }  // namespace
 
 void PrepareReaderThread() {
-#ifdef __linux__
+#if defined(__linux__) && !defined(SEEKPANE_SHARED_DESCRIPTOR_TABLE)
   if (unshare(CLONE_FILES) != 0) return;
   CloseCopiedDescriptors();
   ownTable = true;
