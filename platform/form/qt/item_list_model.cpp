@@ -59,27 +59,33 @@ uint64_t BigEndianPrefix(const char* bytes, size_t count) {
   return word;
 }
 
-// One item while the pending batch is sorted eight key bytes at a time: the
-// bytes at the current depth as a number, and where the key ends.
+// One item while the pending batch is sorted sixteen key bytes at a time: the
+// bytes at the current depth as two numbers, and where the key ends.
 struct SortSlot {
-  uint64_t word;
-  uint32_t ends;  // key bytes left at this depth, 0 to 8, or 9 when more follow
+  uint64_t high;
+  uint64_t low;
+  uint32_t ends;  // key bytes left at this depth, 0 to 16, or 17 when more follow
   uint32_t item;
 };
 
-constexpr uint32_t KeyGoesOn = 9;
+constexpr size_t SlotBytes = 16;
+constexpr uint32_t KeyGoesOn = SlotBytes + 1;
 
 constexpr auto SlotBefore = [](const SortSlot& a, const SortSlot& b) {
-  return a.word != b.word ? a.word < b.word : a.ends < b.ends;
+  if (a.high != b.high) return a.high < b.high;
+  return a.low != b.low ? a.low < b.low : a.ends < b.ends;
 };
 
-constexpr int SlotDigits = 9;  // where the key ends, then the word's eight bytes
+// Where the key ends, then the sixteen bytes from the last to the first.
+constexpr int SlotDigits = 1 + SlotBytes;
 
 unsigned SlotDigit(const SortSlot& slot, int digit) {
-  return digit == 0 ? slot.ends : static_cast<unsigned>(slot.word >> (8 * (digit - 1))) & 0xFF;
+  if (digit == 0) return slot.ends;
+  const uint64_t word = digit <= 8 ? slot.low : slot.high;
+  return static_cast<unsigned>(word >> (8 * ((digit - 1) % 8))) & 0xFF;
 }
 
-// Sorts slots by word, then ends, as SlotBefore orders them: a radix sort from
+// Sorts slots by their two words, then ends, as SlotBefore orders them: a radix sort from
 // the least significant digit up that skips digits all slots share.
 void RadixSortSlots(SortSlot* first, SortSlot* last, std::vector<SortSlot>& spare) {
   const size_t count = static_cast<size_t>(last - first);
@@ -159,7 +165,7 @@ bool ItemListModel::Before(const Item& a, const Item& b) const {
 
 // Sorts the pending items as Before orders them, by a radix sort on words of
 // the keys: each round sorts numbers, not texts, and only the items that still
-// tie go on to the next eight bytes, so shared leading bytes are read once.
+// tie go on to the next sixteen bytes, so shared leading bytes are read once.
 // The texts of the pending batch in their order, folded into one number.
 uint64_t ItemListModel::FingerprintOfPending() const {
   uint64_t fingerprint = pending_.size();
@@ -201,15 +207,17 @@ void ItemListModel::SortPending() {
     for (SortSlot* slot = range.first; slot != range.last; ++slot) {
       const std::string_view key = KeyOf(pending_[slot->item]);
       const size_t left = key.size() > range.depth ? key.size() - range.depth : 0;
-      slot->word = BigEndianPrefix(key.data() + std::min(range.depth, key.size()), left);
-      slot->ends = left > 8 ? KeyGoesOn : static_cast<uint32_t>(left);
+      const char* bytes = key.data() + std::min(range.depth, key.size());
+      slot->high = BigEndianPrefix(bytes, left);
+      slot->low = left > 8 ? BigEndianPrefix(bytes + 8, left - 8) : 0;
+      slot->ends = left > SlotBytes ? KeyGoesOn : static_cast<uint32_t>(left);
     }
     SortSlots(range.first, range.last, spare);
     for (SortSlot* run = range.first; run != range.last;) {
       SortSlot* end = run + 1;
       while (end != range.last && !SlotBefore(*run, *end)) ++end;
       if (end - run > 1 && run->ends == KeyGoesOn) {
-        ranges.push_back({run, end, range.depth + 8});
+        ranges.push_back({run, end, range.depth + SlotBytes});
       } else if (end - run > 1) {
         std::sort(run, end, [this](const SortSlot& a, const SortSlot& b) {
           return CompareBytes(TextOf(pending_[a.item]), TextOf(pending_[b.item])) < 0;
