@@ -139,10 +139,11 @@ bool MightResolveAway(const wchar_t* name, size_t length) {
 }
 
 // Whether the folder's path (folderFull, without the \\?\ prefix) and this
-// name, as a dialogue path, name this very entry again. Those that Win32 would resolve elsewhere
-// are left out of the listing, since the dialogue would hand back a path naming another file, and
-// so are those with characters a dialogue path refuses (which a foreign file
-// system may hand over).
+// name, as a dialogue path, name this very entry again. Those that Win32
+// would resolve elsewhere are left out of the listing, since the dialogue
+// would hand back a path naming another file, and so are those with
+// characters a dialogue path refuses (which a foreign file system may hand
+// over).
 bool IsCarriedName(const wchar_t* name, const std::wstring& folderFull) {
   if (IsDotName(name)) return true;
   size_t length = 0;
