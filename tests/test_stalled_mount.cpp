@@ -39,8 +39,8 @@ class StalledMountTest : public DialogueTest {
   }
   // What answers on the mount and matches the demonstration's patterns.
   static std::vector<std::string> Answering() {
-    std::vector<std::string> names = {" <music>", " <shares>", " <untyped>", "picture.bmp",
-                                      "song.wav"};
+    std::vector<std::string> names = {" <crowded>", " <music>",    " <shares>",
+                                      " <untyped>", "picture.bmp", "song.wav"};
     for (int index = 0; index < 8; ++index)
       names.push_back("slow-" + std::to_string(index) + ".wav");
     std::sort(names.begin(), names.end());
