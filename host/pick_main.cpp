@@ -66,11 +66,11 @@ bool CheckStartPath(std::string& problem) {
   }
 }
 
-// Fills the start field of the request's kind, a folder with its final
-// backslash. Its look-up answers within the file system's bound, on threads
-// that only the process that shows the window starts: a child forked after
-// them would have none of them. A start that does not answer counts as a
-// folder and a name.
+// Fills the start field of the request's kind, a folder ending with its
+// backslash. The look-up answers within the file system's bound, on threads
+// that only the process showing the window may start: a child forked after
+// them would have none of them. A start that does not answer is taken for a
+// name in the folder above, which the dialogue falls back to.
 void FillStartPath() {
   if (!Request.hasStart) return;
   const std::string asGiven = DialogueStartOf(Request.start, StartFolder, false);
