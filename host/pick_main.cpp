@@ -22,16 +22,13 @@ constexpr int32_t KindSave = 1;
 constexpr int32_t KindChooseFolder = 2;
 
 PickRequest Request;
+// The folder a relative --start is taken from, as the picker was started.
+std::string StartFolder;
 
 std::string& StartField(int32_t kind) {
   if (kind == KindSave) return SeekpaneState.SavePath;
   if (kind == KindChooseFolder) return SeekpaneState.FolderPath;
   return SeekpaneState.OpenPath;
-}
-
-bool IsFolder(const std::string& hostPath) {
-  std::error_code error;
-  return std::filesystem::is_directory(PathOfHostText(hostPath), error);
 }
 
 #ifdef _WIN32
@@ -42,33 +39,43 @@ constexpr const char* UnshowableStart =
 constexpr const char* UnshowableStart = "holds a backslash, which the dialogue cannot show";
 #endif
 
-// Fills the start field of the request's kind; false, with the reason, when
-// the start cannot be shown. Throws for text the standard library cannot
+// Whether the start can be shown; false, with the reason, when it cannot.
+// Asks the file system nothing. Throws for text the standard library cannot
 // convert (on Windows an unpaired surrogate).
-bool FillStartPath(std::string& problem) {
+bool StartCanBeShown(std::string& problem) {
   std::error_code error;
-  const std::string current = HostTextOf(std::filesystem::current_path(error));
+  StartFolder = HostTextOf(std::filesystem::current_path(error));
   if (error && PathOfHostText(Request.start).is_relative()) {
     problem = "--start '" + Request.start + "' is relative, but the current folder is gone";
     return false;
   }
-  // The form first: asking Windows about a network path may wait on the network.
-  if (DialogueStartOf(Request.start, current, false).empty()) {
+  if (DialogueStartOf(Request.start, StartFolder, false).empty()) {
     problem = "--start '" + Request.start + "' " + UnshowableStart;
     return false;
   }
-  StartField(Request.kind) = DialogueStartOf(Request.start, current, IsFolder(Request.start));
   return true;
 }
 
-bool SetStartPath(std::string& problem) {
+bool CheckStartPath(std::string& problem) {
   if (!Request.hasStart) return true;
   try {
-    return FillStartPath(problem);
+    return StartCanBeShown(problem);
   } catch (const std::exception&) {
     problem = "--start '" + Request.start + "' " + UnshowableStart;
     return false;
   }
+}
+
+// Fills the start field of the request's kind, a folder ending with its
+// backslash. The look-up answers within the file system's bound, on threads
+// that only the process showing the window may start: a child forked after
+// them would have none of them. A start that does not answer is taken for a
+// name in the folder above, which the dialogue falls back to.
+void FillStartPath() {
+  if (!Request.hasStart) return;
+  const std::string asGiven = DialogueStartOf(Request.start, StartFolder, false);
+  const bool namesFolder = asGiven.back() == '\\' || IsReadableFolder(asGiven);
+  StartField(Request.kind) = DialogueStartOf(Request.start, StartFolder, namesFolder);
 }
 
 // Writes the path's bytes as they are, so a name that is not UTF-8 survives.
@@ -79,6 +86,7 @@ void PrintPath(const std::string& path) {
 }
 
 int Pick() {
+  FillStartPath();
   SeekpaneState.FilterKind = Request.filterKind;
   SeekpaneState.FilterList = Request.filterList;
   SeekpaneState.DefaultExtension = Request.defaultExtension;
@@ -115,6 +123,6 @@ int main(int argc, char** argv) {
   if (arguments.action == PickAction::Refuse) return Refuse(arguments.problem);
   Request = arguments.request;
   std::string problem;
-  if (!SetStartPath(problem)) return Refuse(problem);
+  if (!CheckStartPath(problem)) return Refuse(problem);
   return RunApart(PickInAWindow, argc, argv);
 }

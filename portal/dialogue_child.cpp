@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "platform/form/accept_caption.h"
 #include "platform/form/foreign_owner.h"
 #include "platform/form/startup.h"
 #include "portal/dialogue_wire.h"
+#include "portal/saved_path.h"
 
 namespace {
 
@@ -37,13 +37,6 @@ std::optional<std::filesystem::path> Show(const seekpane::Options& options) {
   if (Dialogue.request.kind == ChooserKind::Save) return seekpane::SaveFile(options);
   if (Dialogue.request.kind == ChooserKind::Folder) return seekpane::ChooseFolder(options);
   return seekpane::OpenFile(options);
-}
-
-// An empty name on Save gives the folder shown, which names no file to write.
-bool NamesAFolder(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::string text = path.string();
-  return (!text.empty() && text.back() == '/') || std::filesystem::is_directory(path, error);
 }
 
 int ShowDialogue() {

@@ -5,10 +5,12 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/files/bounded_calls.h"
+#include "platform/files/entries_ahead.h"
 
 namespace {
 
@@ -143,6 +145,83 @@ TEST_F(BoundedCallTest, ThreadsLeftBehindStayCappedAndThenCallsFailAtOnce) {
   gate_->Open();
   WaitUntilNoneStalled();
   EXPECT_TRUE(CallWithinBound("/srv/elsewhere", [] {}));
+}
+
+// A host's enumeration, faked: it gives numbered names a batch at a time,
+// each with type bits beyond a byte (as Windows' attributes are), and after
+// `answered` names either ends with `error` or, when stalls, never answers.
+struct FakeEnumeration {
+  size_t answered = 0;
+  bool stalls = false;
+  int error = 0;
+};
+
+std::vector<std::string> Enumerate(EntriesAhead& entries, std::vector<uint32_t>& types) {
+  std::vector<std::string> names;
+  const char* name = nullptr;
+  size_t length = 0;
+  uint32_t type = 0;
+  while (entries.Next(name, length, type)) {
+    names.emplace_back(name, length);
+    types.push_back(type);
+  }
+  return names;
+}
+
+EntriesAhead::Fill FillOf(FakeEnumeration fake, std::shared_ptr<Gate> gate) {
+  // Only the enumeration's calls touch it, one after the other.
+  auto given = std::make_shared<size_t>(0);
+  return [fake, gate, given](EntryBatch& batch) {
+    while (batch.Count() < EntryBatchSize) {
+      if (*given == fake.answered) {
+        if (fake.stalls) gate->Pass();
+        batch.ended = true;
+        batch.error = fake.error;
+        return;
+      }
+      const std::string name = "entry-" + std::to_string((*given)++);
+      batch.Add(name.data(), name.size(), 0x00400000u | static_cast<uint32_t>(*given));
+    }
+  };
+}
+
+TEST_F(BoundedCallTest, AnEnumerationHandsOnEveryEntryWithItsTypeAndTheHostsErrorAtTheEnd) {
+  const struct {
+    size_t answered;
+    int error;
+  } cases[] = {{0, 0}, {3, 0}, {EntryBatchSize, 0}, {2 * EntryBatchSize + 5, 0}, {7, 5}};
+  for (const auto& c : cases) {
+    EntriesAhead entries("/srv/live", FillOf({c.answered, false, c.error}, gate_));
+    std::vector<uint32_t> types;
+    const std::vector<std::string> names = Enumerate(entries, types);
+    ASSERT_EQ(names.size(), c.answered) << c.answered;
+    for (size_t index = 0; index < names.size(); ++index) {
+      EXPECT_EQ(names[index], "entry-" + std::to_string(index));
+      EXPECT_EQ(types[index], 0x00400000u | (index + 1));
+    }
+    EXPECT_TRUE(entries.Answered());
+    EXPECT_EQ(entries.Error(), c.error) << c.answered;
+  }
+  EXPECT_FALSE(PlaceDoesNotAnswer("/srv/live"));
+}
+
+TEST_F(BoundedCallTest, AnEnumerationThatStopsAnsweringEndsWithWhatItHadWithinTheBound) {
+  const auto start = Clock::now();
+  EntriesAhead entries("/srv/nas/music", FillOf({2 * EntryBatchSize, true, 0}, gate_));
+  std::vector<uint32_t> types;
+  const std::vector<std::string> names = Enumerate(entries, types);
+  const double waited = SecondsSince(start);
+  EXPECT_EQ(names.size(), 2 * EntryBatchSize);
+  EXPECT_FALSE(entries.Answered());
+  EXPECT_EQ(entries.Error(), 0);
+  EXPECT_LT(waited, BoundSeconds + 1);
+  EXPECT_TRUE(PlaceDoesNotAnswer("/srv/nas/music/song.wav"));
+  // Listing it again waits for nothing.
+  const auto again = Clock::now();
+  EntriesAhead second("/srv/nas/music", FillOf({1, false, 0}, gate_));
+  EXPECT_TRUE(Enumerate(second, types).empty());
+  EXPECT_FALSE(second.Answered());
+  EXPECT_LT(SecondsSince(again), BoundSeconds / 4);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ void EntryBatch::Clear() {
   identified = false;
 }
 
-void EntryBatch::Add(const char* name, size_t length, unsigned char type) {
+void EntryBatch::Add(const char* name, size_t length, uint32_t type) {
   starts.push_back(static_cast<uint32_t>(names.size()));
   names.append(name, length);
   names.push_back('\0');
@@ -37,7 +37,7 @@ void EntriesAhead::StartNext() {
   call_ = StartBoundedCall(place_, [fill = fill_, batch = pending_] { fill(*batch); });
 }
 
-bool EntriesAhead::Next(const char*& name, size_t& length, unsigned char& type) {
+bool EntriesAhead::Next(const char*& name, size_t& length, uint32_t& type) {
   while (next_ == current_->Count()) {
     if (ended_) return false;
     if (!AwaitBoundedCall(call_)) {

@@ -13,20 +13,20 @@
 // A folder's enumeration run ahead of its listing, one batch of entries at a
 // time, each batch a bounded call: a folder whose listing stops answering
 // ends the listing with what it had, within the bound. Host-independent; the
-// host fills the batches and says what an entry's type byte means.
+// host fills the batches and says what an entry's type bits mean.
 
 // Entries as the host enumerated them; each name ends with a NUL.
 struct EntryBatch {
   std::string names;
   std::vector<uint32_t> starts;
-  std::vector<unsigned char> types;
+  std::vector<uint32_t> types;
   bool ended = false;  // the folder has no more entries
   int error = 0;       // the host's error that ended it, 0 for none
   // At the end: the folder's identity then, when the host could tell it.
   bool identified = false;
   FileIdentity folderNow;
   void Clear();
-  void Add(const char* name, size_t length, unsigned char type);
+  void Add(const char* name, size_t length, uint32_t type);
   size_t Count() const { return starts.size(); }
 };
 
@@ -46,7 +46,7 @@ class EntriesAhead {
 
   // The next entry, whose name stays valid until the next call; false at the
   // end, which error() and answered() tell apart.
-  bool Next(const char*& name, size_t& length, unsigned char& type);
+  bool Next(const char*& name, size_t& length, uint32_t& type);
   int Error() const { return error_; }
   bool Answered() const { return answered_; }
   // The folder's identity at the end, when the host told it.

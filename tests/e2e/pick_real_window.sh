@@ -256,6 +256,26 @@ type_text caf
 keys Return
 expect "a name that is not UTF-8 comes out as its bytes" 0 '%s\n' "$fixture/$(printf 'caf\xe9.txt')"
 
+# Started on a dead mount point, the picker looks it up within the bound, in
+# the process that shows the window: its window comes up at the folder above,
+# saying what does not answer, and Escape still cancels.
+dead_start_run() {
+  local dead=$1 begun_at shown_after
+  local caption="Not answering: C:${dead//\//\\}"
+  begun_at=$(date +%s%N)
+  launch open --start "$dead"
+  window_titled "$caption" >/dev/null || true
+  shown_after=$((($(date +%s%N) - begun_at) / 1000000))
+  echo "the window of a start on a dead mount point came up after $shown_after ms"
+  if [ "$shown_after" -ge 4000 ]; then
+    echo "FAIL a start on a dead mount point: no window within 4 s (the bound and Qt's start)" >&2
+    failures=$((failures + 1))
+  fi
+  ready_window "$caption"
+  keys Escape
+  expect "a start on a dead mount point: the window comes up, and Escape cancels" 1 '%s' ""
+}
+
 # Some files on the mount never answer their open or their read: the window
 # lists what answers within the dialogue's bound, and the picker ends as soon
 # as the choice is made, though threads of its dialogue are still held in the
@@ -290,6 +310,7 @@ stalled_mount_run() {
   local before=$failures
   expect "a stalled mount: what answers is listed, and the picker ends with the choice" 0 \
     '%s\n' "$mount/song.wav"
+  dead_start_run "$mount/shares/nas"
   release_stalled_mount
   [ "$failures" -eq "$before" ] || echo "the FUSE file system said: $(cat "$work/stall-fs.log")" >&2
 }

@@ -2,7 +2,9 @@
 // read after 50 ms, and some never answer their open or their read. Beside
 // them, shares/ holds folders that never answer their look-up (nas), their
 // opening (closed-nas) or their listing (mute-nas) next to ones that answer,
-// and untyped/ lists its entries without their type, a dead one among them.
+// and untyped/ lists its entries without their type, a dead one among them;
+// crowded/ holds many files before a dead entry, zz-nas, whose look-up never
+// answers (a host that looks up each entry as it lists stops there).
 // A request that never answers is kept and left unanswered, so it holds none
 // of the daemon's threads; aborting the connection ends it.
 //
@@ -48,6 +50,8 @@ struct Entry {
 constexpr fuse_ino_t RootInode = FUSE_ROOT_ID;
 constexpr double CacheSeconds = 1.0;
 constexpr double DeadEntrySeconds = 3600.0;
+// More than a few of the host's batches of entries.
+constexpr int CrowdedFiles = 3000;
 
 std::string Padded(std::string head, size_t size = 64) {
   head.resize(size, '\x07');
@@ -82,6 +86,13 @@ void AddSharedFolders(std::vector<Entry>& entries) {
   Append(entries, {"song.wav", Kind::Answers, Wave(), untyped});
   Append(entries, {"notes.txt", Kind::Answers, Text(), untyped});
   Append(entries, {"picture.bmp", Kind::Answers, Bitmap(), untyped});
+  const size_t crowded = Append(entries, {"crowded", Kind::Folder, ""});
+  for (int index = 0; index < CrowdedFiles; ++index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "file-%04d.txt", index);
+    Append(entries, {name, Kind::Answers, Text(), crowded});
+  }
+  Append(entries, {"zz-nas", Kind::StallsLookUp, "", crowded});
 }
 
 std::vector<Entry> MakeEntries() {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <functional>
@@ -625,6 +626,48 @@ TEST(CurrentFolder, IsTheWorkingFolderWithoutItsFinalBackslash) {
 }
 
 }  // namespace
+
+// Aborts the FUSE connection of the stalled drive through its control file,
+// so that every request left unanswered fails, the thread left behind
+// returns and the program can end, whatever the test found.
+struct AbortAtEnd {
+  explicit AbortAtEnd(const char* control) : control(control) {}
+  ~AbortAtEnd() {
+    const HANDLE file = CreateFileW(WidePathOf(control).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, "1\n", 2, &written, nullptr);
+    CloseHandle(file);
+  }
+  const char* control;
+};
+
+// The tests' FUSE file system as a drive of its own, when the test script
+// could mount it: crowded\ lists many files before zz-nas, whose look-up
+// never answers. Wine looks each entry up as the search hands it on, so the
+// search answers its opening and its first entries, then stops answering.
+TEST(StalledDrive, AListingThatStopsAnsweringAfterItsOpeningEndsWithWhatItHadWithinTheBound) {
+  const char* drive = std::getenv("SEEKPANE_STALLED_DRIVE");
+  const char* control = std::getenv("SEEKPANE_STALLED_ABORT");
+  if (drive == nullptr || control == nullptr) GTEST_SKIP() << "no stalled drive was set up";
+  AbortAtEnd abort(control);
+  const std::string folder = std::string(1, drive[0]) + ":\\crowded\\";
+  const auto start = std::chrono::steady_clock::now();
+  size_t listed = 0;
+  for (std::string name = ListFirst(folder + "*.*", 22); !name.empty(); name = ListNext()) ++listed;
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("listed %zu entries of %s in %.2f s\n", listed, folder.c_str(), seconds);
+  EXPECT_GT(listed, 2u) << "the search answered its opening and its first entries";
+  EXPECT_LT(listed, 3003u) << "the entry that does not answer ends the listing";
+  EXPECT_LT(seconds, 3.0);
+  EXPECT_TRUE(DoesNotAnswer(folder));
+  // Listing it again waits for nothing.
+  const auto again = std::chrono::steady_clock::now();
+  EXPECT_EQ(ListFirst(folder + "*.*", 22), "");
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - again).count(), 0.5);
+}
 
 int wmain(int argc, wchar_t** argv) {
   if (argc == 6 && std::wcscmp(argv[1], L"--hold") == 0)

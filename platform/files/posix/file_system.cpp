@@ -286,8 +286,13 @@ bool AdmittedByMask(const RawEntry& entry) {
   if ((openFolder.mask & AttributeFolder) != 0) return true;
   if (entry.type == DT_DIR) return false;
   if (entry.type != DT_LNK && entry.type != DT_UNKNOWN) return true;
-  struct stat info {};
-  return fstatat(dirfd(openFolder.folder), entry.name, &info, 0) != 0 || !S_ISDIR(info.st_mode);
+  // Only a look-up tells a folder here: one that leads nowhere is an entry
+  // still, and one that does not answer is left out.
+  const std::string name(entry.name, entry.length);
+  LookUp found;
+  if (LookUpWithinBound(openFolder.opened, name, openFolder.hostFolder + "/" + name, false, found))
+    return !S_ISDIR(found.info.st_mode);
+  return errno != ETIMEDOUT;
 }
 
 // Whether the listing hands on this entry: a name holding a backslash cannot
@@ -352,13 +357,15 @@ bool NextRawEntry(RawEntry& entry, int& error) {
   }
   if (openFolder.entries == nullptr) return false;
   EntriesAhead& entries = *openFolder.entries;
-  if (!entries.Next(entry.name, entry.length, entry.type)) {
+  uint32_t type = DT_UNKNOWN;
+  if (!entries.Next(entry.name, entry.length, type)) {
     error = entries.Error();
     const EntryBatch& last = entries.Last();
     if (error == 0 && entries.Answered() && last.identified)
       openFolder.recorder.Finish(last.folderNow);
     return false;
   }
+  entry.type = static_cast<unsigned char>(type);
   openFolder.recorder.Add(entry.name, entry.length, entry.type);
   return true;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/errors.h"
 #include "platform/files/bounded_calls.h"
+#include "platform/files/entries_ahead.h"
 #include "platform/files/file_system.h"
 #include "platform/files/folder_listing.h"
 #include "platform/files/read_ahead.h"
@@ -26,7 +27,8 @@ struct QuietDriveErrors {
 
 // The open folder as the host enumerates it: the listing's type of an entry
 // is the attributes the enumeration reported, so that the attribute test of
-// the entry returned last needs no second look-up.
+// the entry returned last needs no second look-up. Its entries after the
+// search's opening are read ahead a batch at a time on a bounded call.
 class OpenFolder : public FolderEnumeration {
  public:
   bool Next(std::string& name, uint32_t& type) override;
@@ -41,13 +43,9 @@ class OpenFolder : public FolderEnumeration {
     return DialogueTextOfWide(folderHost.data(), folderHost.size());
   }
 
-  HANDLE search = INVALID_HANDLE_VALUE;
   std::wstring folderHost;  // the folder in the \\?\ form, with its final backslash
-  std::wstring folderFull;  // the same without the \\?\ prefix
-  int32_t mask = 0;
-  WIN32_FIND_DATAW found{};
-  bool firstPending = false;  // found holds the entry that opening the search gave
-  DWORD endError = ERROR_NO_MORE_FILES;
+  std::unique_ptr<EntriesAhead> entries;
+  DWORD endError = 0;  // the host's error that ended the enumeration, 0 for none
 };
 
 OpenFolder openFolder;
@@ -103,9 +101,8 @@ bool NamesNothing(DWORD error) {
 
 void CloseListing() {
   listing.Close();
-  if (openFolder.search != INVALID_HANDLE_VALUE) FindClose(openFolder.search);
-  openFolder.search = INVALID_HANDLE_VALUE;
-  openFolder.firstPending = false;
+  openFolder.entries.reset();
+  openFolder.endError = 0;
 }
 
 bool IsDotName(const wchar_t* name) {
@@ -118,10 +115,10 @@ int32_t DialogueBits(DWORD attributes) {
       attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY));
 }
 
-bool AdmittedByMask(const WIN32_FIND_DATAW& entry) {
+bool AdmittedByMask(const WIN32_FIND_DATAW& entry, int32_t mask) {
   int32_t special = DialogueBits(entry.dwFileAttributes);
   if (IsDotName(entry.cFileName)) special &= AttributeFolder;
-  return (special & ~openFolder.mask) == 0;
+  return (special & ~mask) == 0;
 }
 
 bool IsAsciiLetter(wchar_t c, wchar_t letter) { return (c | 0x20) == letter; }
@@ -141,19 +138,20 @@ bool MightResolveAway(const wchar_t* name, size_t length) {
   return false;
 }
 
-// Whether the folder's path and this name, as a dialogue path, name this very
-// entry again. Those that Win32 would resolve elsewhere are left out of the
-// listing, since the dialogue would hand back a path naming another file, and
-// so are those with characters a dialogue path refuses (which a foreign file
-// system may hand over).
-bool IsCarriedName(const wchar_t* name) {
+// Whether the folder's path (folderFull, without the \\?\ prefix) and this
+// name, as a dialogue path, name this very entry again. Those that Win32
+// would resolve elsewhere are left out of the listing, since the dialogue
+// would hand back a path naming another file, and so are those with
+// characters a dialogue path refuses (which a foreign file system may hand
+// over).
+bool IsCarriedName(const wchar_t* name, const std::wstring& folderFull) {
   if (IsDotName(name)) return true;
   size_t length = 0;
   for (; name[length] != 0; ++length) {
     if (IsForbiddenInName(name[length])) return false;
   }
   if (!MightResolveAway(name, length)) return true;
-  const std::wstring path = openFolder.folderFull + name;
+  const std::wstring path = folderFull + name;
   wchar_t resolved[MAX_PATH];
   std::wstring large;
   DWORD got = GetFullPathNameW(path.c_str(), MAX_PATH, resolved, nullptr);
@@ -254,14 +252,44 @@ struct OpenedSearch {
   }
 };
 
-bool NextEntry() {
-  if (openFolder.firstPending) {
-    openFolder.firstPending = false;
-    return true;
+// A search that answered its opening, shared with the calls that go on with
+// it: one left behind on a folder that stopped answering closes it when it
+// returns. The folder and the mask are its own, since its calls run while the
+// caller may list another folder.
+struct FolderSearch {
+  HANDLE search = INVALID_HANDLE_VALUE;
+  WIN32_FIND_DATAW found{};
+  bool firstPending = true;  // found holds the entry that opening the search gave
+  std::wstring folderFull;   // the folder without the \\?\ prefix, with its final backslash
+  int32_t mask = 0;
+  ~FolderSearch() {
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
   }
-  if (FindNextFileW(openFolder.search, &openFolder.found)) return true;
-  openFolder.endError = GetLastError();
-  return false;
+};
+
+bool NextFound(FolderSearch& folder) {
+  if (!folder.firstPending) return FindNextFileW(folder.search, &folder.found) != 0;
+  folder.firstPending = false;
+  return true;
+}
+
+// Fills one batch with the entries that the listing hands on; run on a
+// bounded call, so a search that stops answering holds only its own thread.
+void FillBatch(FolderSearch& folder, EntryBatch& batch) {
+  QuietDriveErrors quiet;
+  while (batch.Count() < EntryBatchSize) {
+    if (!NextFound(folder)) {
+      const DWORD error = GetLastError();
+      batch.ended = true;
+      batch.error = error == ERROR_NO_MORE_FILES ? 0 : static_cast<int>(error);
+      return;
+    }
+    const WIN32_FIND_DATAW& entry = folder.found;
+    if (!IsCarriedName(entry.cFileName, folder.folderFull) || !AdmittedByMask(entry, folder.mask))
+      continue;
+    const std::string name = DialogueTextOfWide(entry.cFileName, wcslen(entry.cFileName));
+    batch.Add(name.data(), name.size(), entry.dwFileAttributes);
+  }
 }
 
 // A drive root "\\?\C:\" keeps its backslash; any other folder loses it, so
@@ -433,18 +461,17 @@ bool IsReadable(DWORD attributes) {
   return (attributes & (FILE_ATTRIBUTE_DIRECTORY | ContentElsewhere)) == 0;
 }
 
-bool IsAdmitted(const WIN32_FIND_DATAW& entry) {
-  return IsCarriedName(entry.cFileName) && AdmittedByMask(entry);
-}
-
+// An enumeration that stopped answering ends with what it had, as one that
+// ended.
 bool OpenFolder::Next(std::string& name, uint32_t& type) {
-  while (NextEntry()) {
-    if (!IsAdmitted(found)) continue;
-    name = DialogueTextOfWide(found.cFileName, wcslen(found.cFileName));
-    type = found.dwFileAttributes;
-    return true;
+  const char* text = nullptr;
+  size_t length = 0;
+  if (entries == nullptr || !entries->Next(text, length, type)) {
+    if (entries != nullptr) endError = static_cast<DWORD>(entries->Error());
+    return false;
   }
-  return false;
+  name.assign(text, length);
+  return true;
 }
 
 bool OpenFolder::MayBeRead(uint32_t type) const { return IsReadable(type); }
@@ -465,8 +492,6 @@ void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) 
     throw PlatformError("Path not found '" + folder + "'");
   if (host.back() != L'\\') host.push_back(L'\\');
   openFolder.folderHost = host;
-  openFolder.folderFull = host.substr(4);
-  openFolder.mask = mask;
   // A folder that does not answer its opening lists nothing.
   auto opened = std::make_shared<OpenedSearch>();
   const bool answered = AnswersWithinBound(folder, [host, opened] {
@@ -479,9 +504,7 @@ void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) 
     opened->GiveUp();
     return;
   }
-  const HANDLE search = opened->search;
-  openFolder.found = opened->found;
-  if (search == INVALID_HANDLE_VALUE) {
+  if (opened->search == INVALID_HANDLE_VALUE) {
     const DWORD error = opened->error;
     DWORD attributes = 0;
     DWORD ignored = 0;
@@ -492,9 +515,14 @@ void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) 
       return;
     RaiseSystemError("Cannot list", folder, error);
   }
-  openFolder.search = search;
-  openFolder.firstPending = true;
+  auto search = std::make_shared<FolderSearch>();
+  search->search = opened->search;
+  search->found = opened->found;
+  search->folderFull = host.substr(4);
+  search->mask = mask;
   listing.Open(folder, openFolder);
+  openFolder.entries = std::make_unique<EntriesAhead>(
+      folder, [search](EntryBatch& batch) { FillBatch(*search, batch); });
   ListNextInto(name);
 }
 
@@ -506,7 +534,7 @@ void ListNextInto(std::string& name) {
   const DWORD error = openFolder.endError;
   const std::string folder = listing.FolderText();
   CloseListing();
-  if (error != ERROR_NO_MORE_FILES) RaiseSystemError("Cannot list", folder, error);
+  if (error != 0) RaiseSystemError("Cannot list", folder, error);
 }
 
 int32_t Attributes(const std::string& path) {
