@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/files/file_system.h"
 #include "platform/files/kept_entries.h"
+#include "tests/change_shows.h"
 #include "tests/fixture.h"
 
 namespace {
@@ -113,14 +114,7 @@ TEST_F(KeptListingTest, EveryChangeToAFolderShowsInTheNextListing) {
     EXPECT_EQ(std::count(before.begin(), before.end(), own), 1) << "another folder's entries";
     each.change(std::string(each.sub) + "/");
     const std::vector<std::string> after = Listed(At(each.sub));
-    if (each.appears != nullptr) {
-      EXPECT_EQ(std::count(before.begin(), before.end(), each.appears), 0);
-      EXPECT_EQ(std::count(after.begin(), after.end(), each.appears), 1);
-    }
-    if (each.disappears != nullptr) {
-      EXPECT_EQ(std::count(before.begin(), before.end(), each.disappears), 1);
-      EXPECT_EQ(std::count(after.begin(), after.end(), each.disappears), 0);
-    }
+    ExpectChangeShows(before, after, each.appears, each.disappears);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/files/read_ahead.h"
 #include "platform/files/win32/disk_file.h"
 #include "seekpane/seekpane.h"
+#include "tests/change_shows.h"
 
 namespace {
 
@@ -542,14 +543,7 @@ TEST(FolderChanges, EachShowsInTheNextListing) {
     EXPECT_EQ(ListedWithFirstBytes(dialogue), before) << "an unchanged folder listed otherwise";
     each.change(at);
     const std::vector<std::string> after = ListedWithFirstBytes(dialogue);
-    if (each.appears != nullptr) {
-      EXPECT_EQ(std::count(before.begin(), before.end(), each.appears), 0);
-      EXPECT_EQ(std::count(after.begin(), after.end(), each.appears), 1);
-    }
-    if (each.disappears != nullptr) {
-      EXPECT_EQ(std::count(before.begin(), before.end(), each.disappears), 1);
-      EXPECT_EQ(std::count(after.begin(), after.end(), each.disappears), 0);
-    }
+    ExpectChangeShows(before, after, each.appears, each.disappears);
   }
 }
 
