@@ -21,6 +21,9 @@
 #define SEEKPANE_SHARED_DESCRIPTOR_TABLE 1
 #endif
 #endif
+#if defined(__linux__) && !defined(SEEKPANE_SHARED_DESCRIPTOR_TABLE)
+#define SEEKPANE_OWN_DESCRIPTOR_TABLES 1
+#endif
 
 namespace {
 
@@ -34,6 +37,7 @@ struct ThreadFolder {
 };
 thread_local ThreadFolder threadFolder;
 
+#ifdef SEEKPANE_OWN_DESCRIPTOR_TABLES
 // Closes the copies of the process's descriptors that the new table holds,
 // standard input, output and error aside: a copy of a pipe's or a socket's end
 // would keep it open, and whoever waits on its other end would wait on.
@@ -49,6 +53,7 @@ void CloseCopiedDescriptors() {
   closedir(own);
   for (const int descriptor : copies) close(descriptor);
 }
+#endif
 
 bool IsFolder(int descriptor, const SharedFolder& folder) {
   struct stat info {};
@@ -76,7 +81,7 @@ int OpenAgain(const SharedFolder& folder) {
 }  // namespace
 
 void PrepareReaderThread() {
-#if defined(__linux__) && !defined(SEEKPANE_SHARED_DESCRIPTOR_TABLE)
+#ifdef SEEKPANE_OWN_DESCRIPTOR_TABLES
   if (unshare(CLONE_FILES) != 0) return;
   CloseCopiedDescriptors();
   ownTable = true;
