@@ -134,34 +134,8 @@ ready_window() {
 keys() { timeout 10 xdotool key --delay 30 "$@"; }
 type_text() { timeout 10 xdotool type --delay 30 "$1"; }
 
-# Waits for the picker to end and checks its exit status and that it printed
-# exactly the bytes of printf FORMAT ARGUMENTS.
-# shellcheck disable=SC2059
-expect() {
-  local name=$1 status=$2 got
-  shift 2
-  # A picker still open long after the last key (a fault that lists nothing)
-  # is stopped, so that the run fails in seconds, not at the time-out.
-  for _ in $(seq 200); do
-    [ -s "$work/status" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/status" ] || pkill -TERM -P "$picker_job" 2>/dev/null || true
-  wait "$picker_job" || true
-  picker_job=""
-  got=$(cat "$work/status" 2>/dev/null || echo none)
-  if [ "$got" != "$status" ]; then
-    echo "FAIL $name: exit status $got, expected $status; stderr: $(cat "$work/err")" >&2
-    failures=$((failures + 1))
-  elif ! printf "$@" | cmp -s - "$work/out"; then
-    echo "FAIL $name: printed, then expected:" >&2
-    od -c "$work/out" >&2
-    printf "$@" | od -c >&2
-    failures=$((failures + 1))
-  else
-    echo "ok   $name"
-  fi
-}
+# shellcheck source=tests/e2e/expect_picker.sh
+source "$(dirname "$0")/expect_picker.sh"
 
 # Exit status 2, nothing on standard output and one line on standard error.
 expect_refusal() {
