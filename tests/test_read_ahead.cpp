@@ -316,9 +316,10 @@ TEST_F(ReadAheadTest, AFolderOfManyFilesIsKeptWholeAndLongHeadsAreReadAgain) {
 
 TEST_F(ReadAheadTest, AListingLeftMidwayEndsItsThreads) {
   std::vector<std::string> names;
+  // Slow enough that the reads cannot all be done by the time the listing ends.
   for (int index = 0; index < 3000; ++index) {
     names.push_back(Numbered("many", index));
-    folder_->Put(names.back(), "abcd");
+    folder_->Put(names.back(), "abcd", Behaviour::AnswersSlowly);
   }
   {
     ReadAhead reader(folder_, Key(), 4);
