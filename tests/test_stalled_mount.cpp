@@ -120,6 +120,8 @@ class DeadMountTest : public StalledMountTest {
   static bool SaysNotAnswering(const std::string& place) {
     return Caption() == "Not answering: " + place;
   }
+  static void ExpectBackAtSharesAfter(const char* what,
+                                      const std::function<void(const std::string&)>& act);
   // Runs one step of the user's and tells how long it took to return.
   static double Step(const char* what, const std::function<void()>& step) {
     const auto start = Clock::now();
@@ -133,30 +135,39 @@ class DeadMountTest : public StalledMountTest {
 // Back to a working window within this, each step.
 constexpr double StepBound = 3.0;
 
+// Opens the dialogue in shares/ of a mount of its own, runs one step on a
+// place that does not answer, and expects the dialogue back at shares/ within
+// the bound, saying which place does not answer.
+void DeadMountTest::ExpectBackAtSharesAfter(
+    const char* what, const std::function<void(const std::string& shares)>& act) {
+  StalledMount mount;
+  ASSERT_TRUE(mount.Ready()) << mount.SkipReason();
+  Watchdog watchdog(mount, std::chrono::seconds(60));
+  const std::string shares = DialoguePathOf(mount.Path() + "/shares/");
+  SeekpaneState.OpenPath = shares;
+  double seconds = -1;
+  std::string box, caption;
+  std::vector<std::string> listed;
+  RunDialogue(0, [&] {
+    seconds = Step(what, [&] { act(shares); });
+    box = PathBox()->text().toStdString();
+    caption = Caption();
+    listed = Sorted(ListTexts());
+  });
+  EXPECT_FALSE(watchdog.Fired()) << what;
+  EXPECT_LT(seconds, StepBound) << what;
+  EXPECT_EQ(box, shares) << what;
+  EXPECT_EQ(caption.rfind("Not answering: " + shares, 0), 0u) << what << ": " << caption;
+  EXPECT_EQ(listed, SharesListed()) << what;
+  mount.Release();
+}
+
 TEST_F(DeadMountTest, PastingAPathIntoAFolderThatDoesNotAnswerFallsBackToTheFolderAbove) {
   // Beneath the dead mount point, and folders whose opening or listing never
   // answer, pasted with their final backslash so that one change event runs.
   for (const char* pasted : {"nas\\music", "closed-nas\\", "mute-nas\\"}) {
-    StalledMount mount;
-    ASSERT_TRUE(mount.Ready()) << mount.SkipReason();
-    Watchdog watchdog(mount, std::chrono::seconds(60));
-    const std::string shares = DialoguePathOf(mount.Path() + "/shares/");
-    SeekpaneState.OpenPath = shares;
-    double seconds = -1;
-    std::string box, caption;
-    std::vector<std::string> listed;
-    RunDialogue(0, [&] {
-      seconds = Step(pasted, [&] { PasteIntoPathBox(shares + pasted); });
-      box = PathBox()->text().toStdString();
-      caption = Caption();
-      listed = Sorted(ListTexts());
-    });
-    EXPECT_FALSE(watchdog.Fired()) << pasted;
-    EXPECT_LT(seconds, StepBound) << pasted;
-    EXPECT_EQ(box, shares) << pasted;
-    EXPECT_EQ(caption.rfind("Not answering: " + shares, 0), 0u) << pasted << ": " << caption;
-    EXPECT_EQ(listed, SharesListed()) << pasted;
-    mount.Release();
+    ExpectBackAtSharesAfter(
+        pasted, [pasted](const std::string& shares) { PasteIntoPathBox(shares + pasted); });
   }
 }
 
@@ -258,28 +269,8 @@ TEST_F(DeadMountTest, ClickingTheDeadFolderWaitsOneBoundAndPilesUpNoThreads) {
 }
 
 TEST_F(DeadMountTest, DoubleClickingAFolderThatDoesNotAnswerStaysAtOrFallsBackToAFolderThatDoes) {
-  for (const char* dead : {" <nas>", " <closed-nas>", " <mute-nas>"}) {
-    StalledMount mount;
-    ASSERT_TRUE(mount.Ready()) << mount.SkipReason();
-    Watchdog watchdog(mount, std::chrono::seconds(60));
-    const std::string shares = DialoguePathOf(mount.Path() + "/shares/");
-    SeekpaneState.OpenPath = shares;
-    double seconds = -1;
-    std::string box, caption;
-    std::vector<std::string> listed;
-    RunDialogue(0, [&] {
-      seconds = Step(dead, [&] { DoubleClickItem(dead); });
-      box = PathBox()->text().toStdString();
-      caption = Caption();
-      listed = Sorted(ListTexts());
-    });
-    EXPECT_FALSE(watchdog.Fired()) << dead;
-    EXPECT_LT(seconds, StepBound) << dead;
-    EXPECT_EQ(box, shares) << dead;
-    EXPECT_EQ(listed, SharesListed()) << dead;
-    EXPECT_EQ(caption.rfind("Not answering: " + shares, 0), 0u) << dead << ": " << caption;
-    mount.Release();
-  }
+  for (const char* dead : {" <nas>", " <closed-nas>", " <mute-nas>"})
+    ExpectBackAtSharesAfter(dead, [dead](const std::string&) { DoubleClickItem(dead); });
 }
 
 TEST_F(DeadMountTest, OpeningWithItsStartPathOnTheDeadFolderFallsBackToTheFolderAbove) {
