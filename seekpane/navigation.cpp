@@ -46,8 +46,10 @@ void ShowFolderNameInNameBox(const std::string& folder) {
 // Selects the first item that holds the folder most recently left from its
 // third character on, so that going up keeps the user's place.
 void ReselectLastFolder() {
-  const int32_t count = ListCount(dlgListFiles);
   const std::string& left = SeekpaneState.LastFolderName;
+  // No item is found at a name that is empty, so a long list need not be read.
+  if (left.empty()) return;
+  const int32_t count = ListCount(dlgListFiles);
   for (int32_t index = 0; index < count; ++index) {
     if (FirstFoundAt(ListItemText(dlgListFiles, index), left, 3, LetterCase::Ignored)) {
       SetListSelectedIndex(dlgListFiles, index);

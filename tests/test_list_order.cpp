@@ -72,40 +72,52 @@ TEST_F(ListOrderTest, SortsWithoutLetterCaseAndTiesOnTheExactText) {
   });
 }
 
-TEST_F(ListOrderTest, ManyNamesWithSharedBeginningsComeInOrder) {
-  std::mt19937 random(6);
+std::vector<std::string> NamesWithSharedBeginnings(int count, std::mt19937& random) {
   const std::vector<std::string> beginnings = {"IMG_2024", "img_2024", "track-0",  "Track-",
                                                "a",        "",         " <folder-"};
   std::vector<std::string> names;
-  for (int index = 0; index < 5000; ++index) {
+  for (int index = 0; index < count; ++index) {
     std::string name = beginnings[random() % beginnings.size()];
     const int extra = static_cast<int>(random() % 12);
     for (int k = 0; k < extra; ++k) name.push_back("0123456789aAzZ._-"[random() % 17]);
     names.push_back(name);
   }
-  const auto folded = [](std::string text) {
-    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    return text;
-  };
-  const auto sorted = [&](std::vector<std::string> texts) {
-    std::sort(texts.begin(), texts.end(), [&](const std::string& a, const std::string& b) {
-      const int byKey = folded(a).compare(folded(b));
-      return byKey != 0 ? byKey < 0 : a < b;
+  return names;
+}
+
+std::vector<std::string> SortedAsTheListSorts(const std::vector<std::string>& texts) {
+  std::vector<std::pair<std::string, std::string>> keyed;
+  for (const std::string& text : texts) {
+    std::string key = text;
+    for (char& c : key) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    keyed.emplace_back(key, text);
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<std::string> sorted;
+  for (const auto& [key, text] : keyed) sorted.push_back(text);
+  return sorted;
+}
+
+// A few thousand names sort on one thread; a list of more than a hundred
+// thousand is sorted, gathered and packed in parts on several.
+TEST_F(ListOrderTest, ManyNamesWithSharedBeginningsComeInOrder) {
+  for (const int count : {5000, 150000}) {
+    std::mt19937 random(6);
+    const std::vector<std::string> names = NamesWithSharedBeginnings(count, random);
+    std::vector<std::string> shuffled = names;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    std::vector<std::string> changed = names;
+    changed[17] = "Zz-changed";
+    std::swap(changed[3], changed[4000]);
+    const std::vector<std::string> sorted = SortedAsTheListSorts(names);
+    RunDialogue(0, [&] {
+      EXPECT_EQ(Listed(names), sorted) << count;
+      // Listed again as a folder is: in the same order, in another, and changed.
+      EXPECT_EQ(Listed(names), sorted) << count << " again";
+      EXPECT_EQ(Listed(shuffled), sorted) << count << " shuffled";
+      EXPECT_EQ(Listed(changed), SortedAsTheListSorts(changed)) << count << " changed";
     });
-    return texts;
-  };
-  std::vector<std::string> shuffled = names;
-  std::shuffle(shuffled.begin(), shuffled.end(), random);
-  std::vector<std::string> changed = names;
-  changed[17] = "Zz-changed";
-  std::swap(changed[3], changed[4000]);
-  RunDialogue(0, [&] {
-    EXPECT_EQ(Listed(names), sorted(names));
-    // Listed again as a folder is: in the same order, in another, and changed.
-    EXPECT_EQ(Listed(names), sorted(names)) << "again";
-    EXPECT_EQ(Listed(shuffled), sorted(names)) << "shuffled";
-    EXPECT_EQ(Listed(changed), sorted(changed)) << "changed";
-  });
+  }
 }
 
 TEST_F(ListOrderTest, ItemsAppendedAfterAReadMergeAndTheSelectionStaysOnItsItem) {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <functional>
 #include <limits>
 
 #include "platform/errors.h"
+#include "platform/form/parallel_parts.h"
 #include "platform/form/qt/qt_text.h"
 #include "platform/text/text_case.h"
 #include "platform/text/utf8.h"
@@ -76,46 +78,184 @@ constexpr auto SlotBefore = [](const SortSlot& a, const SortSlot& b) {
   return a.low != b.low ? a.low < b.low : a.ends < b.ends;
 };
 
-// Where the key ends, then the sixteen bytes from the last to the first.
-constexpr int SlotDigits = 1 + SlotBytes;
+// The sixteen bytes from the first, then where the key ends: the order in
+// which SlotBefore weighs them.
+constexpr int SlotDigits = SlotBytes + 1;
 
 unsigned SlotDigit(const SortSlot& slot, int digit) {
-  if (digit == 0) return slot.ends;
-  const uint64_t word = digit <= 8 ? slot.low : slot.high;
-  return static_cast<unsigned>(word >> (8 * ((digit - 1) % 8))) & 0xFF;
+  if (digit == SlotBytes) return slot.ends;
+  const uint64_t word = digit < 8 ? slot.high : slot.low;
+  return static_cast<unsigned>(word >> (56 - 8 * (digit % 8))) & 0xFF;
 }
 
-// Sorts slots by their two words, then ends, as SlotBefore orders them: a radix sort from
-// the least significant digit up that skips digits all slots share.
-void RadixSortSlots(SortSlot* first, SortSlot* last, std::vector<SortSlot>& spare) {
-  const size_t count = static_cast<size_t>(last - first);
-  std::array<std::array<size_t, 256>, SlotDigits> counts{};
+// Where slots differ from a first one: their bits that differ, or'ed together.
+struct SlotDifference {
+  uint64_t high = 0;
+  uint64_t low = 0;
+  uint32_t ends = 0;
+};
+
+SlotDifference DifferenceFrom(const SortSlot& model, const SortSlot* first, const SortSlot* last) {
+  SlotDifference difference;
   for (const SortSlot* slot = first; slot != last; ++slot) {
-    for (int digit = 0; digit < SlotDigits; ++digit) ++counts[digit][SlotDigit(*slot, digit)];
+    difference.high |= slot->high ^ model.high;
+    difference.low |= slot->low ^ model.low;
+    difference.ends |= slot->ends ^ model.ends;
   }
-  spare.resize(count);
-  SortSlot* from = first;
-  SortSlot* to = spare.data();
-  for (int digit = 0; digit < SlotDigits; ++digit) {
-    const auto& bucket = counts[digit];
-    if (std::find(bucket.begin(), bucket.end(), count) != bucket.end()) continue;
-    std::array<size_t, 256> next{};
-    for (size_t value = 1; value < 256; ++value) next[value] = next[value - 1] + bucket[value - 1];
-    for (const SortSlot* slot = from; slot != from + count; ++slot)
-      to[next[SlotDigit(*slot, digit)]++] = *slot;
-    std::swap(from, to);
-  }
-  if (from != first) std::copy(from, from + count, first);
+  return difference;
 }
 
-void SortSlots(SortSlot* first, SortSlot* last, std::vector<SortSlot>& spare) {
-  // Below a few hundred slots the passes over all 256 values cost more than
-  // comparing.
-  if (last - first < 256) {
-    std::sort(first, last, SlotBefore);
-  } else {
-    RadixSortSlots(first, last, spare);
+// The first digit, from digit on, at which slots with this difference differ;
+// SlotDigits when they are all the same.
+int FirstVaryingDigit(const SlotDifference& difference, int digit) {
+  const int varying = difference.high != 0   ? std::countl_zero(difference.high) / 8
+                      : difference.low != 0  ? 8 + std::countl_zero(difference.low) / 8
+                      : difference.ends != 0 ? static_cast<int>(SlotBytes)
+                                             : SlotDigits;
+  return std::max(varying, digit);
+}
+
+int FirstVaryingDigit(const SortSlot* first, size_t count, int digit) {
+  return FirstVaryingDigit(DifferenceFrom(first[0], first, first + count), digit);
+}
+
+using DigitCounts = std::array<size_t, 256>;
+
+// Counts the slots by their digit, skipping digits they all share; returns the
+// digit counted, or SlotDigits when no digit from the one given on tells them apart.
+int CountByDigit(const SortSlot* first, size_t count, int digit, DigitCounts& counts) {
+  while (digit < SlotDigits) {
+    counts.fill(0);
+    for (size_t index = 0; index < count; ++index) ++counts[SlotDigit(first[index], digit)];
+    if (counts[SlotDigit(first[0], digit)] != count) return digit;
+    digit = FirstVaryingDigit(first, count, digit + 1);
   }
+  return digit;
+}
+
+// Puts the slots in the order of their digit, through spare.
+void DealByDigit(SortSlot* first, size_t count, SortSlot* spare, int digit,
+                 const DigitCounts& counts) {
+  DigitCounts next{};
+  for (size_t value = 1; value < next.size(); ++value)
+    next[value] = next[value - 1] + counts[value - 1];
+  for (size_t index = 0; index < count; ++index)
+    spare[next[SlotDigit(first[index], digit)]++] = first[index];
+  std::copy(spare, spare + count, first);
+}
+
+// Below this many slots comparing costs less than a pass over 256 buckets.
+constexpr size_t FewSlots = 48;
+
+// Sorts count slots as SlotBefore orders them, from the digit given on: a radix
+// sort from the most significant digit down, through spare (as large as the
+// slots), so that a range splits into small ones within a few digits whatever
+// the bytes its keys share.
+void SortSlotsFrom(SortSlot* first, size_t count, SortSlot* spare, int digit) {
+  if (count < FewSlots) {
+    if (digit < SlotDigits) std::sort(first, first + count, SlotBefore);
+    return;
+  }
+  DigitCounts counts;
+  digit = CountByDigit(first, count, digit, counts);
+  if (digit == SlotDigits) return;
+  DealByDigit(first, count, spare, digit, counts);
+  size_t start = 0;
+  for (const size_t bucket : counts) {
+    if (bucket > 1) SortSlotsFrom(first + start, bucket, spare + start, digit + 1);
+    start += bucket;
+  }
+}
+
+// A step over fewer items than this runs on the caller's thread alone.
+constexpr size_t PartItems = 32768;
+
+// Counts and deals a large range by its digit on several threads: each part
+// counts its own slots, then moves them to the places its counts give it.
+// Returns the digit dealt by, as CountByDigit does.
+int DealLargeRange(SortSlot* first, size_t count, SortSlot* spare, int digit, DigitCounts& counts) {
+  const size_t parts = PartThreads(count, PartItems);
+  const auto bound = [&](size_t part) { return count * part / parts; };
+  std::vector<DigitCounts> partCounts(parts);
+  std::vector<SlotDifference> partDifferences(parts);
+  const auto firstVaryingDigit = [&](int from) {
+    RunTasks(parts, parts, [&](size_t part) {
+      partDifferences[part] =
+          DifferenceFrom(first[0], first + bound(part), first + bound(part + 1));
+    });
+    SlotDifference difference;
+    for (const SlotDifference& part : partDifferences) {
+      difference.high |= part.high;
+      difference.low |= part.low;
+      difference.ends |= part.ends;
+    }
+    return FirstVaryingDigit(difference, from);
+  };
+  for (; digit < SlotDigits; digit = firstVaryingDigit(digit + 1)) {
+    RunTasks(parts, parts, [&](size_t part) {
+      partCounts[part].fill(0);
+      for (size_t index = bound(part); index < bound(part + 1); ++index)
+        ++partCounts[part][SlotDigit(first[index], digit)];
+    });
+    counts.fill(0);
+    for (const DigitCounts& part : partCounts) {
+      for (size_t value = 0; value < counts.size(); ++value) counts[value] += part[value];
+    }
+    if (counts[SlotDigit(first[0], digit)] != count) break;
+  }
+  if (digit == SlotDigits) return digit;
+  std::vector<DigitCounts> next(parts);
+  size_t start = 0;
+  for (size_t value = 0; value < counts.size(); ++value) {
+    for (size_t part = 0; part < parts; ++part) {
+      next[part][value] = start;
+      start += partCounts[part][value];
+    }
+  }
+  RunTasks(parts, parts, [&](size_t part) {
+    for (size_t index = bound(part); index < bound(part + 1); ++index)
+      spare[next[part][SlotDigit(first[index], digit)]++] = first[index];
+  });
+  RunInParts(count, PartItems,
+             [&](size_t from, size_t to) { std::copy(spare + from, spare + to, first + from); });
+  return digit;
+}
+
+// A range of slots that share their digits before digit.
+struct SlotPiece {
+  size_t start;
+  size_t count;
+  int digit;
+};
+
+// A large range is dealt by its leading digits until no piece holds more than
+// a thread's share, then the pieces are sorted side by side, largest first.
+void SortSlots(SortSlot* first, SortSlot* last, SortSlot* spare) {
+  const auto count = static_cast<size_t>(last - first);
+  const size_t threads = PartThreads(count, PartItems);
+  if (threads == 1) return SortSlotsFrom(first, count, spare, 0);
+  std::vector<SlotPiece> large{{0, count, 0}};
+  std::vector<SlotPiece> pieces;
+  while (!large.empty()) {
+    const SlotPiece piece = large.back();
+    large.pop_back();
+    DigitCounts counts;
+    const int digit =
+        DealLargeRange(first + piece.start, piece.count, spare + piece.start, piece.digit, counts);
+    if (digit == SlotDigits) continue;
+    size_t start = piece.start;
+    for (const size_t bucket : counts) {
+      if (bucket > 1)
+        (bucket > count / threads ? large : pieces).push_back({start, bucket, digit + 1});
+      start += bucket;
+    }
+  }
+  std::sort(pieces.begin(), pieces.end(),
+            [](const SlotPiece& a, const SlotPiece& b) { return a.count > b.count; });
+  RunTasks(pieces.size(), threads, [&](size_t task) {
+    const SlotPiece& piece = pieces[task];
+    SortSlotsFrom(first + piece.start, piece.count, spare + piece.start, piece.digit);
+  });
 }
 
 struct SlotRange {
@@ -163,9 +303,6 @@ bool ItemListModel::Before(const Item& a, const Item& b) const {
   return byKey != 0 ? byKey < 0 : CompareBytes(TextOf(a), TextOf(b)) < 0;
 }
 
-// Sorts the pending items as Before orders them, by a radix sort on words of
-// the keys: each round sorts numbers, not texts, and only the items that still
-// tie go on to the next sixteen bytes, so shared leading bytes are read once.
 // The texts of the pending batch in their order, folded into one number.
 uint64_t ItemListModel::FingerprintOfPending() const {
   uint64_t fingerprint = pending_.size();
@@ -180,39 +317,55 @@ uint64_t ItemListModel::FingerprintOfPending() const {
 // the same, and keeps it so only if that order does sort it.
 bool ItemListModel::TakeLastOrder(uint64_t fingerprint) {
   if (lastOrder_.size() != pending_.size() || fingerprint != lastFingerprint_) return false;
-  std::vector<Item> sorted;
-  sorted.reserve(pending_.size());
-  for (const uint32_t index : lastOrder_) sorted.push_back(pending_[index]);
-  for (size_t index = 1; index < sorted.size(); ++index) {
-    if (Before(sorted[index], sorted[index - 1])) return false;
-  }
+  UnsetVector<Item> sorted(pending_.size());
+  std::atomic<bool> inOrder{true};
+  RunInParts(sorted.size(), PartItems, [&](size_t first, size_t last) {
+    for (size_t index = first; index < last; ++index) sorted[index] = pending_[lastOrder_[index]];
+    // Each part checks its own items and the step into the part before it.
+    for (size_t index = std::max<size_t>(first, 1); index < last && inOrder; ++index) {
+      if (Before(sorted[index],
+                 index == first ? pending_[lastOrder_[index - 1]] : sorted[index - 1]))
+        inOrder = false;
+    }
+  });
+  if (!inOrder) return false;
   pending_.swap(sorted);
   return true;
 }
 
+// Sorts the pending items as Before orders them, by a radix sort on words of
+// the keys: each round sorts numbers, not texts, and only the items that still
+// tie go on to the next sixteen bytes, so shared leading bytes are read once.
 void ItemListModel::SortPending() {
+  const auto fillSlots = [this](SortSlot* first, SortSlot* last, size_t depth) {
+    RunInParts(static_cast<size_t>(last - first), PartItems, [&](size_t from, size_t to) {
+      for (SortSlot* slot = first + from; slot != first + to; ++slot) {
+        const std::string_view key = KeyOf(pending_[slot->item]);
+        const size_t left = key.size() > depth ? key.size() - depth : 0;
+        const char* bytes = key.data() + std::min(depth, key.size());
+        slot->high = BigEndianPrefix(bytes, left);
+        slot->low = left > 8 ? BigEndianPrefix(bytes + 8, left - 8) : 0;
+        slot->ends = left > SlotBytes ? KeyGoesOn : static_cast<uint32_t>(left);
+      }
+    });
+  };
   // Below this many items a sort costs less than keeping its order.
   constexpr size_t KeptOrderMinimum = 4096;
   const bool large = pending_.size() >= KeptOrderMinimum;
   const uint64_t fingerprint = large ? FingerprintOfPending() : 0;
   if (large && TakeLastOrder(fingerprint)) return;
-  std::vector<SortSlot> order(pending_.size());
-  for (size_t index = 0; index < order.size(); ++index)
-    order[index].item = static_cast<uint32_t>(index);
-  std::vector<SortSlot> spare;
+  UnsetVector<SortSlot> order(pending_.size());
+  RunInParts(order.size(), PartItems, [&](size_t first, size_t last) {
+    for (size_t index = first; index < last; ++index)
+      order[index].item = static_cast<uint32_t>(index);
+  });
+  UnsetVector<SortSlot> spare(order.size());
   std::vector<SlotRange> ranges{{order.data(), order.data() + order.size(), 0}};
   while (!ranges.empty()) {
     const SlotRange range = ranges.back();
     ranges.pop_back();
-    for (SortSlot* slot = range.first; slot != range.last; ++slot) {
-      const std::string_view key = KeyOf(pending_[slot->item]);
-      const size_t left = key.size() > range.depth ? key.size() - range.depth : 0;
-      const char* bytes = key.data() + std::min(range.depth, key.size());
-      slot->high = BigEndianPrefix(bytes, left);
-      slot->low = left > 8 ? BigEndianPrefix(bytes + 8, left - 8) : 0;
-      slot->ends = left > SlotBytes ? KeyGoesOn : static_cast<uint32_t>(left);
-    }
-    SortSlots(range.first, range.last, spare);
+    fillSlots(range.first, range.last, range.depth);
+    SortSlots(range.first, range.last, spare.data() + (range.first - order.data()));
     for (SortSlot* run = range.first; run != range.last;) {
       SortSlot* end = run + 1;
       while (end != range.last && !SlotBefore(*run, *end)) ++end;
@@ -226,35 +379,47 @@ void ItemListModel::SortPending() {
       run = end;
     }
   }
-  std::vector<Item> sorted;
-  sorted.reserve(pending_.size());
-  for (const SortSlot& slot : order) sorted.push_back(pending_[slot.item]);
+  UnsetVector<Item> sorted(pending_.size());
+  lastOrder_.resize(large ? order.size() : 0);
+  RunInParts(order.size(), PartItems, [&](size_t first, size_t last) {
+    for (size_t index = first; index < last; ++index) sorted[index] = pending_[order[index].item];
+    if (large) {
+      for (size_t index = first; index < last; ++index) lastOrder_[index] = order[index].item;
+    }
+  });
   pending_.swap(sorted);
   lastFingerprint_ = fingerprint;
-  lastOrder_.clear();
-  if (!large) return;
-  lastOrder_.reserve(order.size());
-  for (const SortSlot& slot : order) lastOrder_.push_back(slot.item);
 }
 
 // Lays the texts out in the list's order, so that a pass over the list reads
 // its buffer front to back.
 void ItemListModel::PackInOrder() {
-  std::string packed;
-  packed.reserve(bytes_.size());
-  for (Item& item : items_) {
-    const bool ownKey = item.key != item.text;
-    const std::string_view text = TextOf(item);
-    const std::string_view key = KeyOf(item);
-    item.text = static_cast<uint32_t>(packed.size());
-    packed.append(text);
-    item.key = item.text;
-    if (ownKey) {
-      item.key = static_cast<uint32_t>(packed.size());
-      packed.append(key);
+  UnsetVector<Item> packedItems(items_.size());
+  size_t size = 0;
+  for (size_t index = 0; index < items_.size(); ++index) {
+    const Item& item = items_[index];
+    Item& packedItem = packedItems[index];
+    packedItem = item;
+    packedItem.text = static_cast<uint32_t>(size);
+    packedItem.key = packedItem.text;
+    size += item.textLength;
+    if (item.key != item.text) {
+      packedItem.key = static_cast<uint32_t>(size);
+      size += item.keyLength;
     }
   }
+  UnsetVector<char> packed(size);
+  RunInParts(items_.size(), PartItems, [&](size_t first, size_t last) {
+    for (size_t index = first; index < last; ++index) {
+      const Item& item = items_[index];
+      const Item& packedItem = packedItems[index];
+      std::memcpy(packed.data() + packedItem.text, bytes_.data() + item.text, item.textLength);
+      if (packedItem.key != packedItem.text)
+        std::memcpy(packed.data() + packedItem.key, bytes_.data() + item.key, item.keyLength);
+    }
+  });
   bytes_.swap(packed);
+  items_.swap(packedItems);
 }
 
 void ItemListModel::Append(std::string_view text) {
@@ -263,17 +428,16 @@ void ItemListModel::Append(std::string_view text) {
   Item item{};
   item.text = static_cast<uint32_t>(bytes_.size());
   item.textLength = static_cast<uint32_t>(text.size());
-  bytes_.append(text);
+  bytes_.insert(bytes_.end(), text.begin(), text.end());
   item.key = item.text;
   item.keyLength = item.textLength;
   if (MayFold(text)) {
-    const size_t key = bytes_.size();
-    AppendFolded(bytes_, text);
-    if (std::string_view(bytes_).substr(key) == text) {
-      bytes_.resize(key);
-    } else {
-      item.key = static_cast<uint32_t>(key);
-      item.keyLength = static_cast<uint32_t>(bytes_.size() - key);
+    folded_.clear();
+    AppendFolded(folded_, text);
+    if (folded_ != text) {
+      item.key = static_cast<uint32_t>(bytes_.size());
+      item.keyLength = static_cast<uint32_t>(folded_.size());
+      bytes_.insert(bytes_.end(), folded_.begin(), folded_.end());
     }
   }
   pending_.push_back(item);
@@ -281,9 +445,9 @@ void ItemListModel::Append(std::string_view text) {
 
 void ItemListModel::Clear() {
   beginResetModel();
-  std::string().swap(bytes_);
-  std::vector<Item>().swap(items_);
-  std::vector<Item>().swap(pending_);
+  UnsetVector<char>().swap(bytes_);
+  UnsetVector<Item>().swap(items_);
+  UnsetVector<Item>().swap(pending_);
   endResetModel();
 }
 
@@ -301,13 +465,13 @@ int ItemListModel::Merge(int oldRow) {
   if (items_.empty()) {
     items_.swap(pending_);
   } else {
-    std::vector<Item> merged;
+    UnsetVector<Item> merged;
     merged.reserve(items_.size() + pending_.size());
     std::merge(items_.begin(), items_.end(), pending_.begin(), pending_.end(),
                std::back_inserter(merged), before);
     items_.swap(merged);
   }
-  std::vector<Item>().swap(pending_);
+  UnsetVector<Item>().swap(pending_);
   PackInOrder();
   endResetModel();
   return newRow;

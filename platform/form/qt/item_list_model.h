@@ -4,7 +4,33 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+// Storage for a list's large arrays that leaves what it makes unset: each is
+// written in full right after, and setting it first would cost one more pass
+// over memory.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnsetAllocator<U>;
+  };
+  UnsetAllocator() = default;
+  template <class U>
+  UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <class U, class... Arguments>
+  void construct(U* place, Arguments&&... arguments) {
+    ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+  }
+};
+
+template <class T>
+using UnsetVector = std::vector<T, UnsetAllocator<T>>;
 
 // The items of a list box, kept sorted without regard to letter case. Appended
 // items wait in a pending batch that is merged in one step before anything
@@ -46,9 +72,10 @@ class ItemListModel : public QAbstractListModel {
   uint64_t FingerprintOfPending() const;
   bool TakeLastOrder(uint64_t fingerprint);
   void PackInOrder();
-  std::string bytes_;
-  std::vector<Item> items_;
-  std::vector<Item> pending_;
+  UnsetVector<char> bytes_;
+  UnsetVector<Item> items_;
+  UnsetVector<Item> pending_;
+  std::string folded_;  // the folded form of the text being appended
   // The order of the last large batch sorted, and a fingerprint of its texts:
   // a folder listed again in the same enumeration order sorts at once.
   uint64_t lastFingerprint_ = 0;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+// Large steps over a list's items (sorting, gathering, packing a million
+// texts) are bound by memory, and each core brings its own share of it. These
+// spread such a step over a few threads, the caller's among them, and return
+// once every part is done. The work must not throw.
+
+// Runs task(0) to task(count - 1), each once, on up to threads threads.
+void RunTasks(size_t count, size_t threads, const std::function<void(size_t task)>& task);
+
+// Runs work over [0, items) in contiguous parts of at least minimumPart items.
+void RunInParts(size_t items, size_t minimumPart,
+                const std::function<void(size_t first, size_t last)>& work);
+
+// How many threads a step over items may use, at least minimumPart items each.
+size_t PartThreads(size_t items, size_t minimumPart);
