@@ -106,16 +106,29 @@ TEST_F(ListOrderTest, ManyNamesWithSharedBeginningsComeInOrder) {
     const std::vector<std::string> names = NamesWithSharedBeginnings(count, random);
     std::vector<std::string> shuffled = names;
     std::shuffle(shuffled.begin(), shuffled.end(), random);
+    // One name changed to another of its length and letter case, so that
+    // only the bytes tell the lists apart.
+    std::vector<std::string> renamed = names;
+    std::string& edited = *std::find_if(renamed.begin() + 17, renamed.end(),
+                                        [](const std::string& name) { return !name.empty(); });
+    edited.back() = edited.back() == 'A'   ? 'Z'
+                    : edited.back() == 'Z' ? 'A'
+                    : edited.back() == '0' ? '1'
+                                           : '0';
     std::vector<std::string> changed = names;
     changed[17] = "Zz-changed";
     std::swap(changed[3], changed[4000]);
-    const std::vector<std::string> sorted = SortedAsTheListSorts(names);
+    const std::vector<std::string> shorter(names.begin(), names.end() - 1);
+    std::vector<std::string> longer = names;
+    longer.push_back("zz-new");
+    // Listed again as a folder is: the same, ending early, going on, changed
+    // in a few places, and in another order.
+    const std::vector<std::pair<const char*, const std::vector<std::string>*>> listings = {
+        {"first", &names},   {"again", &names},     {"shorter", &shorter}, {"again", &names},
+        {"longer", &longer}, {"renamed", &renamed}, {"changed", &changed}, {"shuffled", &shuffled}};
     RunDialogue(0, [&] {
-      EXPECT_EQ(Listed(names), sorted) << count;
-      // Listed again as a folder is: in the same order, in another, and changed.
-      EXPECT_EQ(Listed(names), sorted) << count << " again";
-      EXPECT_EQ(Listed(shuffled), sorted) << count << " shuffled";
-      EXPECT_EQ(Listed(changed), SortedAsTheListSorts(changed)) << count << " changed";
+      for (const auto& [what, texts] : listings)
+        EXPECT_EQ(Listed(*texts), SortedAsTheListSorts(*texts)) << count << " " << what;
     });
   }
 }

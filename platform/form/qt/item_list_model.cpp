@@ -7,6 +7,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 #include "platform/errors.h"
 #include "platform/form/parallel_parts.h"
@@ -304,39 +306,30 @@ bool ItemListModel::Before(const Item& a, const Item& b) const {
 }
 
 // The texts of the pending batch in their order, folded into one number.
-uint64_t ItemListModel::FingerprintOfPending() const {
-  uint64_t fingerprint = pending_.size();
-  for (const Item& item : pending_) {
-    const uint64_t text = std::hash<std::string_view>{}(TextOf(item));
-    fingerprint = (fingerprint ^ text) * 0x100000001b3u + (fingerprint >> 29);
-  }
-  return fingerprint;
+std::string_view ItemListModel::KeptBatchText(size_t index) const {
+  const Item& item = kept_.batch.items[index];
+  return {kept_.batch.bytes.data() + item.text, item.textLength};
 }
 
-// Puts the pending batch in the last large batch's order when its texts seem
-// the same, and keeps it so only if that order does sort it.
-bool ItemListModel::TakeLastOrder(uint64_t fingerprint) {
-  if (lastOrder_.size() != pending_.size() || fingerprint != lastFingerprint_) return false;
-  UnsetVector<Item> sorted(pending_.size());
-  std::atomic<bool> inOrder{true};
-  RunInParts(sorted.size(), PartItems, [&](size_t first, size_t last) {
-    for (size_t index = first; index < last; ++index) sorted[index] = pending_[lastOrder_[index]];
-    // Each part checks its own items and the step into the part before it.
-    for (size_t index = std::max<size_t>(first, 1); index < last && inOrder; ++index) {
-      if (Before(sorted[index],
-                 index == first ? pending_[lastOrder_[index - 1]] : sorted[index - 1]))
-        inOrder = false;
-    }
-  });
-  if (!inOrder) return false;
-  pending_.swap(sorted);
-  return true;
+// The items matched so far become the pending batch, as appending them would
+// have made it: the same texts give the same keys, so the kept batch's first
+// items and bytes are that batch.
+void ItemListModel::StopMatching() {
+  if (matched_ > 0) {
+    const ItemStore& batch = kept_.batch;
+    const size_t bytes =
+        matched_ < batch.items.size() ? batch.items[matched_].text : batch.bytes.size();
+    pending_.assign(batch.items.begin(), batch.items.begin() + static_cast<ptrdiff_t>(matched_));
+    bytes_.assign(batch.bytes.begin(), batch.bytes.begin() + static_cast<ptrdiff_t>(bytes));
+  }
+  matched_ = 0;
+  kept_ = {};
 }
 
 // Sorts the pending items as Before orders them, by a radix sort on words of
 // the keys: each round sorts numbers, not texts, and only the items that still
 // tie go on to the next sixteen bytes, so shared leading bytes are read once.
-void ItemListModel::SortPending() {
+UnsetVector<ItemListModel::Item> ItemListModel::SortPending() {
   const auto fillSlots = [this](SortSlot* first, SortSlot* last, size_t depth) {
     RunInParts(static_cast<size_t>(last - first), PartItems, [&](size_t from, size_t to) {
       for (SortSlot* slot = first + from; slot != first + to; ++slot) {
@@ -349,11 +342,6 @@ void ItemListModel::SortPending() {
       }
     });
   };
-  // Below this many items a sort costs less than keeping its order.
-  constexpr size_t KeptOrderMinimum = 4096;
-  const bool large = pending_.size() >= KeptOrderMinimum;
-  const uint64_t fingerprint = large ? FingerprintOfPending() : 0;
-  if (large && TakeLastOrder(fingerprint)) return;
   UnsetVector<SortSlot> order(pending_.size());
   RunInParts(order.size(), PartItems, [&](size_t first, size_t last) {
     for (size_t index = first; index < last; ++index)
@@ -380,20 +368,16 @@ void ItemListModel::SortPending() {
     }
   }
   UnsetVector<Item> sorted(pending_.size());
-  lastOrder_.resize(large ? order.size() : 0);
   RunInParts(order.size(), PartItems, [&](size_t first, size_t last) {
     for (size_t index = first; index < last; ++index) sorted[index] = pending_[order[index].item];
-    if (large) {
-      for (size_t index = first; index < last; ++index) lastOrder_[index] = order[index].item;
-    }
   });
   pending_.swap(sorted);
-  lastFingerprint_ = fingerprint;
+  return sorted;
 }
 
 // Lays the texts out in the list's order, so that a pass over the list reads
-// its buffer front to back.
-void ItemListModel::PackInOrder() {
+// its buffer front to back; returns the buffer as it was.
+UnsetVector<char> ItemListModel::PackInOrder() {
   UnsetVector<Item> packedItems(items_.size());
   size_t size = 0;
   for (size_t index = 0; index < items_.size(); ++index) {
@@ -420,9 +404,19 @@ void ItemListModel::PackInOrder() {
   });
   bytes_.swap(packed);
   items_.swap(packedItems);
+  return packed;
 }
 
 void ItemListModel::Append(std::string_view text) {
+  // An empty list that kept its last batch compares what comes with it
+  // instead of storing it, while the two agree.
+  if (!kept_.batch.items.empty()) {
+    if (matched_ < kept_.batch.items.size() && KeptBatchText(matched_) == text) {
+      ++matched_;
+      return;
+    }
+    StopMatching();
+  }
   if (bytes_.size() + 2 * (text.size() + 8) > std::numeric_limits<uint32_t>::max())
     throw PlatformError("The list cannot hold more items");
   Item item{};
@@ -443,26 +437,53 @@ void ItemListModel::Append(std::string_view text) {
   pending_.push_back(item);
 }
 
+// A list sorted from one large batch alone is kept with that batch, so that
+// the same batch appended again takes it back without a sort; an empty list
+// keeps what it kept.
 void ItemListModel::Clear() {
   beginResetModel();
+  if (!listBatch_.items.empty()) {
+    kept_.list.bytes.swap(bytes_);
+    kept_.list.items.swap(items_);
+    kept_.batch = std::exchange(listBatch_, {});
+  } else if (!items_.empty() || !pending_.empty()) {
+    kept_ = {};
+  }
+  matched_ = 0;
   UnsetVector<char>().swap(bytes_);
   UnsetVector<Item>().swap(items_);
   UnsetVector<Item>().swap(pending_);
   endResetModel();
 }
 
+void ItemListModel::TakeKeptList() {
+  items_.swap(kept_.list.items);
+  bytes_.swap(kept_.list.bytes);
+  listBatch_ = std::exchange(kept_.batch, {});
+  kept_ = {};
+  matched_ = 0;
+}
+
 int ItemListModel::Merge(int oldRow) {
-  if (pending_.empty()) return oldRow;
+  if (!HasPending()) return oldRow;
+  beginResetModel();
+  if (matched_ > 0 && matched_ == kept_.batch.items.size()) {
+    TakeKeptList();
+    endResetModel();
+    return oldRow;
+  }
+  // A batch that ended before the kept one did is sorted as any other.
+  StopMatching();
+  const bool intoEmpty = items_.empty();
   const auto before = [this](const Item& a, const Item& b) { return Before(a, b); };
-  SortPending();
+  UnsetVector<Item> batch = SortPending();
   int newRow = oldRow;
   if (oldRow >= 0 && oldRow < Count()) {
     const Item& kept = items_[static_cast<size_t>(oldRow)];
     newRow += static_cast<int>(std::lower_bound(pending_.begin(), pending_.end(), kept, before) -
                                pending_.begin());
   }
-  beginResetModel();
-  if (items_.empty()) {
+  if (intoEmpty) {
     items_.swap(pending_);
   } else {
     UnsetVector<Item> merged;
@@ -472,7 +493,14 @@ int ItemListModel::Merge(int oldRow) {
     items_.swap(merged);
   }
   UnsetVector<Item>().swap(pending_);
-  PackInOrder();
+  UnsetVector<char> unpacked = PackInOrder();
+  // Below this many items a sort costs less than keeping the batch.
+  constexpr size_t KeptBatchMinimum = 4096;
+  listBatch_ = {};
+  if (intoEmpty && batch.size() >= KeptBatchMinimum) {
+    listBatch_.items.swap(batch);
+    listBatch_.bytes.swap(unpacked);
+  }
   endResetModel();
   return newRow;
 }

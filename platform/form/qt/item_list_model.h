@@ -50,7 +50,7 @@ class ItemListModel : public QAbstractListModel {
 
   void Append(std::string_view text);
   void Clear();
-  bool HasPending() const { return !pending_.empty(); }
+  bool HasPending() const { return !pending_.empty() || matched_ > 0; }
   // Merges the pending items; returns where the item at oldRow now stands.
   int Merge(int oldRow);
   int Count() const { return static_cast<int>(items_.size()); }
@@ -68,16 +68,30 @@ class ItemListModel : public QAbstractListModel {
     return {bytes_.data() + item.key, item.keyLength};
   }
   bool Before(const Item& a, const Item& b) const;
-  void SortPending();
-  uint64_t FingerprintOfPending() const;
-  bool TakeLastOrder(uint64_t fingerprint);
-  void PackInOrder();
+  // Returns the batch as it came.
+  UnsetVector<Item> SortPending();
+  std::string_view KeptBatchText(size_t index) const;
+  void StopMatching();
+  void TakeKeptList();
+  UnsetVector<char> PackInOrder();
   UnsetVector<char> bytes_;
   UnsetVector<Item> items_;
   UnsetVector<Item> pending_;
   std::string folded_;  // the folded form of the text being appended
-  // The order of the last large batch sorted, and a fingerprint of its texts:
-  // a folder listed again in the same enumeration order sorts at once.
-  uint64_t lastFingerprint_ = 0;
-  std::vector<uint32_t> lastOrder_;
+  struct ItemStore {
+    UnsetVector<char> bytes;
+    UnsetVector<Item> items;
+  };
+  // The large batch the list was sorted from, in the order it came, while the
+  // list is that batch alone.
+  ItemStore listBatch_;
+  // Such a list and its batch as they stood when the list was cleared: a folder
+  // listed again gives the same batch, and the list takes them back.
+  struct {
+    ItemStore list;
+    ItemStore batch;
+  } kept_;
+  // How many items appended since, one for one the kept batch's first ones;
+  // they are stored only once the two differ.
+  size_t matched_ = 0;
 };
