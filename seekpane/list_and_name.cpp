@@ -76,8 +76,10 @@ bool ItemStartsWith(const std::string& item, const std::string& typed) {
 
 int32_t FirstItemStartingWith(const std::string& typed) {
   const int32_t count = ListCount(dlgListFiles);
+  std::string item;
   for (int32_t index = 0; index < count; ++index) {
-    if (ItemStartsWith(ListItemText(dlgListFiles, index), typed)) return index;
+    ListItemTextInto(dlgListFiles, index, item);
+    if (ItemStartsWith(item, typed)) return index;
   }
   return -1;
 }

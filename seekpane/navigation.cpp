@@ -50,8 +50,10 @@ void ReselectLastFolder() {
   // No item is found at a name that is empty, so a long list need not be read.
   if (left.empty()) return;
   const int32_t count = ListCount(dlgListFiles);
+  std::string item;
   for (int32_t index = 0; index < count; ++index) {
-    if (FirstFoundAt(ListItemText(dlgListFiles, index), left, 3, LetterCase::Ignored)) {
+    ListItemTextInto(dlgListFiles, index, item);
+    if (FirstFoundAt(item, left, 3, LetterCase::Ignored)) {
       SetListSelectedIndex(dlgListFiles, index);
       return;
     }

@@ -107,6 +107,8 @@ void ListAddItem(ControlRef list, const std::string& text);
 void ListClear(ControlRef list);
 int32_t ListCount(ControlRef list);
 std::string ListItemText(ControlRef list, int32_t index);
+// The same text into the storage of text, for a search over the whole list.
+void ListItemTextInto(ControlRef list, int32_t index, std::string& text);
 int32_t ListSelectedIndex(ControlRef list);
 void SetListSelectedIndex(ControlRef list, int32_t index);
 

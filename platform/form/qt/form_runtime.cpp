@@ -355,17 +355,27 @@ int32_t ListCount(ControlRef list) {
 }
 
 std::string ListItemText(ControlRef list, int32_t index) {
+  std::string text;
+  ListItemTextInto(list, index, text);
+  return text;
+}
+
+void ListItemTextInto(ControlRef list, int32_t index, std::string& text) {
   RuntimeControl& loaded = Loaded(list);
   CheckListControl(loaded);
   if (IsDropDown(loaded)) {
     CheckIndex(index, DropDownOf(loaded).count());
-    return index == -1 ? std::string() : FromQt(DropDownOf(loaded).itemText(index));
+    text = index == -1 ? std::string() : FromQt(DropDownOf(loaded).itemText(index));
+    return;
   }
   // Read once per item by searches over the whole list: one check, no detour.
   if (loaded.items->HasPending()) FlushListItems(list);
   CheckIndex(index, loaded.items->Count());
-  if (index == -1) return {};
-  return std::string(loaded.items->Text(index));
+  if (index == -1) {
+    text.clear();
+    return;
+  }
+  text.assign(loaded.items->Text(index));
 }
 
 int32_t ListSelectedIndex(ControlRef list) {
