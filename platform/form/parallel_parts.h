@@ -8,6 +8,9 @@
 // spread such a step over a few threads, the caller's among them, and return
 // once every part is done. The work must not throw.
 
+// A step over fewer items than this runs on its caller's thread alone.
+constexpr size_t MinimumPartItems = 32768;
+
 // Runs task(0) to task(count - 1), each once, on up to threads threads.
 void RunTasks(size_t count, size_t threads, const std::function<void(size_t task)>& task);
 

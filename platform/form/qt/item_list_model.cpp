@@ -13,6 +13,7 @@
 #include "platform/errors.h"
 #include "platform/form/parallel_parts.h"
 #include "platform/form/qt/qt_text.h"
+#include "platform/form/slot_sort.h"
 #include "platform/text/text_case.h"
 #include "platform/text/utf8.h"
 
@@ -53,211 +54,6 @@ void AppendFolded(std::string& into, std::string_view text) {
     AppendCodePoint(into, FoldLetterCase(DecodeCodePoint(text, index, length)));
     index += length;
   }
-}
-
-// Up to eight bytes as one number that orders as the bytes do, padded with zeros.
-uint64_t BigEndianPrefix(const char* bytes, size_t count) {
-  uint64_t word = 0;
-  std::memcpy(&word, bytes, std::min<size_t>(count, sizeof word));
-  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-  return word;
-}
-
-// One item while the pending batch is sorted sixteen key bytes at a time: the
-// bytes at the current depth as two numbers, and where the key ends.
-struct SortSlot {
-  uint64_t high;
-  uint64_t low;
-  uint32_t ends;  // key bytes left at this depth, 0 to 16, or 17 when more follow
-  uint32_t item;
-};
-
-constexpr size_t SlotBytes = 16;
-constexpr uint32_t KeyGoesOn = SlotBytes + 1;
-
-constexpr auto SlotBefore = [](const SortSlot& a, const SortSlot& b) {
-  if (a.high != b.high) return a.high < b.high;
-  return a.low != b.low ? a.low < b.low : a.ends < b.ends;
-};
-
-// The sixteen bytes from the first, then where the key ends: the order in
-// which SlotBefore weighs them.
-constexpr int SlotDigits = SlotBytes + 1;
-
-unsigned SlotDigit(const SortSlot& slot, int digit) {
-  if (digit == SlotBytes) return slot.ends;
-  const uint64_t word = digit < 8 ? slot.high : slot.low;
-  return static_cast<unsigned>(word >> (56 - 8 * (digit % 8))) & 0xFF;
-}
-
-// Where slots differ from a first one: their bits that differ, or'ed together.
-struct SlotDifference {
-  uint64_t high = 0;
-  uint64_t low = 0;
-  uint32_t ends = 0;
-};
-
-SlotDifference DifferenceFrom(const SortSlot& model, const SortSlot* first, const SortSlot* last) {
-  SlotDifference difference;
-  for (const SortSlot* slot = first; slot != last; ++slot) {
-    difference.high |= slot->high ^ model.high;
-    difference.low |= slot->low ^ model.low;
-    difference.ends |= slot->ends ^ model.ends;
-  }
-  return difference;
-}
-
-// The first digit, from digit on, at which slots with this difference differ;
-// SlotDigits when they are all the same.
-int FirstVaryingDigit(const SlotDifference& difference, int digit) {
-  const int varying = difference.high != 0   ? std::countl_zero(difference.high) / 8
-                      : difference.low != 0  ? 8 + std::countl_zero(difference.low) / 8
-                      : difference.ends != 0 ? static_cast<int>(SlotBytes)
-                                             : SlotDigits;
-  return std::max(varying, digit);
-}
-
-int FirstVaryingDigit(const SortSlot* first, size_t count, int digit) {
-  return FirstVaryingDigit(DifferenceFrom(first[0], first, first + count), digit);
-}
-
-using DigitCounts = std::array<size_t, 256>;
-
-// Counts the slots by their digit, skipping digits they all share; returns the
-// digit counted, or SlotDigits when no digit from the one given on tells them apart.
-int CountByDigit(const SortSlot* first, size_t count, int digit, DigitCounts& counts) {
-  while (digit < SlotDigits) {
-    counts.fill(0);
-    for (size_t index = 0; index < count; ++index) ++counts[SlotDigit(first[index], digit)];
-    if (counts[SlotDigit(first[0], digit)] != count) return digit;
-    digit = FirstVaryingDigit(first, count, digit + 1);
-  }
-  return digit;
-}
-
-// Puts the slots in the order of their digit, through spare.
-void DealByDigit(SortSlot* first, size_t count, SortSlot* spare, int digit,
-                 const DigitCounts& counts) {
-  DigitCounts next{};
-  for (size_t value = 1; value < next.size(); ++value)
-    next[value] = next[value - 1] + counts[value - 1];
-  for (size_t index = 0; index < count; ++index)
-    spare[next[SlotDigit(first[index], digit)]++] = first[index];
-  std::copy(spare, spare + count, first);
-}
-
-// Below this many slots comparing costs less than a pass over 256 buckets.
-constexpr size_t FewSlots = 48;
-
-// Sorts count slots as SlotBefore orders them, from the digit given on: a radix
-// sort from the most significant digit down, through spare (as large as the
-// slots), so that a range splits into small ones within a few digits whatever
-// the bytes its keys share.
-void SortSlotsFrom(SortSlot* first, size_t count, SortSlot* spare, int digit) {
-  if (count < FewSlots) {
-    if (digit < SlotDigits) std::sort(first, first + count, SlotBefore);
-    return;
-  }
-  DigitCounts counts;
-  digit = CountByDigit(first, count, digit, counts);
-  if (digit == SlotDigits) return;
-  DealByDigit(first, count, spare, digit, counts);
-  size_t start = 0;
-  for (const size_t bucket : counts) {
-    if (bucket > 1) SortSlotsFrom(first + start, bucket, spare + start, digit + 1);
-    start += bucket;
-  }
-}
-
-// A step over fewer items than this runs on the caller's thread alone.
-constexpr size_t PartItems = 32768;
-
-// Counts and deals a large range by its digit on several threads: each part
-// counts its own slots, then moves them to the places its counts give it.
-// Returns the digit dealt by, as CountByDigit does.
-int DealLargeRange(SortSlot* first, size_t count, SortSlot* spare, int digit, DigitCounts& counts) {
-  const size_t parts = PartThreads(count, PartItems);
-  const auto bound = [&](size_t part) { return count * part / parts; };
-  std::vector<DigitCounts> partCounts(parts);
-  std::vector<SlotDifference> partDifferences(parts);
-  const auto firstVaryingDigit = [&](int from) {
-    RunTasks(parts, parts, [&](size_t part) {
-      partDifferences[part] =
-          DifferenceFrom(first[0], first + bound(part), first + bound(part + 1));
-    });
-    SlotDifference difference;
-    for (const SlotDifference& part : partDifferences) {
-      difference.high |= part.high;
-      difference.low |= part.low;
-      difference.ends |= part.ends;
-    }
-    return FirstVaryingDigit(difference, from);
-  };
-  for (; digit < SlotDigits; digit = firstVaryingDigit(digit + 1)) {
-    RunTasks(parts, parts, [&](size_t part) {
-      partCounts[part].fill(0);
-      for (size_t index = bound(part); index < bound(part + 1); ++index)
-        ++partCounts[part][SlotDigit(first[index], digit)];
-    });
-    counts.fill(0);
-    for (const DigitCounts& part : partCounts) {
-      for (size_t value = 0; value < counts.size(); ++value) counts[value] += part[value];
-    }
-    if (counts[SlotDigit(first[0], digit)] != count) break;
-  }
-  if (digit == SlotDigits) return digit;
-  std::vector<DigitCounts> next(parts);
-  size_t start = 0;
-  for (size_t value = 0; value < counts.size(); ++value) {
-    for (size_t part = 0; part < parts; ++part) {
-      next[part][value] = start;
-      start += partCounts[part][value];
-    }
-  }
-  RunTasks(parts, parts, [&](size_t part) {
-    for (size_t index = bound(part); index < bound(part + 1); ++index)
-      spare[next[part][SlotDigit(first[index], digit)]++] = first[index];
-  });
-  RunInParts(count, PartItems,
-             [&](size_t from, size_t to) { std::copy(spare + from, spare + to, first + from); });
-  return digit;
-}
-
-// A range of slots that share their digits before digit.
-struct SlotPiece {
-  size_t start;
-  size_t count;
-  int digit;
-};
-
-// A large range is dealt by its leading digits until no piece holds more than
-// a thread's share, then the pieces are sorted side by side, largest first.
-void SortSlots(SortSlot* first, SortSlot* last, SortSlot* spare) {
-  const auto count = static_cast<size_t>(last - first);
-  const size_t threads = PartThreads(count, PartItems);
-  if (threads == 1) return SortSlotsFrom(first, count, spare, 0);
-  std::vector<SlotPiece> large{{0, count, 0}};
-  std::vector<SlotPiece> pieces;
-  while (!large.empty()) {
-    const SlotPiece piece = large.back();
-    large.pop_back();
-    DigitCounts counts;
-    const int digit =
-        DealLargeRange(first + piece.start, piece.count, spare + piece.start, piece.digit, counts);
-    if (digit == SlotDigits) continue;
-    size_t start = piece.start;
-    for (const size_t bucket : counts) {
-      if (bucket > 1)
-        (bucket > count / threads ? large : pieces).push_back({start, bucket, digit + 1});
-      start += bucket;
-    }
-  }
-  std::sort(pieces.begin(), pieces.end(),
-            [](const SlotPiece& a, const SlotPiece& b) { return a.count > b.count; });
-  RunTasks(pieces.size(), threads, [&](size_t task) {
-    const SlotPiece& piece = pieces[task];
-    SortSlotsFrom(first + piece.start, piece.count, spare + piece.start, piece.digit);
-  });
 }
 
 struct SlotRange {
@@ -331,7 +127,7 @@ void ItemListModel::StopMatching() {
 // tie go on to the next sixteen bytes, so shared leading bytes are read once.
 UnsetVector<ItemListModel::Item> ItemListModel::SortPending() {
   const auto fillSlots = [this](SortSlot* first, SortSlot* last, size_t depth) {
-    RunInParts(static_cast<size_t>(last - first), PartItems, [&](size_t from, size_t to) {
+    RunInParts(static_cast<size_t>(last - first), MinimumPartItems, [&](size_t from, size_t to) {
       for (SortSlot* slot = first + from; slot != first + to; ++slot) {
         const std::string_view key = KeyOf(pending_[slot->item]);
         const size_t left = key.size() > depth ? key.size() - depth : 0;
@@ -343,7 +139,7 @@ UnsetVector<ItemListModel::Item> ItemListModel::SortPending() {
     });
   };
   UnsetVector<SortSlot> order(pending_.size());
-  RunInParts(order.size(), PartItems, [&](size_t first, size_t last) {
+  RunInParts(order.size(), MinimumPartItems, [&](size_t first, size_t last) {
     for (size_t index = first; index < last; ++index)
       order[index].item = static_cast<uint32_t>(index);
   });
@@ -368,7 +164,7 @@ UnsetVector<ItemListModel::Item> ItemListModel::SortPending() {
     }
   }
   UnsetVector<Item> sorted(pending_.size());
-  RunInParts(order.size(), PartItems, [&](size_t first, size_t last) {
+  RunInParts(order.size(), MinimumPartItems, [&](size_t first, size_t last) {
     for (size_t index = first; index < last; ++index) sorted[index] = pending_[order[index].item];
   });
   pending_.swap(sorted);
@@ -393,7 +189,7 @@ UnsetVector<char> ItemListModel::PackInOrder() {
     }
   }
   UnsetVector<char> packed(size);
-  RunInParts(items_.size(), PartItems, [&](size_t first, size_t last) {
+  RunInParts(items_.size(), MinimumPartItems, [&](size_t first, size_t last) {
     for (size_t index = first; index < last; ++index) {
       const Item& item = items_[index];
       const Item& packedItem = packedItems[index];
