@@ -175,6 +175,19 @@ MUTANTS = [
     ("dead-click-silent", "seekpane/list_and_name.cpp",
      'if (DoesNotAnswer(folder)) SayNotAnswering(folder + "\\\\", BoxText(dlgPathName));', "",
      "clicking a folder that does not answer tells the user nothing"),
+    ("list-kept-batch-ended-early", "platform/form/qt/item_list_model.cpp",
+     "if (matched_ > 0 && matched_ == kept_.batch.items.size()) {", "if (matched_ > 0) {",
+     "a list filled again with fewer items takes its kept list back"),
+    ("list-kept-batch-lengths", "platform/form/qt/item_list_model.cpp",
+     "KeptBatchText(matched_) == text) {", "KeptBatchText(matched_).size() == text.size()) {",
+     "a text as long as the kept one counts as the same"),
+    ("sort-deal-parts-reversed", "platform/form/slot_sort.cpp",
+     "start += partCounts[part][value];", "start += partCounts[range.parts - 1 - part][value];",
+     "the parts of a large deal put their slots in each other's places"),
+    ("sort-large-piece-unsorted", "platform/form/slot_sort.cpp",
+     "if (bucket > 1) (bucket > share ? large : pieces)",
+     "if (bucket > 1 && bucket < 20000) (bucket > share ? large : pieces)",
+     "a large piece of a sort on several threads is left unsorted"),
 ]
 
 
