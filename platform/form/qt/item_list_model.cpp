@@ -1,13 +1,8 @@
 #include "platform/form/qt/item_list_model.h"
 
 #include <algorithm>
-#include <array>
-#include <atomic>
-#include <bit>
 #include <cstring>
-#include <functional>
 #include <limits>
-#include <type_traits>
 #include <utility>
 
 #include "platform/errors.h"
@@ -101,7 +96,7 @@ bool ItemListModel::Before(const Item& a, const Item& b) const {
   return byKey != 0 ? byKey < 0 : CompareBytes(TextOf(a), TextOf(b)) < 0;
 }
 
-// The texts of the pending batch in their order, folded into one number.
+// The text of the kept batch's item at index.
 std::string_view ItemListModel::KeptBatchText(size_t index) const {
   const Item& item = kept_.batch.items[index];
   return {kept_.batch.bytes.data() + item.text, item.textLength};
@@ -242,8 +237,6 @@ void ItemListModel::Clear() {
     kept_.list.bytes.swap(bytes_);
     kept_.list.items.swap(items_);
     kept_.batch = std::exchange(listBatch_, {});
-  } else if (!items_.empty() || !pending_.empty()) {
-    kept_ = {};
   }
   matched_ = 0;
   UnsetVector<char>().swap(bytes_);
