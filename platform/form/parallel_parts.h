@@ -6,7 +6,8 @@
 // Large steps over a list's items (sorting, gathering, packing a million
 // texts) are bound by memory, and each core brings its own share of it. These
 // spread such a step over a few threads, the caller's among them, and return
-// once every part is done. The work must not throw.
+// once every part is done. The work must not throw, nor start a step of its
+// own.
 
 // A step over fewer items than this runs on its caller's thread alone.
 constexpr size_t MinimumPartItems = 32768;
