@@ -14,7 +14,13 @@ namespace {
 using seekpane::Error;
 using seekpane::Options;
 
+// OpenFiles asks as Open does, with several files allowed.
+constexpr int32_t KindOpenFiles = -1;
+
+int32_t SeedKind(int32_t kind) { return kind == KindOpenFiles ? KindOpen : kind; }
+
 const char* CallName(int32_t kind) {
+  if (kind == KindOpenFiles) return "seekpane::OpenFiles";
   if (kind == KindSave) return "seekpane::SaveFile";
   if (kind == KindChooseFolder) return "seekpane::ChooseFolder";
   return "seekpane::OpenFile";
@@ -45,7 +51,10 @@ class CallScope {
     SeekpaneState.FilterKind = request.filterKind;
     SeekpaneState.FilterList = request.filterList;
     SeekpaneState.DefaultExtension = request.defaultExtension;
-    ChoiceField(kind) = request.startPath;
+    SeekpaneState.FilterChoices = request.filterChoices;
+    SeekpaneState.FilterIndex = request.filterIndex;
+    SeekpaneState.MultipleFiles = kind == KindOpenFiles;
+    ChoiceField(SeedKind(kind)) = request.startPath;
     CaptionInPlaceOfKind = options.title;
     SetFormOwner(options.parent);
   }
@@ -61,9 +70,10 @@ class CallScope {
   SeekpaneRecord saved_;
 };
 
-// The host path of the choice; a folder without its final slash, but "/".
-std::string ChosenHostPath(int32_t kind) {
-  std::string host = HostPathOf(ChoiceField(kind));
+// The host path of a chosen dialogue path; a folder without its final slash,
+// but "/".
+std::string HostPathOfChoice(int32_t kind, const std::string& choice) {
+  std::string host = HostPathOf(choice);
   if (host.empty()) throw Error(std::string(CallName(kind)) + ": the choice names no host path");
   const bool isRoot = host == "/" || (host.size() == 3 && host[1] == ':');
   if (kind == KindChooseFolder && !isRoot && (host.back() == '/' || host.back() == '\\'))
@@ -76,20 +86,40 @@ std::string FolderToRemember(int32_t kind, const std::string& chosen) {
   return HostTextOf(PathOfHostText(chosen).parent_path());
 }
 
-std::optional<std::filesystem::path> Ask(int32_t kind, const Options& options) {
+// The dialogue paths chosen: Open gives every file chosen, the others one.
+std::vector<std::string> ChoicesOf(int32_t kind) {
+  if (SeedKind(kind) == KindOpen) return SeekpaneState.OpenPaths;
+  return {ChoiceField(kind)};
+}
+
+// The chosen host paths, in the order chosen; empty for Cancel.
+std::vector<std::filesystem::path> Ask(int32_t kind, const Options& options) {
   CheckItCanOpen(kind);
-  DialogueRequest request = RequestOf(kind, options);
+  DialogueRequest request = RequestOf(SeedKind(kind), options);
   if (request.startPath.empty() && !options.rememberAs.empty())
     request.startPath = RememberedStart(options.rememberAs);
-  std::string chosen;
+  std::vector<std::string> chosen;
+  size_t filterShown = 0;
   {
     const CallScope scope(kind, request, options);
-    if (!OpenSeekpane(kind)) return std::nullopt;
-    chosen = ChosenHostPath(kind);
+    if (!OpenSeekpane(SeedKind(kind))) return {};
+    for (const std::string& choice : ChoicesOf(kind))
+      chosen.push_back(HostPathOfChoice(kind, choice));
+    filterShown = static_cast<size_t>(SeekpaneState.FilterIndex);
   }
+  if (chosen.empty()) throw Error(std::string(CallName(kind)) + ": the dialogue chose nothing");
+  if (options.chosenFilter != nullptr) *options.chosenFilter = filterShown;
   if (!options.rememberAs.empty())
-    RememberFolder(options.rememberAs, FolderToRemember(kind, chosen));
-  return PathOfHostText(chosen);
+    RememberFolder(options.rememberAs, FolderToRemember(kind, chosen.front()));
+  std::vector<std::filesystem::path> paths;
+  for (const std::string& host : chosen) paths.push_back(PathOfHostText(host));
+  return paths;
+}
+
+std::optional<std::filesystem::path> AskOne(int32_t kind, const Options& options) {
+  std::vector<std::filesystem::path> paths = Ask(kind, options);
+  if (paths.empty()) return std::nullopt;
+  return paths.front();
 }
 
 }  // namespace
@@ -97,15 +127,19 @@ std::optional<std::filesystem::path> Ask(int32_t kind, const Options& options) {
 namespace seekpane {
 
 std::optional<std::filesystem::path> OpenFile(const Options& options) {
-  return Ask(KindOpen, options);
+  return AskOne(KindOpen, options);
 }
 
 std::optional<std::filesystem::path> SaveFile(const Options& options) {
-  return Ask(KindSave, options);
+  return AskOne(KindSave, options);
 }
 
 std::optional<std::filesystem::path> ChooseFolder(const Options& options) {
-  return Ask(KindChooseFolder, options);
+  return AskOne(KindChooseFolder, options);
+}
+
+std::vector<std::filesystem::path> OpenFiles(const Options& options) {
+  return Ask(KindOpenFiles, options);
 }
 
 std::vector<std::string> KnownTypes() {

@@ -14,6 +14,7 @@
 // window has closed. Bad options, and a call while another Seekpane dialogue
 // is open, throw seekpane::Error before any window opens.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -37,6 +38,16 @@ struct Filter {
   std::vector<std::string> extensions;
 };
 
+// A filter the user can choose by its name in the dialogue's file-type
+// drop-down ("Images", "All files").
+struct NamedFilter {
+  std::string name;
+  Filter filter;
+  // Save: added while this filter is shown, when the name lacks it (without
+  // the dot); empty: Options::defaultExtension.
+  std::string defaultExtension;
+};
+
 // The whole request: values left in SeekpaneState never reach these calls.
 struct Options {
   // Modal to it, transient for its window and centred over it.
@@ -49,6 +60,15 @@ struct Options {
   // Save: added when the name lacks it (without the dot).
   std::string defaultExtension;
   Filter filter;
+  // Not empty: the filters the user chooses among, in this order, in place of
+  // filter (which must then be empty); with two or more, a drop-down under
+  // the name box shows their names.
+  std::vector<NamedFilter> filters;
+  // The index in filters of the one shown first.
+  std::size_t initialFilter = 0;
+  // Set: receives the index of the filter shown when the user accepted (0
+  // without filters), as QFileDialog's selectedFilter; untouched on Cancel.
+  std::size_t* chosenFilter = nullptr;
   // Not empty: with an empty start, start where the last choice under this
   // key was (or the nearest folder above it that still exists), and remember
   // this one. Kept in QSettings under the program's organisation and
@@ -69,6 +89,10 @@ class Error : public std::runtime_error {
 std::optional<std::filesystem::path> OpenFile(const Options& options = {});
 std::optional<std::filesystem::path> SaveFile(const Options& options = {});
 std::optional<std::filesystem::path> ChooseFolder(const Options& options = {});
+// Open with several files at once: Ctrl+click, Shift+click, Shift with the
+// arrows and Ctrl+A select them. The chosen host paths in the order chosen;
+// empty for Cancel.
+std::vector<std::filesystem::path> OpenFiles(const Options& options = {});
 
 // The names of the built-in types, in the order the picker's --help lists them.
 std::vector<std::string> KnownTypes();

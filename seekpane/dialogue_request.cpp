@@ -1,5 +1,7 @@
 #include "seekpane/dialogue_request.h"
 
+#include <algorithm>
+
 #include "platform/files/file_system.h"
 #include "seekpane/content_pattern.h"
 #include "seekpane/content_types.h"
@@ -31,39 +33,93 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
-void AddExtensions(const seekpane::Filter& filter, DialogueRequest& request) {
+// A filter in the terms of SeekpaneState. where names it in a message:
+// "filter" or "filter 'Images'".
+struct SeedFilter {
+  int32_t kind = 0;
+  std::vector<std::string> list;
+};
+
+void AddExtensions(const seekpane::Filter& filter, const std::string& where, SeedFilter& seed) {
   if (!filter.types.empty() || !filter.patterns.empty())
-    throw Error(
-        "filter: extensions cannot be combined with types or patterns; the dialogue "
-        "filters by names or by first bytes, not both");
+    throw Error(where +
+                ": extensions cannot be combined with types or patterns; the dialogue "
+                "filters by names or by first bytes, not both");
   for (const std::string& given : filter.extensions) {
     const std::string extension = WithoutLeadingDot(given);
-    if (extension.empty()) throw Error("filter: an extension is empty");
-    request.filterList.push_back(extension);
+    if (extension.empty()) throw Error(where + ": an extension is empty");
+    seed.list.push_back(extension);
   }
-  request.filterKind = ByExtension;
+  seed.kind = ByExtension;
 }
 
-void AddContentPatterns(const seekpane::Filter& filter, DialogueRequest& request) {
+void AddContentPatterns(const seekpane::Filter& filter, const std::string& where,
+                        SeedFilter& seed) {
   for (const std::string& name : filter.types) {
     const ContentType* type = FindContentType(name);
     if (type == nullptr)
-      throw Error("filter: unknown type '" + name + "'; known types: " + KnownTypeNames());
-    for (const char* pattern : type->patterns) request.filterList.emplace_back(pattern);
+      throw Error(where + ": unknown type '" + name + "'; known types: " + KnownTypeNames());
+    for (const char* pattern : type->patterns) seed.list.emplace_back(pattern);
   }
   for (const std::string& pattern : filter.patterns) {
     const std::string fault = PatternFault(pattern);
-    if (!fault.empty()) throw Error("filter: pattern '" + pattern + "' " + fault);
-    request.filterList.push_back(UpperCase(pattern));
+    if (!fault.empty()) throw Error(where + ": pattern '" + pattern + "' " + fault);
+    seed.list.push_back(UpperCase(pattern));
   }
-  request.filterKind = request.filterList.empty() ? 0 : ByContent;
+  seed.kind = seed.list.empty() ? 0 : ByContent;
 }
 
-std::string DefaultExtensionOf(const std::string& given) {
+SeedFilter SeedFilterOf(const seekpane::Filter& filter, const std::string& where) {
+  SeedFilter seed;
+  if (!filter.extensions.empty())
+    AddExtensions(filter, where, seed);
+  else
+    AddContentPatterns(filter, where, seed);
+  return seed;
+}
+
+bool IsEmpty(const seekpane::Filter& filter) {
+  return filter.types.empty() && filter.patterns.empty() && filter.extensions.empty();
+}
+
+std::string DefaultExtensionOf(const std::string& given, const std::string& what) {
   const std::string extension = WithoutLeadingDot(given);
   if (extension.find_first_of("/\\") != std::string::npos)
-    throw Error("defaultExtension '" + given + "' holds a path separator");
+    throw Error(what + " '" + given + "' holds a path separator");
   return extension;
+}
+
+void AddNamedFilters(const seekpane::Options& options, DialogueRequest& request) {
+  if (!IsEmpty(options.filter))
+    throw Error("filters cannot be given together with filter; put it among the filters");
+  for (const seekpane::NamedFilter& named : options.filters) {
+    if (named.name.empty()) throw Error("filters: a filter has an empty name");
+    for (const SeekpaneFilter& earlier : request.filterChoices) {
+      if (earlier.Name == named.name)
+        throw Error("filters: two filters are named '" + named.name + "'");
+    }
+    const std::string where = "filter '" + named.name + "'";
+    const SeedFilter seed = SeedFilterOf(named.filter, where);
+    request.filterChoices.push_back(
+        {named.name, seed.kind, seed.list,
+         DefaultExtensionOf(named.defaultExtension, where + ": defaultExtension")});
+  }
+}
+
+void AddFilters(const seekpane::Options& options, DialogueRequest& request) {
+  const size_t count = options.filters.size();
+  if (options.initialFilter >= std::max<size_t>(count, 1))
+    throw Error("initialFilter " + std::to_string(options.initialFilter) +
+                " is out of range: there " +
+                (count == 1 ? "is 1 filter" : "are " + std::to_string(count) + " filters"));
+  if (count == 0) {
+    const SeedFilter seed = SeedFilterOf(options.filter, "filter");
+    request.filterKind = seed.kind;
+    request.filterList = seed.list;
+    return;
+  }
+  AddNamedFilters(options, request);
+  request.filterIndex = static_cast<int32_t>(options.initialFilter);
 }
 
 // The current folder as a host path, for a relative start.
@@ -101,12 +157,10 @@ std::string StartPathOf(const std::filesystem::path& start) {
 
 DialogueRequest RequestOf(int32_t kind, const seekpane::Options& options) {
   DialogueRequest request;
-  if (!options.filter.extensions.empty())
-    AddExtensions(options.filter, request);
-  else
-    AddContentPatterns(options.filter, request);
-  request.defaultExtension =
-      kind == KindSave ? DefaultExtensionOf(options.defaultExtension) : std::string();
+  AddFilters(options, request);
+  request.defaultExtension = kind == KindSave
+                                 ? DefaultExtensionOf(options.defaultExtension, "defaultExtension")
+                                 : std::string();
   request.startPath = StartPathOf(options.start);
   return request;
 }

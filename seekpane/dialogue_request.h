@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "seekpane/dialogue.h"
+#include "seekpane/seekpane.h"
 
 // One call of the facade in the terms of SeekpaneState.
 struct DialogueRequest {
@@ -15,6 +16,10 @@ struct DialogueRequest {
   // the name box. Empty: the current folder.
   std::string startPath;
   std::string defaultExtension;
+  // The named filters, as SeekpaneState.FilterChoices takes them, and the one
+  // shown first.
+  std::vector<SeekpaneFilter> filterChoices;
+  int32_t filterIndex = 0;
 };
 
 // Reads the options of a call of this kind (KindOpen, KindSave or

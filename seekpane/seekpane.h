@@ -10,6 +10,17 @@
 #include <string>
 #include <vector>
 
+// One of the named filters the user chooses among in the file-type drop-down.
+struct SeekpaneFilter {
+  // Shown in the drop-down exactly as given.
+  std::string Name;
+  // As SeekpaneRecord's FilterKind and FilterList below.
+  int32_t FilterKind = 0;
+  std::vector<std::string> FilterList;
+  // Save: added while this filter is shown; empty: SeekpaneState's own.
+  std::string DefaultExtension;
+};
+
 // What a caller and the dialogue exchange. It lives for the whole run and keeps
 // its values from one opening to the next. Text is UTF-8.
 struct SeekpaneRecord {
@@ -31,6 +42,19 @@ struct SeekpaneRecord {
   std::string LastFolderName;
   // Working copy of the path being accepted.
   std::string Selection;
+  // Named filters for Open and Save. Not empty: the shown one's FilterKind and
+  // FilterList are copied into the fields above, at the opening and whenever
+  // the user chooses another; with two or more, the file-type drop-down under
+  // the name box lists their names. Empty: FilterKind and FilterList as set.
+  std::vector<SeekpaneFilter> FilterChoices;
+  // In: the index of the filter shown first (0 when out of range). Out: the
+  // one shown when the user accepted.
+  int32_t FilterIndex = 0;
+  // Open: the list selects several files at once.
+  bool MultipleFiles = false;
+  // Out, on Open: every chosen file, in the order chosen, OpenPath the first;
+  // one choice is a list of one.
+  std::vector<std::string> OpenPaths;
 };
 
 extern SeekpaneRecord SeekpaneState;
