@@ -51,6 +51,7 @@ void AcceptOpen() {
     if (Seekpane == nullptr) return;
     SeekpaneState.Selection = BoxText(dlgPathName) + item;
   }
+  SeekpaneState.OpenPaths = {SeekpaneState.Selection};
   CloseWithResult(SeekpaneState.OpenPath, SeekpaneState.Selection);
 }
 
