@@ -121,7 +121,13 @@ void dlgListFiles_Click() {
 
 void dlgListFiles_DblClick() {
   SeekpaneState.FocusTarget = TargetList;
-  if (SelectedIndex() != -1) dlgOK_Click();
+  // The item double-clicked is chosen alone, wherever the platform left the
+  // selection after the first click.
+  if (SeveralSelected()) {
+    SetListSelectedIndex(dlgListFiles, ListSelectedIndex(dlgListFiles));
+    dlgListFiles_Click();
+  }
+  if (Seekpane != nullptr && SelectedIndex() != -1) dlgOK_Click();
 }
 
 void dlgListFiles_KeyUp(int16_t keyCode, int16_t shift, const std::string& typed) {
