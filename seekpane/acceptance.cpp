@@ -62,8 +62,14 @@ void AcceptOpen() {
 }
 
 // The default extension is added before the existence test, so the question
-// is asked about the very file that the caller would replace.
+// is asked about the very file that the caller would replace. A name box
+// without a name saves nothing: the folder's own path, or one with only the
+// extension ('.wav'), is no file the user named.
 void AcceptSave() {
+  if (IsBlank(BoxText(dlgFileName))) {
+    GiveFocus(dlgFileName);
+    return;
+  }
   const std::string target = WithDefaultExtension(TypedPath());
   SeekpaneState.Selection = target;
   if (Exists(target)) {

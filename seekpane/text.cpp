@@ -154,3 +154,5 @@ bool SameText(const std::string& a, const std::string& b, LetterCase letterCase)
   if (letterCase == LetterCase::Exact) return a == b;
   return Len(a) == Len(b) && OccursAt(a, 0, b, letterCase);
 }
+
+bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
