@@ -35,6 +35,7 @@ endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/PortalPackaging.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/LicencePackaging.cmake)
+install(FILES ${SEEKPANE_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/seekpane/translations)
 
 install(EXPORT SeekpaneTargets NAMESPACE Seekpane:: DESTINATION ${SEEKPANE_CMAKE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/SeekpaneConfig.cmake.in

@@ -14,7 +14,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$here/build-windows-package}")"
 
-packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 unzip)
+packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 unzip
+  qt6-l10n-tools)
 bash "$here/scripts/install-missing.sh" "${packages[@]}"
 
 fail() {
@@ -54,6 +55,9 @@ lib/cmake/Seekpane/SeekpaneConfigVersion.cmake
 lib/cmake/Seekpane/SeekpaneTargets.cmake
 lib/libseekpane.a
 lib/pkgconfig/seekpane.pc
+share/seekpane/translations/seekpane_de.qm
+share/seekpane/translations/seekpane_es.qm
+share/seekpane/translations/seekpane_fr.qm
 EOF
 )"
 actual="$(grep -v '^lib/cmake/Seekpane/SeekpaneTargets-[a-z]*\.cmake$' <<<"$listing")"

@@ -74,8 +74,10 @@ void AcceptSave() {
   SeekpaneState.Selection = target;
   if (Exists(target)) {
     SeekpaneState.Selection = ShownPath(target);
-    const std::string question = SeekpaneState.Selection + "\r" + "Already exists. Overwrite?";
-    if (AskYesNo(question, "Overwrite?") == Answer::No || Seekpane == nullptr) return;
+    const std::string question =
+        SeekpaneState.Selection + "\r" + FormText("Seekpane", "Already exists. Overwrite?");
+    if (AskYesNo(question, FormText("Seekpane", "Overwrite?")) == Answer::No || Seekpane == nullptr)
+      return;
     SeekpaneState.Selection = target;
   }
   CloseWithResult(SeekpaneState.SavePath, target);

@@ -77,6 +77,19 @@ void ItemListView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) RaiseControlEvent(control_, ControlEvent::DblClick);
 }
 
+// The list view tells screen readers of each item selected, and the item
+// says it is focused because it is current. Selected from the name box's
+// type-ahead or after going up, while the keys go elsewhere, it is no focus
+// to announce: only a list with the focus tells of its selection.
+void ItemListView::selectionChanged(const QItemSelection& selected,
+                                    const QItemSelection& deselected) {
+  if (hasFocus()) {
+    QListView::selectionChanged(selected, deselected);
+  } else {
+    QAbstractItemView::selectionChanged(selected, deselected);
+  }
+}
+
 bool ControlWatcher::eventFilter(QObject* watched, QEvent* event) {
   if (form_->closed) return false;
   switch (event->type()) {
@@ -86,6 +99,15 @@ bool ControlWatcher::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
       return ShortcutKey(watched, static_cast<const QKeyEvent&>(*event));
+    case QEvent::ShortcutOverride:
+      // A form's key that a button shows as its own (for screen readers)
+      // comes as a key press to the form, never as the button's shortcut.
+      if (ShortcutOf(form_, VirtualKeyCode(static_cast<const QKeyEvent&>(*event)),
+                     ShiftState(static_cast<const QKeyEvent&>(*event).modifiers()),
+                     ControlOf(watched)) == nullptr)
+        return false;
+      event->accept();
+      return true;
     default:
       return false;
   }
@@ -103,7 +125,9 @@ bool ControlWatcher::FocusMoved(QObject* watched, QEvent* event) {
   if (type == QEvent::FocusOut) {
     if (reason != Qt::ActiveWindowFocusReason && form_->focused == control) {
       form_->focused = nullptr;
+      form_->leavingByTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
       RaiseControlEvent(control, ControlEvent::LostFocus);
+      form_->leavingByTab = false;
     }
   } else if (form_->focused != control) {
     form_->focused = control;
