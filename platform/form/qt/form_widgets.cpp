@@ -34,8 +34,22 @@ bool ItemListView::event(QEvent* event) {
 // first arrow key selects the first item and the name box follows.
 void ItemListView::focusInEvent(QFocusEvent* event) {
   const bool hadCurrent = currentIndex().isValid();
+  gettingFocus_ = true;
   QListView::focusInEvent(event);
+  gettingFocus_ = false;
   if (!hadCurrent && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
+}
+
+// The list view tells screen readers that its current item has the focus,
+// with the focus elsewhere too (type-ahead from the name box, the folder just
+// left selected again), and for the item Qt makes current for a moment as
+// the list gets the focus: only a move the keys made in the list is told.
+void ItemListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  if (gettingFocus_ || !hasFocus()) {
+    QAbstractItemView::currentChanged(current, previous);
+  } else {
+    QListView::currentChanged(current, previous);
+  }
 }
 
 // A key that moves the current item raises Click, and so does one that only
@@ -77,10 +91,8 @@ void ItemListView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) RaiseControlEvent(control_, ControlEvent::DblClick);
 }
 
-// The list view tells screen readers of each item selected, and the item
-// says it is focused because it is current. Selected from the name box's
-// type-ahead or after going up, while the keys go elsewhere, it is no focus
-// to announce: only a list with the focus tells of its selection.
+// The same for the selection: an item selected says it is focused because it
+// is current, so only a list with the focus tells of its selection.
 void ItemListView::selectionChanged(const QItemSelection& selected,
                                     const QItemSelection& deselected) {
   if (hasFocus()) {
