@@ -156,6 +156,8 @@ make_fixture
 expect_refusal "a display that is not there" env -u QT_QPA_PLATFORM DISPLAY=:999999 "$picker" open
 # Refused before any window opens, though a display is there.
 expect_refusal "an odd pattern" env -u QT_QPA_PLATFORM "$picker" open --pattern 424
+expect_refusal "--filter with --ext" env -u QT_QPA_PLATFORM "$picker" open --ext wav --filter 'Sounds | wav'
+expect_refusal "--multiple on save" env -u QT_QPA_PLATFORM "$picker" save --multiple
 begun=$SECONDS
 
 launch open
@@ -163,6 +165,18 @@ ready_window "Open..."
 type_text al
 keys Return
 expect "open by typing the start of a name" 0 '%s\n' "$fixture/alpha.txt"
+
+launch open --title "Import a text"
+ready_window "Import a text"
+type_text be
+keys Return
+expect "--title is the window's caption" 0 '%s\n' "$fixture/beta.txt"
+
+launch open --multiple
+ready_window "Open..."
+type_text al
+keys Return
+expect "--multiple with one file chosen prints a list of one" 0 '%s\n' "$fixture/alpha.txt"
 
 # Without a filter the bitmap is listed: typing its start selects it.
 launch open
