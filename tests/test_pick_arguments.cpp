@@ -251,6 +251,11 @@ TEST(ContentTypes, TableIsWhatTheDialogueAcceptsAndHelpShowsIt) {
       EXPECT_EQ(NormalisedPattern(pattern), pattern);
       EXPECT_NE(help.find(pattern), std::string::npos) << pattern;
     }
+    // Each MIME type --filter takes is listed, and names its own type alone.
+    for (const char* mimeType : type.mimeTypes) {
+      EXPECT_NE(help.find(" " + std::string(mimeType)), std::string::npos) << mimeType;
+      EXPECT_EQ(ContentTypeOfMime(mimeType), &type) << mimeType;
+    }
   }
   for (const char* name : {"wav", "bmp", "png", "gif", "jpeg", "pdf", "zip", "ogg", "flac", "webp"})
     EXPECT_EQ(names.count(name), 1u) << name;
