@@ -5,6 +5,7 @@
 #include "seekpane/listing.h"
 #include "seekpane/not_answering.h"
 #include "seekpane/seekpane.h"
+#include "seekpane/several_files.h"
 #include "seekpane/text.h"
 
 namespace {
@@ -87,6 +88,7 @@ void dlgPathName_Change() {
     const bool isFolder = NamesFolder(path);
     if (isFolder) {
       LeaveNotAnswering(path);
+      LeaveNotFound();
       ListFolder(path);
       if (Seekpane == nullptr) return;
     }
