@@ -78,6 +78,12 @@ make_fixture() {
   { printf 'BM\x40\x00\x00\x00'; head -c 58 /dev/zero; } >"$fixture/picture.wav"
   # A name that is not UTF-8: Latin-1 e-acute.
   printf 'latin\n' >"$fixture/$(printf 'caf\xe9.txt')"
+  # Two sounds and a text, for several files and for named filters.
+  mkdir -p "$fixture/several/sub"
+  for name in a b; do
+    { printf 'RIFF\x38\x00\x00\x00WAVEfmt \x10\x00\x00\x00'; head -c 40 /dev/zero; } >"$fixture/several/$name.wav"
+  done
+  printf 'text\n' >"$fixture/several/c.txt"
 }
 
 # Starts the picker in the fixture folder; its output, errors and exit status
@@ -132,6 +138,16 @@ ready_window() {
 }
 
 keys() { timeout 10 xdotool key --delay 30 "$@"; }
+# A key with a modifier held, as a person presses it: Qt takes the modifiers
+# from the X server's keyboard state events, which can come after a key that
+# xdotool presses together with its modifier.
+chord() {
+  timeout 10 xdotool keydown "$1"
+  sleep 0.1
+  keys "$2"
+  sleep 0.1
+  timeout 10 xdotool keyup "$1"
+}
 type_text() { timeout 10 xdotool type --delay 30 "$1"; }
 
 # shellcheck source=tests/e2e/expect_picker.sh
@@ -177,6 +193,52 @@ ready_window "Open..."
 type_text al
 keys Return
 expect "--multiple with one file chosen prints a list of one" 0 '%s\n' "$fixture/alpha.txt"
+
+# The names typed in double quotes are chosen in the order typed.
+launch open --multiple --start "$fixture/several/"
+ready_window "Open..."
+type_text '"b.wav" "a.wav"'
+keys Return
+expect "--multiple prints each name typed in quotes, in the order typed" 0 '%s\n' \
+  "$fixture/several/b.wav" "$fixture/several/a.wav"
+
+# Ctrl+A in the list selects every file the filter lists, never the folder.
+launch open --multiple --null --type wav --start "$fixture/several/"
+ready_window "Open..."
+keys shift+Tab
+chord ctrl a
+keys Return
+expect "--multiple --null: Ctrl+A in the list chooses every sound, each ending with NUL" 0 \
+  '%s\0' "$fixture/several/a.wav" "$fixture/several/b.wav"
+
+# The text is listed only by the second filter: Tab to the drop-down, Down
+# to it, back to the name box, and its name is taken.
+launch open --filter 'Sounds | wav audio/flac' --filter 'Texts | *.txt' --start "$fixture/several/"
+ready_window "Open..."
+type_text c
+keys Return Tab Down
+ready_window "Open..."
+keys shift+Tab BackSpace
+type_text c
+keys Return
+expect "--filter: Down in the drop-down lists what the second filter lists" 0 '%s\n' \
+  "$fixture/several/c.txt"
+
+# On save a filter of names adds its first extension, and changing the filter
+# changes the extension of the name typed.
+launch save --filter 'PNG image | *.png' --filter 'Bitmap | *.bmp *.dib' --start "$fixture/several/"
+ready_window "Save..."
+type_text photo
+keys Return
+expect "save --filter adds the shown filter's first extension" 0 '%s\n' "$fixture/several/photo.png"
+
+launch save --filter 'PNG image | *.png' --filter 'Bitmap | *.bmp *.dib' --start "$fixture/several/"
+ready_window "Save..."
+type_text photo.png
+keys Tab Down
+ready_window "Save..."
+keys shift+Tab Return
+expect "save --filter: another filter swaps the typed extension" 0 '%s\n' "$fixture/several/photo.bmp"
 
 # Without a filter the bitmap is listed: typing its start selects it.
 launch open
