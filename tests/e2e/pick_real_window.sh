@@ -182,12 +182,6 @@ type_text al
 keys Return
 expect "open by typing the start of a name" 0 '%s\n' "$fixture/alpha.txt"
 
-launch open --title "Import a text"
-ready_window "Import a text"
-type_text be
-keys Return
-expect "--title is the window's caption" 0 '%s\n' "$fixture/beta.txt"
-
 launch open --multiple
 ready_window "Open..."
 type_text al
@@ -212,17 +206,25 @@ expect "--multiple --null: Ctrl+A in the list chooses every sound, each ending w
   '%s\0' "$fixture/several/a.wav" "$fixture/several/b.wav"
 
 # The text is listed only by the second filter: Tab to the drop-down, Down
-# to it, back to the name box, and its name is taken.
-launch open --filter 'Sounds | wav audio/flac' --filter 'Texts | *.txt' --start "$fixture/several/"
-ready_window "Open..."
+# to it, back to the name box, and its name is taken. The title is the
+# caption again once the folder is listed anew.
+launch open --title "Import a text" --filter 'Sounds | wav audio/flac' --filter 'Texts | *.txt' \
+  --start "$fixture/several/"
+ready_window "Import a text"
 type_text c
 keys Return Tab Down
-ready_window "Open..."
+ready_window "Import a text"
 keys shift+Tab BackSpace
 type_text c
 keys Return
-expect "--filter: Down in the drop-down lists what the second filter lists" 0 '%s\n' \
-  "$fixture/several/c.txt"
+expect "--filter: Down in the drop-down lists what the second filter lists; --title stays" 0 \
+  '%s\n' "$fixture/several/c.txt"
+
+launch open --filter 'Sounds | wav' --filter 'Texts | *.txt'
+ready_window "Open..."
+keys Tab Escape
+expect "--filter: Escape in the drop-down cancels" 1 ''
+
 
 # On save a filter of names adds its first extension, and changing the filter
 # changes the extension of the name typed.
