@@ -138,16 +138,6 @@ ready_window() {
 }
 
 keys() { timeout 10 xdotool key --delay 30 "$@"; }
-# A key with a modifier held, as a person presses it: Qt takes the modifiers
-# from the X server's keyboard state events, which can come after a key that
-# xdotool presses together with its modifier.
-chord() {
-  timeout 10 xdotool keydown "$1"
-  sleep 0.1
-  keys "$2"
-  sleep 0.1
-  timeout 10 xdotool keyup "$1"
-}
 type_text() { timeout 10 xdotool type --delay 30 "$1"; }
 
 # shellcheck source=tests/e2e/expect_picker.sh
