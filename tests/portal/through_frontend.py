@@ -5,14 +5,13 @@ xdotool answers the dialogue as a person would.
 Usage: through_frontend.py BUILD-FOLDER"""
 
 import os
-import re
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from portal_bus import PrivateBus, PendingCall, fail, filters, need, path_bytes, run_until
+from portal_bus import (PrivateBus, PendingCall, answer_window, fail, filters, need, path_bytes,
+                        run_until, start_x_server, uri)
 
 import dbus
 
@@ -39,19 +38,6 @@ def install(build, prefix):
     with open(service) as text:
         if f"Exec={prefix}/libexec/seekpane-portal\n" not in text.read():
             fail(f"the service file does not start the installed backend: {service}")
-
-
-def start_x_server(folder):
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                               "1024x768x24", "-nolisten", "tcp"], pass_fds=(write_end,),
-                              stdout=subprocess.DEVNULL, stderr=open(f"{folder}/xvfb.log", "w"))
-    os.close(write_end)
-    with os.fdopen(read_end) as display:
-        number = display.readline().strip()
-    if not number:
-        fail("Xvfb gave no display number")
-    return server, f":{number}"
 
 
 def make_home(home):
@@ -93,41 +79,6 @@ class Client:
             fail(f"{method}: the frontend did not take the call: {pending.error}")
         check(str(pending.reply[0]) == path, f"the frontend's request is {pending.reply[0]}")
         return answer, match
-
-
-def xdotool(*arguments):
-    return subprocess.run(["xdotool", *arguments], capture_output=True, text=True,
-                          timeout=25).stdout.strip()
-
-
-def answer_window(title, keys):
-    """Waits for the window titled title to show it steadily, then types keys."""
-    pattern = "^" + re.escape(title) + "$"
-    window = xdotool("search", "--sync", "--onlyvisible", "--name", pattern).split("\n")[0]
-    if not window:
-        shown = [xdotool("getwindowname", each) for each in
-                 xdotool("search", "--onlyvisible", "--name", ".").split("\n") if each]
-        print(f"windows shown: {shown}", file=sys.stderr)
-        return False
-    steady = 0
-    for _ in range(300):
-        steady = steady + 1 if xdotool("getwindowname", window) == title else 0
-        if steady >= 10:
-            break
-        time.sleep(0.03)
-    xdotool("windowfocus", "--sync", window)
-    for key in keys:
-        if key.startswith("key:"):
-            xdotool("key", "--delay", "40", key[4:])
-        else:
-            xdotool("type", "--delay", "40", key)
-    return True
-
-
-def uri(path):
-    unreserved = b"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/-._~"
-    return "file://" + "".join(chr(b) if b in unreserved else f"%{b:02X}"
-                               for b in os.fsencode(path))
 
 
 def ask(client, method, title, options, keys, expected_response, expected_uris=None,
