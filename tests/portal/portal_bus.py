@@ -11,6 +11,7 @@ import time
 
 try:
     import dbus
+    import dbus.lowlevel
     import dbus.mainloop.glib
     from gi.repository import GLib
 except ImportError as missing:
@@ -58,6 +59,8 @@ def choices(*entries):
 
 def plain(value):
     """A D-Bus value as plain Python lists, tuples, strings and numbers."""
+    if isinstance(value, dbus.Array) and value.signature == "y":
+        return bytes(value)
     if isinstance(value, (dbus.Array, list)):
         return [plain(each) for each in value]
     if isinstance(value, (dbus.Struct, tuple)):
@@ -139,6 +142,31 @@ class PrivateBus:
             self.daemon.kill()
         self.log.close()
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class Monitor:
+    """Watches the bus as dbus-monitor does: the calls the backend gets, each
+    as (method, options), and the Responses programs get, each as (response,
+    results), all as plain values."""
+
+    def __init__(self, bus):
+        self.calls = []
+        self.responses = []
+        self.connection = dbus.bus.BusConnection(bus.address)
+        self.connection.add_message_filter(self.seen)
+        rules = [f"type='method_call',interface='{IMPL_CHOOSER}'",
+                 "type='signal',interface='org.freedesktop.portal.Request',member='Response'"]
+        self.connection.call_blocking("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                      "org.freedesktop.DBus.Monitoring", "BecomeMonitor", "asu",
+                                      (rules, dbus.UInt32(0)))
+
+    def seen(self, connection, message):
+        arguments = message.get_args_list()
+        if isinstance(message, dbus.lowlevel.MethodCallMessage) and len(arguments) == 5:
+            self.calls.append((str(message.get_member()), plain(arguments[4])))
+        elif isinstance(message, dbus.lowlevel.SignalMessage) and len(arguments) == 2:
+            self.responses.append((int(arguments[0]), plain(arguments[1])))
+        return dbus.lowlevel.HANDLER_RESULT_HANDLED
 
 
 class PendingCall:
