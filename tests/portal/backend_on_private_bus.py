@@ -131,7 +131,7 @@ def ask(bus, method, title, options, keys, uris, current_filter, answered_choice
 def answers_of_dialogues_accepted_by_keys(bus):
     folder = os.path.join(bus.folder, "files")
     os.mkdir(folder)
-    for name in ("alpha.txt", "sound.wav"):
+    for name in ("alpha.txt", "beta.txt", "sound.wav"):
         with open(os.path.join(folder, name), "w") as out:
             out.write("x\n")
     x_server, display = start_x_server(bus.folder)
@@ -141,11 +141,13 @@ def answers_of_dialogues_accepted_by_keys(bus):
               "the backend stayed with no request")
         bus.set_activation_environment({"QT_QPA_PLATFORM": "xcb", "DISPLAY": display})
         start = {"current_folder": path_bytes(folder)}
-        # The filter shown first is current_filter; it comes back exactly as sent.
+        # The filter shown first is current_filter; it comes back exactly as
+        # sent. Ctrl+A in the list selects every file it lists.
         ask(bus, "OpenFile", "Pick texts",
             dict(start, filters=filters(SOUNDS, TEXTS), current_filter=filters(TEXTS)[0],
                  multiple=True, choices=choices(*CHOICES)),
-            ["al", "key:Return"], [uri(f"{folder}/alpha.txt")], TEXTS,
+            ["key:shift+Tab", "key:ctrl+a", "key:Return"],
+            [uri(f"{folder}/alpha.txt"), uri(f"{folder}/beta.txt")], TEXTS,
             [("encoding", "latin1"), ("bom", "true")])
         # A current_filter that is none of the list, by one blank, leaves the first.
         ask(bus, "OpenFile", "Pick a sound",

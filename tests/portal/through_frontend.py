@@ -145,24 +145,31 @@ def ask_qt(program, environment, monitor, mode, folder, title, keys):
 def qt_client_asks(program, environment, monitor, folder):
     environment = dict(environment, QT_QPA_PLATFORM="xcb", QT_QPA_PLATFORMTHEME="xdgdesktopportal")
     # Save first: it alone carries its folder, where the next two then open.
+    # It starts on the second filter; the user goes up to the first.
     (method, options), printed = ask_qt(program, environment, monitor, "save", folder,
-                                        "Save a sound", ["key:Return"])
+                                        "Save a sound", ["key:Tab", "key:Up", "key:Return"])
     check(method == "SaveFile" and options.get("filters") == QT_FILTERS
           and options.get("current_filter") == QT_FILTERS[1],
           f"Qt save: the backend got {method} {options}")
-    check(printed == [f"path: [{folder}/take.txt]", "filter: [Sounds (*.wav)]"],
+    check(printed == [f"path: [{folder}/take.txt]", "filter: [Texts (*.txt)]"],
           f"Qt save: printed {printed}")
+    # From the name box to the drop-down, down to the second filter, back to
+    # the name box, where "tu" completes to the one file that filter lists.
     (method, options), printed = ask_qt(program, environment, monitor, "open", folder,
-                                        "Pick a sound", ["a", "key:Return"])
+                                        "Pick a sound",
+                                        ["key:Tab", "key:Down", "key:shift+Tab", "tu",
+                                         "key:Return"])
     check(method == "OpenFile" and options.get("filters") == QT_FILTERS
-          and options.get("multiple") is False, f"Qt open: the backend got {method} {options}")
-    check(printed == [f"path: [{folder}/a.txt]", "filter: [Texts (*.txt)]"],
+          and options.get("multiple") is False and "current_filter" not in options,
+          f"Qt open: the backend got {method} {options}")
+    check(printed == [f"path: [{folder}/tune.wav]", "filter: [Sounds (*.wav)]"],
           f"Qt open: printed {printed}")
     (method, options), printed = ask_qt(program, environment, monitor, "open-files", folder,
-                                        "Pick texts", ["a", "key:Return"])
+                                        "Pick texts", ['"c.txt" "a.txt"', "key:Return"])
     check(method == "OpenFile" and options.get("multiple") is True,
           f"Qt open-files: the backend got {method} {options}")
-    check(printed == [f"path: [{folder}/a.txt]"], f"Qt open-files: printed {printed}")
+    check(printed == [f"path: [{folder}/c.txt]", f"path: [{folder}/a.txt]"],
+          f"Qt open-files: printed {printed}")
 
 
 def main():
