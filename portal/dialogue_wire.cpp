@@ -35,11 +35,13 @@ std::optional<std::vector<std::string>> FieldsOf(const std::string& wire) {
 
 // Decimal digits only: no sign, no blank, nothing beyond 64 bits.
 bool ReadNumber(const std::string& text, uint64_t& number) {
-  if (text.empty() || text.size() > 19) return false;
+  if (text.empty()) return false;
   number = 0;
   for (const char digit : text) {
     if (digit < '0' || digit > '9') return false;
-    number = number * 10 + static_cast<uint64_t>(digit - '0');
+    const auto value = static_cast<uint64_t>(digit - '0');
+    if (number > (UINT64_MAX - value) / 10) return false;
+    number = number * 10 + value;
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -452,7 +453,7 @@ TEST(DialogueWire, CarriesARequestWhole) {
   request.kind = ChooserKind::Save;
   request.title = "Export \xc3\xa9";
   request.acceptLabel = "Export";
-  request.ownerWindow = 0x4a0000b;
+  request.ownerWindow = UINT64_MAX;
   request.multiple = true;
   request.filters = {{"Sounds ", {{"wav", "flac"}, {}, {}}, ""},
                      {"Texts", {{}, {}, {"txt"}}, ""},
@@ -481,9 +482,9 @@ TEST(DialogueWire, CarriesARequestWhole) {
   EXPECT_FALSE(none->request.multiple);
   using namespace std::string_literals;
   for (const std::string& bad :
-       {"kind\0"s, "kind\0up\0"s, "owner\0x\0"s, "owner\0 5\0"s, "owner\0-1\0"s, "what\0a\0"s,
-        "type\0wav\0"s, "initial\0001\0"s, "filter\0A\0initial\0001\0"s, "initial\0+0\0"s,
-        "multiple\0yes\0"s})
+       {"kind\0"s, "kind\0up\0"s, "owner\0x\0"s, "owner\0 5\0"s, "owner\0-1\0"s,
+        "owner\00018446744073709551616\0"s, "what\0a\0"s, "type\0wav\0"s, "initial\0001\0"s,
+        "filter\0A\0initial\0001\0"s, "initial\0+0\0"s, "multiple\0yes\0"s})
     EXPECT_FALSE(DecodeDialogue(bad)) << bad;
 }
 
