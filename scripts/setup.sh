@@ -18,7 +18,7 @@ packages+=(xvfb xdotool)
 # The screen-reader test: the accessibility bus and a real AT-SPI client.
 packages+=(at-spi2-core python3-pyatspi)
 # The portal backend's tests: a bus of their own, the real frontend and a client.
-packages+=(dbus-daemon xdg-desktop-portal python3-dbus python3-gi)
+packages+=(dbus-daemon xdg-desktop-portal python3-dbus python3-gi qt6-xdgdesktopportal-platformtheme)
 # Whatever the calling script needs besides.
 packages+=("$@")
 bash scripts/install-missing.sh "${packages[@]}"

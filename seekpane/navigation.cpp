@@ -70,8 +70,10 @@ void FallBackFrom(const std::string& path) {
 }
 
 void UpdateOkAfterListing() {
+  // Names typed for several files are checked when the user accepts them.
   if (FormDialogueKind(Seekpane) == KindOpen)
-    SetButtonEnabled(dlgOK, Exists(BoxText(dlgPathName) + BoxText(dlgFileName)));
+    SetButtonEnabled(dlgOK,
+                     AcceptsSeveralFiles() || Exists(BoxText(dlgPathName) + BoxText(dlgFileName)));
   if (ListSelectedIndex(dlgListFiles) != -1) SetButtonEnabled(dlgOK, true);
 }
 

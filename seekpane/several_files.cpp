@@ -16,6 +16,9 @@ namespace {
 // "Not found: " in the program's language.
 std::string NotFoundPrefix() { return FormText("Seekpane", "Not found: "); }
 std::string captionBeforeNotFound;
+// True while the name box takes the selected files' names, whose change the
+// type-ahead must leave alone.
+bool showingSelection = false;
 
 bool StartsWithQuote(const std::string& text) { return !text.empty() && text[0] == '"'; }
 
@@ -148,16 +151,16 @@ void ShowSelectedFileNames() {
     SetButtonEnabled(dlgOK, false);
     return;
   }
+  showingSelection = true;
   SetBoxText(dlgFileName, QuotedNames(names));
+  showingSelection = false;
   if (Seekpane == nullptr) return;
   SetButtonEnabled(dlgOK, true);
 }
 
 bool NameBoxNamesSeveral() {
-  if (!SeveralFilesAllowed()) return false;
-  const std::string text = BoxText(dlgFileName);
-  if (SeveralSelected() && text == QuotedNames(SelectedFileNames())) return true;
-  if (!StartsWithQuote(text)) return false;
+  if (showingSelection) return true;
+  if (!SeveralFilesAllowed() || !StartsWithQuote(BoxText(dlgFileName))) return false;
   SetListSelectedIndex(dlgListFiles, -1);
   SetButtonEnabled(dlgOK, true);
   return true;

@@ -154,6 +154,36 @@ TEST_F(SeveralFilesTest, ANameTheListDoesNotShowKeepsTheDialogueOpenAndIsNamed) 
   EXPECT_FALSE(accepted);
 }
 
+// Names selected under one filter are checked against the list of the filter
+// shown when the user accepts them.
+TEST_F(SeveralFilesTest, NamesChosenUnderOneFilterAreCheckedUnderTheFilterShown) {
+  SeekpaneState.FilterChoices = {{"All files", 0, {}, ""},
+                                 {"Sounds", 2, {"52494646????????57415645"}, ""}};
+  const bool accepted = RunDialogue(0, [] {
+    QTest::keyClick(FileList(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(NameText(), R"("a.wav" "b.wav" "c.wav" "notes.txt")");
+    QTest::keyClick(NameBox(), Qt::Key_Tab);
+    QTest::keyClick(FileType(), Qt::Key_Down);
+    EXPECT_EQ(ListTexts(), (Texts{" <music>", "a.wav", "b.wav", "c.wav"}));
+    QTest::keyClick(FileType(), Qt::Key_Return);
+    ASSERT_NE(FormWindow(), nullptr);
+    EXPECT_EQ(Caption(), R"(Not found: "notes.txt")");
+  });
+  EXPECT_FALSE(accepted);
+}
+
+// People often let Ctrl go before the letter: the letter's release is still
+// the shortcut's, and starts no name.
+TEST_F(SeveralFilesTest, CtrlAReleasedCtrlFirstStillSelectsEveryFile) {
+  RunDialogue(0, [] {
+    QTest::keyPress(FileList(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyRelease(FileList(), Qt::Key_Control, Qt::NoModifier);
+    QTest::keyRelease(FileList(), Qt::Key_A, Qt::NoModifier);
+    EXPECT_EQ(SelectedTexts(), (Texts{"a.wav", "b.wav", "c.wav"}));
+    EXPECT_EQ(NameText(), R"("a.wav" "b.wav" "c.wav")");
+  });
+}
+
 TEST_F(SeveralFilesTest, EnterWithOnlyAFolderSelectedGoesIntoIt) {
   RunDialogue(0, [&] {
     ClickItem("a.wav");

@@ -156,10 +156,20 @@ RuntimeControl* ControlWatcher::ControlOf(QObject* watched) const {
 }
 
 bool ControlWatcher::ShortcutKey(QObject* watched, const QKeyEvent& event) {
+  const int16_t keyCode = VirtualKeyCode(event);
+  // The release of a shortcut's key is its own, even after its modifier went
+  // up first, as people often let Ctrl go before the letter.
+  if (event.type() == QEvent::KeyRelease && keyCode == shortcutKeyDown_ && keyCode != 0) {
+    if (!event.isAutoRepeat()) shortcutKeyDown_ = 0;
+    return true;
+  }
   const RuntimeShortcut* shortcut =
-      ShortcutOf(form_, VirtualKeyCode(event), ShiftState(event.modifiers()), ControlOf(watched));
+      ShortcutOf(form_, keyCode, ShiftState(event.modifiers()), ControlOf(watched));
   if (shortcut == nullptr) return false;
-  if (event.type() == QEvent::KeyPress) RaiseShortcut(form_, *shortcut);
+  if (event.type() == QEvent::KeyPress) {
+    shortcutKeyDown_ = keyCode;
+    RaiseShortcut(form_, *shortcut);
+  }
   return true;
 }
 

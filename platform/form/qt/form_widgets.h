@@ -57,6 +57,8 @@ class ControlWatcher : public QObject {
   bool ShortcutKey(QObject* watched, const QKeyEvent& event);
   RuntimeControl* ControlOf(QObject* watched) const;
   RuntimeForm* form_;
+  // The key of the shortcut last pressed, until it is released.
+  int16_t shortcutKeyDown_ = 0;
 };
 
 // The form's window, which owns the form: raises ReSize, and presses the cancel
