@@ -217,20 +217,20 @@ def follow_tab(dialogue):
     key("alt+n")
 
 
+def expect_no_focus_but_the_name_box(act, what):
+    del events[:]
+    act()
+    claims = focus_claims()
+    print("Focus events for %s: %r" % (what, claims))
+    check(all(claim == ("text", "File name") for claim in claims),
+          "%s told of the focus of %r" % (what, claims))
+
+
 def follow_type_ahead(dialogue):
-    del events[:]
-    type_text("Doc")
-    claims = focus_claims()
-    print("Focus events while 'Doc' is typed in the name box: %r" % claims)
-    check(all(claim == ("text", "File name") for claim in claims),
-          "type-ahead told of the focus of %r" % claims)
+    expect_no_focus_but_the_name_box(lambda: type_text("Doc"), "'Doc' typed in the name box")
     key("Return")
-    del events[:]
-    key("alt+Up")
-    claims = focus_claims()
-    print("Focus events for Alt+Up, which selects the folder left again: %r" % claims)
-    check(all(claim == ("text", "File name") for claim in claims),
-          "going up told of the focus of %r" % claims)
+    expect_no_focus_but_the_name_box(lambda: key("alt+Up"),
+                                     "Alt+Up, which selects the folder left again")
     check(dialogue.end() == 1, "Escape did not cancel the picker")
 
 
