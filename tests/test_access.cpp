@@ -140,9 +140,7 @@ TEST_F(AccessTest, EveryControlHasANameARoleAndADescription) {
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->role(), each.role);
         EXPECT_EQ(Spoken(control), kind == 2 ? each.folder : each.open);
-        if (std::string(each.control) != "dlgOK") {
-          EXPECT_NE(Spoken(control, QAccessible::Description), "");
-        }
+        EXPECT_NE(Spoken(control, QAccessible::Description), "");
       }
       QAccessibleInterface* up = QAccessible::queryAccessibleInterface(Control("dlgUpDir"));
       EXPECT_EQ(

@@ -166,5 +166,9 @@
         <source>Not found: </source>
         <translation>Nicht gefunden: </translation>
     </message>
+    <message>
+        <source>Takes the choice; with a folder selected, goes into it.</source>
+        <translation>Übernimmt die Wahl; ist ein Ordner gewählt, geht es in ihn hinein.</translation>
+    </message>
 </context>
 </TS>

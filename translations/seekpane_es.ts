@@ -166,5 +166,9 @@
         <source>Not found: </source>
         <translation>No encontrado: </translation>
     </message>
+    <message>
+        <source>Takes the choice; with a folder selected, goes into it.</source>
+        <translation>Acepta la elección; con una carpeta seleccionada, entra en ella.</translation>
+    </message>
 </context>
 </TS>

@@ -166,5 +166,9 @@
         <source>Not found: </source>
         <translation>Introuvable : </translation>
     </message>
+    <message>
+        <source>Takes the choice; with a folder selected, goes into it.</source>
+        <translation>Valide le choix ; si un dossier est sélectionné, y entre.</translation>
+    </message>
 </context>
 </TS>
