@@ -168,6 +168,16 @@ std::vector<std::string> ListTexts() {
   return texts;
 }
 
+std::string NameText() { return FromQt(NameBox()->text()); }
+std::string Caption() { return FromQt(FormWindow()->windowTitle()); }
+
+void WriteSampleEntries(const TempFolder& folder) {
+  folder.MakeFolder("music");
+  folder.WriteFile("song.wav", WaveBytes());
+  folder.WriteFile("picture.bmp", BitmapBytes());
+  folder.WriteFile("notes.txt", "plain text, long enough to be read");
+}
+
 std::vector<std::string> SelectedTexts() {
   QModelIndexList rows = FileList()->selectionModel()->selectedRows();
   std::sort(rows.begin(), rows.end());

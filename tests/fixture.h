@@ -68,6 +68,13 @@ QComboBox* PathOptions();
 QComboBox* FileType();
 QPushButton* Button(const char* name);
 
+// The name box's text and the window's caption.
+std::string NameText();
+std::string Caption();
+// Fills folder as most tests of the list want it: the folder music, a WAVE
+// file song.wav, a bitmap picture.bmp and a text notes.txt.
+void WriteSampleEntries(const TempFolder& folder);
+
 // The list's item texts, read through its model, and its current row.
 std::vector<std::string> ListTexts();
 int CurrentRow();

@@ -104,10 +104,7 @@ class FacadeTest : public DialogueTest {
  protected:
   void SetUp() override {
     DialogueTest::SetUp();
-    folder_.MakeFolder("music");
-    folder_.WriteFile("song.wav", WaveBytes());
-    folder_.WriteFile("picture.bmp", BitmapBytes());
-    folder_.WriteFile("notes.txt", "plain text, long enough to be read");
+    WriteSampleEntries(folder_);
     folder_.WriteFile("image.png", "\x89PNG\r\n\x1a\n and the rest of a picture");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromStdString(settings_.Host()));

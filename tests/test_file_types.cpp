@@ -15,17 +15,11 @@ using Texts = std::vector<std::string>;
 const char* const WavePattern = "52494646????????57415645";
 const char* const BitmapPattern = "424D";
 
-std::string NameText() { return FromQt(NameBox()->text()); }
-std::string Caption() { return FromQt(FormWindow()->windowTitle()); }
-
 class FileTypesTest : public DialogueTest {
  protected:
   void SetUp() override {
     DialogueTest::SetUp();
-    folder_.MakeFolder("music");
-    folder_.WriteFile("song.wav", WaveBytes());
-    folder_.WriteFile("picture.bmp", BitmapBytes());
-    folder_.WriteFile("notes.txt", "plain text, long enough to be read");
+    WriteSampleEntries(folder_);
     SeekpaneState.OpenPath = folder_.Dialogue();
     SeekpaneState.SavePath = folder_.Dialogue();
     SeekpaneState.FilterChoices = {

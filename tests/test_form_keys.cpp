@@ -14,7 +14,6 @@
 namespace {
 
 std::string PathText() { return FromQt(PathBox()->text()); }
-std::string NameText() { return FromQt(NameBox()->text()); }
 
 void AltUp() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::AltModifier); }
 void CtrlL() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier); }

@@ -15,7 +15,6 @@ namespace {
 
 void Type(const std::string& text) { QTest::keyClicks(NameBox(), ToQt(text)); }
 void Press(const char* button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
-std::string NameText() { return FromQt(NameBox()->text()); }
 std::string PathText() { return FromQt(PathBox()->text()); }
 
 class ListAndNameTest : public DialogueTest {

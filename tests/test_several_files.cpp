@@ -11,9 +11,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-std::string NameText() { return FromQt(NameBox()->text()); }
-std::string Caption() { return FromQt(FormWindow()->windowTitle()); }
-
 void TypeName(const std::string& name) {
   QTest::keyClick(NameBox(), Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(NameBox(), ToQt(name));
