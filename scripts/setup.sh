@@ -15,6 +15,9 @@ packages+=(clang-14 libclang-rt-14-dev)
 packages+=(xvfb xdotool)
 # The portal backend's tests: a bus of their own, the real frontend and a client.
 packages+=(dbus-daemon xdg-desktop-portal python3-dbus python3-gi)
+# MIME filters: the desktop's shared MIME database, which the Windows
+# package carries too.
+packages+=(shared-mime-info)
 # Whatever the calling script needs besides.
 packages+=("$@")
 bash scripts/install-missing.sh "${packages[@]}"

@@ -59,6 +59,9 @@ bool Exists(const std::string& path);
 // returned last is read, the listing reads the files after it ahead.
 void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes);
 
+// As ReadBytes, but a file shorter than count gives what it holds.
+void ReadFirstBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes);
+
 // Whether path, or a folder above it, is a place where a call into the file
 // system is still held past its bound (a stalled mount): every operation
 // there fails at once, as on a path that names nothing, until it answers.
