@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "seekpane/content_types.h"
+#include "seekpane/mime_types.h"
 
 namespace {
 
@@ -54,14 +55,16 @@ std::string AddPattern(PickRequest& request, const std::string& value) {
   return AddFilter(request, FilterByContent, pattern);
 }
 
+// A MIME type or family, or a type of the table by its short name, which
+// names its MIME type; the shared MIME database tells them apart later, in
+// the process that shows the window (see ResolveMimeEntries).
 std::string AddType(PickRequest& request, const std::string& value) {
+  if (IsMimeEntry(value)) return AddFilter(request, FilterByContent, value);
   const ContentType* type = FindContentType(value);
-  if (type == nullptr) return "unknown type '" + value + "'; known types: " + KnownTypeNames();
-  for (const char* pattern : type->patterns) {
-    const std::string problem = AddFilter(request, FilterByContent, pattern);
-    if (!problem.empty()) return problem;
-  }
-  return {};
+  if (type == nullptr)
+    return "unknown type '" + value + "'; known types: " + KnownTypeNames() +
+           ", or a MIME type such as image/png or image/*";
+  return AddFilter(request, FilterByContent, type->mimeTypes.front());
 }
 
 std::string SetStart(PickRequest& request, const std::string& value) {
@@ -140,6 +143,22 @@ std::string NormalisedPattern(const std::string& text) {
     pattern += static_cast<char>(std::toupper(static_cast<unsigned char>(text[index + 1])));
   }
   return pattern;
+}
+
+std::string ResolveMimeEntries(std::vector<std::string>& filterList) {
+  std::vector<std::string> resolved;
+  for (const std::string& entry : filterList) {
+    if (!IsMimeEntry(entry)) {
+      resolved.push_back(entry);
+      continue;
+    }
+    const std::vector<std::string> entries = ContentEntriesOfMime(entry);
+    if (entries.empty())
+      return "unknown MIME type '" + entry + "'; the shared MIME database knows no such type";
+    resolved.insert(resolved.end(), entries.begin(), entries.end());
+  }
+  filterList = std::move(resolved);
+  return {};
 }
 
 PickArguments ParsePickArguments(const std::vector<std::string>& arguments) {

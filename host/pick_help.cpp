@@ -16,7 +16,10 @@ Options:
   --ext EXT          list only files whose names end with .EXT (repeatable)
   --pattern HEX      list only files whose first bytes match HEX: pairs of
                      hexadecimal digits, ?? for any byte (repeatable)
-  --type NAME        list only files of a known type, by their first bytes
+  --type NAME        list only files of a type, told by their first bytes:
+                     a name below, a MIME type (image/avif) or a family
+                     (audio/*) of the shared MIME database, which lists a
+                     file when its verdict is the type or a sub-class of it
                      (repeatable; combines with --pattern, not with --ext)
   --default-ext EXT  on save, add .EXT to a name that lacks it
   --null             end the printed path with a NUL byte instead of a newline
@@ -40,7 +43,9 @@ printed without its final slash, except the root (/).
 
 constexpr const char* Closing = R"(
 Files are tested on as many first bytes as the longest pattern has characters;
-a shorter file is not listed.
+a shorter file is not listed. A MIME type reads what the database's rules
+that could outrank it look at, at most 4096 bytes; the names below are names
+of their MIME types (wav is audio/x-wav). An unknown MIME type is refused.
 
 Exit status: 0 a path was printed; 1 cancelled, nothing printed; 2 bad
 arguments or no display to open the window on.

@@ -85,7 +85,14 @@ void PrintPath(const std::string& path) {
   std::fflush(stdout);
 }
 
+int Refuse(const std::string& problem) {
+  std::fprintf(stderr, "seekpane-pick: %s\n", problem.c_str());
+  return ExitBadArguments;
+}
+
 int Pick() {
+  if (const std::string problem = ResolveMimeEntries(Request.filterList); !problem.empty())
+    return Refuse(problem);
   FillStartPath();
   SeekpaneState.FilterKind = Request.filterKind;
   SeekpaneState.FilterList = Request.filterList;
@@ -98,11 +105,6 @@ int Pick() {
   }
   PrintPath(path);
   return ExitChosen;
-}
-
-int Refuse(const std::string& problem) {
-  std::fprintf(stderr, "seekpane-pick: %s\n", problem.c_str());
-  return ExitBadArguments;
 }
 
 int PickInAWindow(int, char** argv) { return RunWindowedProgram(argv[0], Pick, ExitBadArguments); }

@@ -46,7 +46,7 @@ int ShowDialogue() {
   seekpane::Options options;
   options.title = request.title;
   options.start = Dialogue.startPath;
-  options.filter.types = request.types;
+  options.filter.mimeTypes = request.types;
   options.filter.extensions = request.extensions;
   std::optional<std::filesystem::path> chosen;
   try {

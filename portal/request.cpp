@@ -1,5 +1,6 @@
 #include "portal/request.h"
 
+#include <cstdio>
 #include <map>
 
 #include "portal/listed_files.h"
@@ -99,6 +100,8 @@ bool ReadFilter(const PortalOptions& options, ChooserRequest& request, std::stri
     request.filterShown = filters->filters.front();
   if (!request.filterShown) return true;
   const ListedFiles listed = ListedFilesOf(*request.filterShown);
+  if (!listed.unknown.empty())
+    std::fprintf(stderr, "seekpane-portal: %s\n", listed.unknown.c_str());
   request.types = listed.types;
   request.extensions = listed.extensions;
   return true;

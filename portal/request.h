@@ -13,12 +13,12 @@ enum class ChooserKind { Open, Save, Folder };
 // terms.
 struct ChooserRequest {
   ChooserKind kind = ChooserKind::Open;
-  std::string title;         // empty: the usual caption
-  std::string acceptLabel;   // without its mnemonic underscore; empty: the usual one
-  uint64_t ownerWindow = 0;  // an X11 window of the caller; 0: none
-  std::string startFolder;   // host path; empty: where the last choice was
-  std::string startName;     // Save: into the name box
-  std::vector<std::string> types;
+  std::string title;               // empty: the usual caption
+  std::string acceptLabel;         // without its mnemonic underscore; empty: the usual one
+  uint64_t ownerWindow = 0;        // an X11 window of the caller; 0: none
+  std::string startFolder;         // host path; empty: where the last choice was
+  std::string startName;           // Save: into the name box
+  std::vector<std::string> types;  // MIME types and families, as the database names them
   std::vector<std::string> extensions;
   std::optional<PortalFilter> filterShown;  // answered as current_filter
   std::vector<std::string> names;           // SaveFiles: one file each in the chosen folder

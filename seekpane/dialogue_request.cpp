@@ -58,11 +58,11 @@ void AddMimeTypes(const seekpane::Filter& filter, const std::string& where, Seed
   for (const std::string& mimeType : filter.mimeTypes) {
     if (!IsMimeEntry(mimeType))
       throw Error(where + ": '" + mimeType + "' is not a MIME type such as image/png or image/*");
-    const std::string known = KnownMimeEntry(mimeType);
-    if (known.empty())
+    const std::vector<std::string> entries = ContentEntriesOfMime(mimeType);
+    if (entries.empty())
       throw Error(where + ": unknown MIME type '" + mimeType +
                   "'; the shared MIME database knows no such type");
-    seed.list.push_back(known);
+    seed.list.insert(seed.list.end(), entries.begin(), entries.end());
   }
 }
 

@@ -100,6 +100,14 @@ std::string KnownMimeEntry(const std::string& entry) {
   return type == NoMimeType ? std::string() : database.typeNames[type];
 }
 
+std::vector<std::string> ContentEntriesOfMime(const std::string& entry) {
+  const std::string known = KnownMimeEntry(entry);
+  if (!known.empty()) return {known};
+  const ContentType* type = ContentTypeOfMime(entry);
+  if (type == nullptr) return {};
+  return ContentEntriesOf(*type);
+}
+
 std::vector<std::string> ContentEntriesOf(const ContentType& type) {
   for (const char* name : type.mimeTypes) {
     const std::string known = KnownMimeEntry(name);

@@ -20,6 +20,11 @@ bool IsMimeEntry(const std::string& entry);
 // such type, nor any type of such a family.
 std::string KnownMimeEntry(const std::string& entry);
 
+// The content filter entries of a MIME type or family: itself as the
+// database in force names it, or the patterns of the table's type of that
+// MIME type when the database does not know it; none when neither does.
+std::vector<std::string> ContentEntriesOfMime(const std::string& entry);
+
 // The content filter entries of a type of the table: its MIME type as the
 // database in force names it, or the table's patterns when it knows none of
 // the type's MIME names.

@@ -37,14 +37,16 @@ TEST(PickArguments, ReadsWhatEachGoodLineAsks) {
        "",
        false},
       {{"open", "--pattern", "424d", "--pattern=52??"}, 0, 2, {"424D", "52??"}, "", "", false},
-      {{"open", "--type", "gif", "--pattern", "FFD8"},
+      // A short name names its MIME type; the database tells them apart later.
+      {{"open", "--type", "gif", "--pattern", "FFD8"}, 0, 2, {"image/gif", "FFD8"}, "", "", false},
+      {{"open", "--type", "WAV"}, 0, 2, {"audio/x-wav"}, "", "", false},
+      {{"open", "--type", "Image/AVIF", "--type=audio/*", "--type", "audio/wav"},
        0,
        2,
-       {"474946383761", "474946383961", "FFD8"},
+       {"Image/AVIF", "audio/*", "audio/wav"},
        "",
        "",
        false},
-      {{"open", "--type", "WAV"}, 0, 2, {"52494646????????57415645"}, "", "", false},
       {{"save", "--default-ext=.txt", "--start", "x", "--start", "y"}, 1, 0, {}, "y", "txt", false},
   };
   for (const GoodLine& line : lines) {
@@ -89,6 +91,30 @@ TEST(PickArguments, RefusesBadLinesWithAReason) {
     EXPECT_EQ(read.action, PickAction::Refuse) << reason;
     EXPECT_NE(read.problem.find(reason), std::string::npos) << read.problem;
     EXPECT_EQ(read.problem.find('\n'), std::string::npos) << read.problem;
+  }
+}
+
+TEST(PickArguments, MimeTypesAreToldByTheDatabaseAndUnknownOnesRefused) {
+  const struct {
+    std::vector<std::string> given;
+    std::vector<std::string> resolved;
+    std::string problem;
+  } cases[] = {
+      {{"Image/AVIF", "audio/*", "audio/wav", "424D"},
+       {"image/avif", "audio/*", "audio/x-wav", "424D"},
+       ""},
+      {{"image/png", "image/x-no-such-type"}, {}, "unknown MIME type 'image/x-no-such-type'"},
+      {{"nofamily/*"}, {}, "unknown MIME type 'nofamily/*'"},
+  };
+  for (const auto& each : cases) {
+    std::vector<std::string> list = each.given;
+    const std::string problem = ResolveMimeEntries(list);
+    if (each.problem.empty()) {
+      EXPECT_EQ(problem, "");
+      EXPECT_EQ(list, each.resolved);
+    } else {
+      EXPECT_NE(problem.find(each.problem), std::string::npos) << problem;
+    }
   }
 }
 

@@ -50,7 +50,8 @@ PortalCall Call(PortalMethod method, PortalOptions options, const std::string& p
 }
 
 const PortalFilter Sounds{"Sounds", {{1, "audio/x-wav"}, {0, "*.wav"}}};
-const PortalFilter Texts{"Texts", {{1, "text/plain"}, {0, "*.txt"}, {0, "*.[mM][dD]"}}};
+// Its MIME type is one the shared MIME database does not know.
+const PortalFilter Texts{"Texts", {{1, "text/x-no-such-type"}, {0, "*.txt"}, {0, "*.[mM][dD]"}}};
 
 TEST(FileUri, EncodesEveryByteButUnreservedOnes) {
   const struct {
@@ -86,18 +87,26 @@ TEST(ListedFiles, KnownMimeTypesWinOverGlobs) {
     PortalFilter filter;
     std::vector<std::string> types, extensions;
   } cases[] = {
-      {Sounds, {"wav"}, {}},
-      {{"Both", {{1, "audio/wav"}, {1, "AUDIO/X-WAV"}, {1, "image/png"}}}, {"wav", "png"}, {}},
-      {{"Images", {{1, "image/*"}}}, {"bmp", "png", "gif", "jpeg", "webp", "tiff"}, {}},
+      {Sounds, {"audio/x-wav"}, {}},
+      {{"Both", {{1, "audio/wav"}, {1, "AUDIO/X-WAV"}, {1, "image/avif"}}},
+       {"audio/x-wav", "image/avif"},
+       {}},
+      {{"Images", {{1, "image/*"}}}, {"image/*"}, {}},
+      {{"Office", {{1, "application/vnd.oasis.opendocument.text"}, {0, "*.odt"}}},
+       {"application/vnd.oasis.opendocument.text"},
+       {}},
       {Texts, {}, {"txt", "md"}},
       {{"All", {{0, "*.txt"}, {0, "*"}}}, {}, {}},
-      {{"Nothing known", {{1, "text/plain"}}}, {}, {}},
+      {{"Text", {{1, "text/plain"}}}, {"text/plain"}, {}},
+      {{"Unknown", {{1, "image/x-no-such-type"}}}, {}, {NoFileExtension}},
       {{"Empty", {}}, {}, {}},
   };
   for (const auto& each : cases) {
     const ListedFiles listed = ListedFilesOf(each.filter);
     EXPECT_EQ(listed.types, each.types) << each.filter.name;
     EXPECT_EQ(listed.extensions, each.extensions) << each.filter.name;
+    EXPECT_EQ(listed.unknown.empty(), each.filter.name != "Unknown" && each.filter.name != "Texts")
+        << each.filter.name;
   }
 }
 
@@ -160,7 +169,7 @@ TEST(Request, ReadsKindStartFilterAndCaptions) {
        Call(PortalMethod::OpenFile, {{"filters", Filters({Sounds, Texts}, "a(sa(us))")}}),
        ChooserKind::Open,
        "/last/",
-       {"wav"},
+       {"audio/x-wav"},
        {},
        "Sounds",
        "",
