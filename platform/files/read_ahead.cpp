@@ -208,7 +208,11 @@ HeadResult ReadJob(Pool& pool, HeadJob& job, unsigned char* into) {
     folder.Close(handle);
     return HeadResult{HeadOutcome::NoAnswer, 0};
   }
-  job.got = count == 0 ? 0 : folder.Read(handle, into, count);
+  // A file shorter than count is read to its size, which spares the read
+  // that would only find its end; a size of 0 may be a file whose size the
+  // host does not tell.
+  const size_t wanted = identity.size > 0 && identity.size < count ? identity.size : count;
+  job.got = wanted == 0 ? 0 : folder.Read(handle, into, wanted);
   folder.Close(handle);
   result.outcome = job.got == count ? HeadOutcome::Read : HeadOutcome::EndsEarly;
   // A file long enough that came up short failed to read (a locked range, an

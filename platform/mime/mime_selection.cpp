@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "platform/mime/mime_verdict.h"
 
@@ -66,19 +67,31 @@ void IndexRules(const MimeDatabase& database, MimeSelection& selection) {
   };
   std::vector<Entry> entries;
   selection.alwaysRules.clear();
+  selection.alwaysStart.assign(1, 0);
+  selection.alwaysBytes.clear();
   for (uint32_t index = 0; index < selection.rulesToTry; ++index) {
     const MagicRule& rule = database.rules[index];
-    bool always = false;
+    bool always = false, anyByte = false;
+    std::vector<unsigned char> firstBytes;
     for (uint32_t test = rule.firstTest; test < rule.endTest;
          test = database.tests[test].subtreeEnd) {
       const MagicTest& top = database.tests[test];
       if (top.offset >= MimeReadCap) continue;
-      if (IsIndexable(database, top))
-        entries.push_back({top.offset, database.values[top.valueAt], index});
-      else
-        always = true;
+      const unsigned char first = database.values[top.valueAt];
+      firstBytes.push_back(first);
+      if (IsIndexable(database, top)) {
+        entries.push_back({top.offset, first, index});
+        continue;
+      }
+      always = true;
+      anyByte |= top.masked && database.values[top.valueAt + top.length] != 0xFF;
     }
-    if (always) selection.alwaysRules.push_back(index);
+    if (!always) continue;
+    selection.alwaysRules.push_back(index);
+    if (!anyByte)
+      selection.alwaysBytes.insert(selection.alwaysBytes.end(), firstBytes.begin(),
+                                   firstBytes.end());
+    selection.alwaysStart.push_back(static_cast<uint32_t>(selection.alwaysBytes.size()));
   }
   std::sort(entries.begin(), entries.end());
   entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
@@ -114,7 +127,16 @@ void CollectCandidates(MimeSelection& selection, const unsigned char* bytes, siz
     selection.stamp = 1;
   }
   selection.candidates.clear();
-  for (const uint32_t rule : selection.alwaysRules) AddCandidate(selection, rule);
+  if (!selection.alwaysRules.empty()) {
+    std::array<bool, 256> present{};
+    for (size_t at = 0; at < got; ++at) present[bytes[at]] = true;
+    for (size_t index = 0; index < selection.alwaysRules.size(); ++index) {
+      const uint32_t first = selection.alwaysStart[index], end = selection.alwaysStart[index + 1];
+      bool may = first == end;
+      for (uint32_t at = first; !may && at < end; ++at) may = present[selection.alwaysBytes[at]];
+      if (may) AddCandidate(selection, selection.alwaysRules[index]);
+    }
+  }
   for (size_t index = 0; index < selection.offsets.size(); ++index) {
     if (selection.offsets[index] >= got) break;
     const size_t base = index * 257 + bytes[selection.offsets[index]];

@@ -57,6 +57,11 @@ struct MimeSelection {
   std::vector<uint32_t> bucketStart;  // 257 for each offset
   std::vector<uint32_t> bucketRules;
   std::vector<uint32_t> alwaysRules;
+  // For each of alwaysRules, the first bytes of its tests at the top, of
+  // which one must occur in the file for it to hold; none listed: no such
+  // byte is known (a masked first byte).
+  std::vector<uint32_t> alwaysStart;  // one more than alwaysRules
+  std::vector<unsigned char> alwaysBytes;
   // Scratch of one file's judgement, kept so that it allocates nothing.
   std::vector<uint32_t> candidates;
   std::vector<uint32_t> seen;
