@@ -46,7 +46,8 @@ const std::vector<ContentType>& ContentTypes() {
       {"ogg",
        "Ogg stream: Vorbis, Opus (OggS)",
        {"4F676753"},
-       {"audio/ogg", "video/ogg", "application/ogg", "audio/x-vorbis+ogg", "audio/x-opus+ogg"}},
+       // application/ogg first: the sounds and videos lie beneath it.
+       {"application/ogg", "audio/ogg", "video/ogg", "audio/x-vorbis+ogg", "audio/x-opus+ogg"}},
       {"flac", "FLAC sound (fLaC)", {"664C6143"}, {"audio/flac", "audio/x-flac"}},
       {"webp", "WebP image (RIFF, size, WEBP)", {"52494646????????57454250"}, {"image/webp"}},
       {"tiff", "TIFF image (II*, MM*)", {"49492A00", "4D4D002A"}, {"image/tiff"}},
