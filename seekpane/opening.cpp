@@ -1,8 +1,10 @@
 #include "platform/form/form_runtime.h"
+#include "seekpane/file_types.h"
 #include "seekpane/form.h"
 #include "seekpane/listing.h"
 #include "seekpane/opening_hooks.h"
 #include "seekpane/seekpane.h"
+#include "seekpane/several_files.h"
 #include "seekpane/text.h"
 
 std::string CaptionInPlaceOfKind;
@@ -86,6 +88,8 @@ bool OpenSeekpane(int32_t kind) {
   RegisterSeekpaneForm();
   LoadForm("Seekpane");
   SetFormDialogueKind(Seekpane, kind);
+  ShowFileTypes(kind);
+  SetListMultiSelect(dlgListFiles, SeveralFilesAllowed());
   ShowKind(kind);
   if (Seekpane != nullptr) ListAndFocus();
   while (Seekpane != nullptr) WaitForEvent();
