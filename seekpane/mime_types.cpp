@@ -7,16 +7,6 @@ namespace {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string EssenceOf(const std::string& entry) {
-  std::string essence = entry.substr(0, entry.find(';'));
-  while (!essence.empty() && IsBlank(essence.back())) essence.pop_back();
-  size_t first = 0;
-  while (first < essence.size() && IsBlank(essence[first])) ++first;
-  return essence.substr(first);
-}
-
 int HexValue(char digit) {
   if (digit >= '0' && digit <= '9') return digit - '0';
   return LowerAscii(digit) - 'a' + 10;
