@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <seekpane/dialogue.h>
+
 #include "platform/bus/portal_bus.h"
 
 enum class ChooserKind { Open, Save, Folder };
@@ -13,15 +15,21 @@ enum class ChooserKind { Open, Save, Folder };
 // terms.
 struct ChooserRequest {
   ChooserKind kind = ChooserKind::Open;
-  std::string title;               // empty: the usual caption
-  std::string acceptLabel;         // without its mnemonic underscore; empty: the usual one
-  uint64_t ownerWindow = 0;        // an X11 window of the caller; 0: none
-  std::string startFolder;         // host path; empty: where the last choice was
-  std::string startName;           // Save: into the name box
-  std::vector<std::string> types;  // MIME types and families, as the database names them
-  std::vector<std::string> extensions;
-  std::optional<PortalFilter> filterShown;  // answered as current_filter
-  std::vector<std::string> names;           // SaveFiles: one file each in the chosen folder
+  std::string title;         // empty: the usual caption
+  std::string acceptLabel;   // without its mnemonic underscore; empty: the usual one
+  uint64_t ownerWindow = 0;  // an X11 window of the caller; 0: none
+  std::string startFolder;   // host path; empty: where the last choice was
+  std::string startName;     // Save: into the name box
+  bool multiple = false;     // Open: several files
+  // The filters the user chooses among, in the caller's order, under names
+  // the drop-down can show; initialFilter is the one shown first.
+  std::vector<seekpane::NamedFilter> filters;
+  size_t initialFilter = 0;
+  // The same filters exactly as the caller gave them: the one shown when the
+  // user accepted is answered as current_filter.
+  std::vector<PortalFilter> callerFilters;
+  std::vector<PortalChoice> choices;  // each answered with its default
+  std::vector<std::string> names;     // SaveFiles: one file each in the chosen folder
 };
 
 // The request of a call, or nothing with the fault in problem.

@@ -14,7 +14,7 @@ packages+=(clang-14 libclang-rt-14-dev)
 # The real-window test: an X server of its own and a way to type into it.
 packages+=(xvfb xdotool)
 # The portal backend's tests: a bus of their own, the real frontend and a client.
-packages+=(dbus-daemon xdg-desktop-portal python3-dbus python3-gi)
+packages+=(dbus-daemon xdg-desktop-portal python3-dbus python3-gi qt6-xdgdesktopportal-platformtheme)
 # MIME filters: the desktop's shared MIME database, which the Windows
 # package carries too.
 packages+=(shared-mime-info)
