@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -70,6 +71,9 @@ class DesktopDatabase : public ::testing::Test {
  protected:
   void SetUp() override {
     database_ = DesktopMimeDatabase();
+    // The Windows tests require the copy the build folder carries.
+    if (database_ == nullptr && std::getenv("SEEKPANE_REQUIRE_MIME_DATABASE") != nullptr)
+      FAIL() << "no shared MIME database found, though SEEKPANE_REQUIRE_MIME_DATABASE is set";
     if (database_ == nullptr) GTEST_SKIP() << "no shared MIME database on this machine";
   }
   uint32_t Type(const std::string& name) const {
@@ -210,13 +214,10 @@ TEST(MagicRules, OffsetsRangesMasksWordsAndNestingHoldAsWritten) {
     std::string bytes;
     const char* verdict;
   } cases[] = {
-      {"....SEEK", "application/x-ranged"},
-      {"..........SEeK", "application/x-ranged"},
+      {"....SEEK", "application/x-ranged"}, {"..........SEeK", "application/x-ranged"},
       {"............SEEK", "text/plain"},  // past the range
-      {"\x34\x12"s, "application/x-word"},
-      {"ABxxxZ", "application/x-nested"},
-      {"ABxxxxY", "application/x-nested"},
-      {"ABxxxxx", "text/plain"},
+      {"\x34\x12"s, "application/x-word"},  {"ABxxxZ", "application/x-nested"},
+      {"ABxxxxY", "application/x-nested"},  {"ABxxxxx", "text/plain"},
   };
   for (const auto& [bytes, verdict] : cases)
     EXPECT_EQ(VerdictOf(database, "file", bytes), verdict) << bytes;

@@ -74,14 +74,22 @@ Desktop& TheDesktop() {
   return *desktop;
 }
 
+#ifdef _WIN32
+constexpr const char* WhereLooked =
+    "mime/ under XDG_DATA_HOME and XDG_DATA_DIRS, or share/mime/ beside the program";
+#else
+constexpr const char* WhereLooked = "mime/ under XDG_DATA_HOME and XDG_DATA_DIRS";
+#endif
+
 void Say(const std::vector<std::string>& problems, bool found) {
   for (const std::string& problem : problems)
     std::fprintf(stderr, "seekpane: the shared MIME database: %s; that folder is left out\n",
                  problem.c_str());
   if (!found)
     std::fprintf(stderr,
-                 "seekpane: no shared MIME database found (mime/ under XDG_DATA_HOME and "
-                 "XDG_DATA_DIRS); only the built-in types are known\n");
+                 "seekpane: no shared MIME database found (%s); only the built-in types are "
+                 "known\n",
+                 WhereLooked);
 }
 
 }  // namespace

@@ -34,12 +34,15 @@ std::string ProgramFolder() {
 
 }  // namespace
 
+// The share folders beside the program and above it stand for the default of
+// XDG_DATA_DIRS, as /usr/share does on POSIX: when it is set, they go.
 std::vector<std::string> MimeDataFolders() {
   std::vector<std::string> folders = MimeFoldersOfList(Variable(L"XDG_DATA_HOME"), ';');
-  for (std::string& folder : MimeFoldersOfList(Variable(L"XDG_DATA_DIRS"), ';'))
+  const std::string dataFolders = Variable(L"XDG_DATA_DIRS");
+  for (std::string& folder : MimeFoldersOfList(dataFolders, ';'))
     folders.push_back(std::move(folder));
   const std::string program = ProgramFolder();
-  if (!program.empty()) {
+  if (dataFolders.empty() && !program.empty()) {
     folders.push_back(program + "share\\mime\\");
     folders.push_back(program + "..\\share\\mime\\");
   }
