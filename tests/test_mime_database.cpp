@@ -240,6 +240,25 @@ TEST(MagicRules, TheNameBreaksATieAndGlobsTypeWhatNoRuleHolds) {
             "application/x-first");
 }
 
+// A text/* type lies beneath text/plain, so beneath whatever text/plain
+// itself is declared a sub-class of, as a listing of that type finds it.
+TEST(MagicRules, ImpliedParentsChainThroughDeclaredOnes) {
+  const MimeDatabase database =
+      DatabaseOf(Magic("[50:text/x-own]\n>0=" + Value("OWN") + "\n"), "", "",
+                 "text/plain text/x-written\ntext/x-written text/x-base\n");
+  const uint32_t own = MimeTypeNamed(database, "text/x-own");
+  for (const char* ancestor :
+       {"text/plain", "text/x-written", "text/x-base", "application/octet-stream"})
+    EXPECT_TRUE(IsMimeTypeWithin(database, own, MimeTypeNamed(database, ancestor))) << ancestor;
+  EXPECT_FALSE(IsMimeTypeWithin(database, MimeTypeNamed(database, "text/x-base"), own));
+  MimeSelection selection;
+  SelectMimeTypes(database, {MimeTypeNamed(database, "text/x-base")}, {}, selection);
+  const std::string bytes = "OWN file";
+  EXPECT_EQ(JudgeMimeFile(selection, "a", reinterpret_cast<const unsigned char*>(bytes.data()),
+                          bytes.size(), true),
+            MimeJudgement::Listed);
+}
+
 TEST(MagicRules, DamagedFilesAreFaultsNotCrashes) {
   for (const std::string& text :
        {"MIME-Magic\n"s, Magic("[50:text/x-a]\n>0=" + "\x00\x09"s + "short\n"),

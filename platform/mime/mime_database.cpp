@@ -140,14 +140,21 @@ bool IsInodeType(const MimeDatabase& database, uint32_t type) {
   return name.size() > 6 && Lowered(name.substr(0, 6)) == "inode/";
 }
 
-// Through the sub-classes, and from a text/* type to text/plain.
-bool Within(const MimeDatabase& database, uint32_t type, uint32_t ancestor, int depth) {
+// Through the sub-classes, from a text/* type to text/plain and from every
+// type but inode/* ones to application/octet-stream, each type once.
+bool Within(const MimeDatabase& database, uint32_t type, uint32_t ancestor,
+            std::vector<char>& visited) {
   if (type == ancestor) return true;
-  if (depth > 32 || type >= database.parents.size()) return false;
+  if (type >= database.parents.size() || visited[type] != 0) return false;
+  visited[type] = 1;
   for (const uint32_t parent : database.parents[type]) {
-    if (Within(database, parent, ancestor, depth + 1)) return true;
+    if (Within(database, parent, ancestor, visited)) return true;
   }
-  return ancestor == database.textPlain && IsTextType(database, type);
+  if (type != database.textPlain && IsTextType(database, type) &&
+      Within(database, database.textPlain, ancestor, visited))
+    return true;
+  return type != database.octetStream && !IsInodeType(database, type) &&
+         Within(database, database.octetStream, ancestor, visited);
 }
 
 }  // namespace
@@ -178,6 +185,6 @@ uint32_t MimeTypeNamed(const MimeDatabase& database, std::string_view name) {
 
 bool IsMimeTypeWithin(const MimeDatabase& database, uint32_t type, uint32_t ancestor) {
   if (type >= database.typeNames.size()) return false;
-  if (ancestor == database.octetStream) return !IsInodeType(database, type);
-  return Within(database, type, ancestor, 0);
+  std::vector<char> visited(database.typeNames.size(), 0);
+  return Within(database, type, ancestor, visited);
 }
