@@ -60,12 +60,12 @@ bool PassesMimeOrPatterns(const std::string& file, const std::vector<std::string
   try {
     const size_t asked =
         std::max(static_cast<size_t>(std::max(patternBytes, 0)), selection.bytesFirst);
-    ReadFirstBytes(file, static_cast<int32_t>(asked), headBytes);
+    ReadBytes(file, static_cast<int32_t>(asked), headBytes, ShortFile::Read);
     if (PassesPatterns(list, patternBytes)) return true;
     if (selection.database == nullptr) return false;
     MimeJudgement judgement = Judge(file, asked);
     if (judgement == MimeJudgement::NeedsAllBytes) {
-      ReadFirstBytes(file, static_cast<int32_t>(selection.bytesAll), headBytes);
+      ReadBytes(file, static_cast<int32_t>(selection.bytesAll), headBytes, ShortFile::Read);
       judgement = Judge(file, selection.bytesAll);
     }
     return judgement == MimeJudgement::Listed;
@@ -79,7 +79,7 @@ std::string MimeVerdictOfFile(const std::string& path) {
   const MimeDatabase& database = MimeTypesInForce();
   std::vector<unsigned char> bytes;
   try {
-    ReadFirstBytes(path, static_cast<int32_t>(MimeVerdictBytes(database)), bytes);
+    ReadBytes(path, static_cast<int32_t>(MimeVerdictBytes(database)), bytes, ShortFile::Read);
   } catch (const std::exception&) {
     return {};
   }

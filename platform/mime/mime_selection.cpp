@@ -60,6 +60,8 @@ bool IsIndexable(const MimeDatabase& database, const MagicTest& test) {
   return test.range == 1 && (!test.masked || database.values[test.valueAt + test.length] == 0xFF);
 }
 
+void AddByte(ByteSet& set, unsigned char byte) { set[byte >> 6] |= uint64_t{1} << (byte & 63); }
+
 void IndexRules(const MimeDatabase& database, MimeSelection& selection) {
   struct Entry {
     uint32_t offset, byte, rule;
@@ -67,7 +69,6 @@ void IndexRules(const MimeDatabase& database, MimeSelection& selection) {
   };
   std::vector<Entry> entries;
   selection.alwaysRules.clear();
-  selection.alwaysStart.assign(1, 0);
   selection.alwaysBytes.clear();
   for (uint32_t index = 0; index < selection.rulesToTry; ++index) {
     const MagicRule& rule = database.rules[index];
@@ -88,10 +89,9 @@ void IndexRules(const MimeDatabase& database, MimeSelection& selection) {
     }
     if (!always) continue;
     selection.alwaysRules.push_back(index);
-    if (!anyByte)
-      selection.alwaysBytes.insert(selection.alwaysBytes.end(), firstBytes.begin(),
-                                   firstBytes.end());
-    selection.alwaysStart.push_back(static_cast<uint32_t>(selection.alwaysBytes.size()));
+    ByteSet& set = selection.alwaysBytes.emplace_back();
+    set.fill(anyByte || firstBytes.empty() ? ~uint64_t{0} : 0);
+    for (const unsigned char first : firstBytes) AddByte(set, first);
   }
   std::sort(entries.begin(), entries.end());
   entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
@@ -128,12 +128,12 @@ void CollectCandidates(MimeSelection& selection, const unsigned char* bytes, siz
   }
   selection.candidates.clear();
   if (!selection.alwaysRules.empty()) {
-    std::array<bool, 256> present{};
-    for (size_t at = 0; at < got; ++at) present[bytes[at]] = true;
+    ByteSet present{};
+    for (size_t at = 0; at < got; ++at) AddByte(present, bytes[at]);
     for (size_t index = 0; index < selection.alwaysRules.size(); ++index) {
-      const uint32_t first = selection.alwaysStart[index], end = selection.alwaysStart[index + 1];
-      bool may = first == end;
-      for (uint32_t at = first; !may && at < end; ++at) may = present[selection.alwaysBytes[at]];
+      const ByteSet& wanted = selection.alwaysBytes[index];
+      const bool may = ((wanted[0] & present[0]) | (wanted[1] & present[1]) |
+                        (wanted[2] & present[2]) | (wanted[3] & present[3])) != 0;
       if (may) AddCandidate(selection, selection.alwaysRules[index]);
     }
   }

@@ -34,6 +34,8 @@ bool TestValueFound(const MimeDatabase& database, const MagicTest& test, const u
     return false;
   }
   const unsigned char* from = bytes + test.offset;
+  // At one offset, as most tests look: its first byte mostly tells.
+  if (last == test.offset) return *from == value[0] && std::memcmp(from, value, test.length) == 0;
   const unsigned char* end = bytes + last + 1;
   while (from < end) {
     const void* found = std::memchr(from, value[0], static_cast<size_t>(end - from));
@@ -96,7 +98,15 @@ bool BracketTakes(std::string_view pattern, char c, bool caseSensitive, size_t& 
   return true;
 }
 
+bool IsLiteral(char c) { return c != '*' && c != '?' && c != '[' && c != ']'; }
+
 bool GlobMatches(std::string_view pattern, std::string_view name, bool caseSensitive) {
+  // A literal first or last character that the name lacks rules it out at once.
+  if (!pattern.empty() && !name.empty() &&
+      ((IsLiteral(pattern.front()) &&
+        !SameCharacter(name.front(), pattern.front(), caseSensitive)) ||
+       (IsLiteral(pattern.back()) && !SameCharacter(name.back(), pattern.back(), caseSensitive))))
+    return false;
   size_t p = 0, n = 0;
   size_t starAt = std::string_view::npos, resumeAt = 0;
   while (n < name.size()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,6 +42,9 @@ bool MagicRuleHolds(const MimeDatabase& database, const MagicRule& rule, const u
 // Which files a filter lists: those whose verdict is one of the asked types
 // or lies beneath one (families ask for all their types), decided once for a
 // listing together with what its files' verdicts must look at.
+// A set of byte values, one bit each.
+using ByteSet = std::array<uint64_t, 4>;
+
 struct MimeSelection {
   const MimeDatabase* database = nullptr;
   std::vector<char> listed;  // by type
@@ -57,11 +61,10 @@ struct MimeSelection {
   std::vector<uint32_t> bucketStart;  // 257 for each offset
   std::vector<uint32_t> bucketRules;
   std::vector<uint32_t> alwaysRules;
-  // For each of alwaysRules, the first bytes of its tests at the top, of
-  // which one must occur in the file for it to hold; none listed: no such
-  // byte is known (a masked first byte).
-  std::vector<uint32_t> alwaysStart;  // one more than alwaysRules
-  std::vector<unsigned char> alwaysBytes;
+  // For each of alwaysRules, the first bytes of its tests at the top, as a
+  // set of byte values of which one must occur in the file for it to hold;
+  // every value when no such byte is known (a masked first byte).
+  std::vector<ByteSet> alwaysBytes;
   // Scratch of one file's judgement, kept so that it allocates nothing.
   std::vector<uint32_t> candidates;
   std::vector<uint32_t> seen;

@@ -591,9 +591,8 @@ bool ReadDiskFileStart(const std::wstring& hostPath, unsigned char* into, size_t
   return failure.empty();
 }
 
-namespace {
-
-HeadResult ReadHead(const std::string& path, int32_t count, std::vector<unsigned char>& bytes) {
+void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes,
+               ShortFile shortFile) {
   const size_t wanted = count > 0 ? static_cast<size_t>(count) : 0;
   if (DoesNotAnswer(path)) throw PlatformError("No answer reading '" + path + "'");
   HeadResult result;
@@ -608,18 +607,8 @@ HeadResult ReadHead(const std::string& path, int32_t count, std::vector<unsigned
     result = ReadHeadOnce(std::make_shared<DiskFileReader>(std::wstring()),
                           DialogueTextOfWide(host.data(), host.size()), wanted, bytes);
   }
-  return result;
-}
-
-}  // namespace
-
-void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes) {
-  RaiseUnlessRead(ReadHead(path, count, bytes), path);
-}
-
-void ReadFirstBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes) {
-  const HeadResult result = ReadHead(path, count, bytes);
-  if (result.outcome != HeadOutcome::EndsEarly) RaiseUnlessRead(result, path);
+  if (shortFile == ShortFile::Read && result.outcome == HeadOutcome::EndsEarly) return;
+  RaiseUnlessRead(result, path);
 }
 
 std::string CurrentFolder() {
