@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Makes the ZIP package for Windows users with CPack from a build for Windows
 # against the static Qt of scripts/qt-windows.sh, and checks it by listing its
-# contents: the two programs, the library, the headers, the CMake package and
-# the shared MIME database's compiled files with their licence notice,
-# nothing else; that the programs need no DLL beyond Windows' own; and that
-# the example builds against it.
+# contents: the two programs, the library, the headers, the CMake package, the
+# licence, the translations and the shared MIME database's compiled files with
+# their licence notice, nothing else; that the programs need no DLL beyond
+# Windows' own; and that the example builds against it.
 #
 # Usage: windows-package.sh [BUILD-FOLDER]
 #   The folder of a build for Windows, such as build-windows-qt/ of
@@ -16,7 +16,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$here/build-windows-package}")"
 
 packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 unzip
-  shared-mime-info)
+  qt6-l10n-tools shared-mime-info)
 bash "$here/scripts/install-missing.sh" "${packages[@]}"
 
 fail() {
@@ -45,10 +45,12 @@ top="$(basename "$zip" .zip)"
 # configuration's targets file is named after the build type.
 listing="$(unzip -Z1 "$zip" | grep -v '/$' | sed "s|^$top/||" | sort)"
 expected="$(sort <<EOF
+LICENSE
 bin/seekpane-demo.exe
 bin/seekpane-pick.exe
 include/seekpane/dialogue.h
 include/seekpane/seekpane.h
+lib/cmake/Seekpane/LICENSE
 lib/cmake/Seekpane/SeekpaneConfig.cmake
 lib/cmake/Seekpane/SeekpaneConfigVersion.cmake
 lib/cmake/Seekpane/SeekpaneTargets.cmake
@@ -59,6 +61,9 @@ share/mime/aliases
 share/mime/globs2
 share/mime/magic
 share/mime/subclasses
+share/seekpane/translations/seekpane_de.qm
+share/seekpane/translations/seekpane_es.qm
+share/seekpane/translations/seekpane_fr.qm
 EOF
 )"
 actual="$(grep -v '^lib/cmake/Seekpane/SeekpaneTargets-[a-z]*\.cmake$' <<<"$listing")"
