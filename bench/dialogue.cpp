@@ -49,8 +49,8 @@ void Settle() {
 }
 
 void UseFilter(int filterKind) {
-  SeekpaneState.FilterKind = filterKind;
-  SeekpaneState.FilterList = DemoPatterns();
+  SeekpaneState.FilterKind = StateKindOf(filterKind);
+  SeekpaneState.FilterList = FilterListOf(filterKind);
 }
 
 void PumpUntilPainted() {

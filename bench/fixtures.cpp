@@ -107,3 +107,10 @@ void DropPageCache() {
   knob.close();
   if (!knob) throw std::runtime_error("cannot drop the page cache");
 }
+
+int StateKindOf(int kind) { return kind == MimeKind ? 2 : kind; }
+
+std::vector<std::string> FilterListOf(int kind) {
+  if (kind == MimeKind) return {"image/*"};
+  return DemoPatterns();
+}

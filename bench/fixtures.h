@@ -22,6 +22,13 @@ void WarmPageCache(const Fixture& fixture);
 // The demonstration's content patterns: WAVE files and bitmaps.
 const std::vector<std::string>& DemoPatterns();
 
+// A filter kind of the benchmark's own: the content filter (kind 2) by the
+// MIME family image/*, told by the shared MIME database.
+constexpr int MimeKind = 4;
+// The state's filter kind and list for a kind of the benchmark.
+int StateKindOf(int kind);
+std::vector<std::string> FilterListOf(int kind);
+
 // Whether this process may drop the page cache: root, with the kernel's knob
 // writable.
 bool CanDropPageCache();

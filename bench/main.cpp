@@ -29,6 +29,8 @@
 #include "bench/timing.h"
 #include "platform/files/kept_entries.h"
 #include "platform/files/kept_heads.h"
+#include "platform/mime/data_folders.h"
+#include "platform/mime/desktop_database.h"
 #include "seekpane/seekpane.h"
 
 namespace {
@@ -45,6 +47,8 @@ struct Samples {
   std::map<int, std::vector<double>> peer;
   std::vector<double> typeAhead, goingUp;
   std::vector<double> opening, openingFloor, openingParallelFloor;
+  // image/* on the largest folder, each beside the run's parallel floor.
+  std::vector<double> mimeListing, mimeOpening, databaseReading;
 };
 
 // Times are medians; each ratio is the median of the ratios within each run,
@@ -59,6 +63,7 @@ struct Figures {
   double opening = 0, openingPerParallelFloor = 0, openingPerFloor = 0;
   double parallelFloorRatio = 0;
   int floorThreads = 0;
+  double mimeRatio = 0, mimeOpeningRatio = 0, databaseMs = 0;
 };
 
 double TimeFloor(const Fixture& fixture, int kind) {
@@ -144,6 +149,7 @@ void RunListings(const std::vector<Fixture>& fixtures, int runs, int threads, Sa
         if (run % 2 == 0) samples.floor[key].push_back(TimeFloor(fixture, kind));
       }
     }
+    samples.mimeListing.push_back(FirstListAndPaint(fixtures.back(), MimeKind));
     // The peer last: its thread and its freed memory should not weigh on a listing.
     for (const Fixture& fixture : fixtures)
       samples.peer[fixture.entries].push_back(PeerLoad(fixture.host));
@@ -166,8 +172,21 @@ void RunOpenings(const Fixture& large, int runs, int threads, Samples& samples) 
     if (run % 2 == 1) samples.openingParallelFloor.push_back(TimeParallelFloor(large, threads));
     ForgetEarlierListings();
     samples.opening.push_back(TimeOpening(large, ContentKind));
+    ForgetEarlierListings();
+    samples.mimeOpening.push_back(TimeOpening(large, MimeKind));
     if (run % 2 == 0) samples.openingParallelFloor.push_back(TimeParallelFloor(large, threads));
     if (run % 2 == 0) samples.openingFloor.push_back(TimeFloor(large, ContentKind));
+  }
+}
+
+// The shared MIME database read from its folders, as on its first use.
+void RunDatabaseReadings(int runs, Samples& samples) {
+  for (int run = 0; run < runs * 4; ++run) {
+    std::vector<std::string> problems;
+    const auto start = BenchClock::now();
+    if (!ReadMimeDatabase(MimeDataFolders(), problems))
+      throw std::runtime_error("no shared MIME database to read");
+    samples.databaseReading.push_back(MillisecondsSince(start));
   }
 }
 
@@ -205,6 +224,9 @@ Figures Medians(const Samples& samples) {
   figures.peerRatio = MedianRatio(kind2Large, samples.peer.at(LargeSize));
   figures.typeAhead = Median(samples.typeAhead);
   figures.goingUp = Median(samples.goingUp);
+  figures.mimeRatio = MedianRatio(samples.mimeListing, samples.parallelFloor.at(LargeSize));
+  figures.mimeOpeningRatio = MedianRatio(samples.mimeOpening, samples.openingParallelFloor);
+  figures.databaseMs = Median(samples.databaseReading);
   return figures;
 }
 
@@ -237,17 +259,22 @@ void PrintTable(const Figures& figures) {
               figures.goingUp);
   std::printf("peak resident memory, listing %d entries (kind 0): %.1f MB\n", LargeSize,
               figures.peakMegabytes);
+  std::printf(
+      "image/* on %d entries: one listing %.2f parallel floors, the opening %.2f; reading the "
+      "shared MIME database %.2f ms\n",
+      LargeSize, figures.mimeRatio, figures.mimeOpeningRatio, figures.databaseMs);
 }
 
 void PrintSummary(const Figures& figures) {
   std::printf(
       "ratio_kind2_100k=%.2f ratio_kind0_100k=%.2f scaling_kind2=%.2f peer_ratio=%.2f "
       "typeahead_ms=%.2f list1k_ms=%.2f peak_mb=%.1f open_par_kind2_100k=%.2f "
-      "par_ratio_kind2_100k=%.2f open_kind2_100k=%.2f par_floor_ratio=%.2f\n",
+      "par_ratio_kind2_100k=%.2f open_kind2_100k=%.2f par_floor_ratio=%.2f ratio_mime_100k=%.2f "
+      "open_par_mime_100k=%.2f mime_db_ms=%.2f\n",
       figures.ratio.at({LargeSize, 2}), figures.ratio.at({LargeSize, 0}), figures.scalingKind2,
       figures.peerRatio, figures.typeAhead, figures.dialogue.at({1000, 2}), figures.peakMegabytes,
       figures.openingPerParallelFloor, figures.parallelRatio.at(LargeSize), figures.openingPerFloor,
-      figures.parallelFloorRatio);
+      figures.parallelFloorRatio, figures.mimeRatio, figures.mimeOpeningRatio, figures.databaseMs);
 }
 
 // Each timed run after dropping the page cache, for the floors and the listing
@@ -350,6 +377,7 @@ int main(int argc, char** argv) {
     RunGoingUp(large, runs, samples);
     CloseBenchForm();
     RunOpenings(large, runs, threads, samples);
+    RunDatabaseReadings(runs, samples);
     Figures figures = Medians(samples);
     figures.floorThreads = threads;
     figures.peakMegabytes = PeakMemoryOfListing(ProgramPath(), LargeSize, 0);

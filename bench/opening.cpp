@@ -57,8 +57,8 @@ void CloseWhenWaiting(const OpeningWatcher& watcher, BenchClock::time_point star
 
 double TimeOpening(const Fixture& fixture, int filterKind) {
   SeekpaneState = SeekpaneRecord{};
-  SeekpaneState.FilterKind = filterKind;
-  SeekpaneState.FilterList = DemoPatterns();
+  SeekpaneState.FilterKind = StateKindOf(filterKind);
+  SeekpaneState.FilterList = FilterListOf(filterKind);
   SeekpaneState.OpenPath = fixture.dialogue;
   OpeningWatcher watcher;
   qApp->installEventFilter(&watcher);

@@ -69,6 +69,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 # ELF files; a program built against the package needs Qt's development files
 # (find_package(Qt6), Qt6Widgets.pc), whether the library is static or shared.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-base-dev")
+# MIME filters read the desktop's shared MIME database.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-base-dev, shared-mime-info")
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackaging.cmake)
 include(CPack)

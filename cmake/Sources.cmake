@@ -8,7 +8,8 @@ if(WIN32)
 else()
   set(SEEKPANE_HOST posix)
 endif()
-set(SEEKPANE_CORE_FOLDERS seekpane platform/text platform/files platform/files/${SEEKPANE_HOST}
+set(SEEKPANE_CORE_FOLDERS seekpane platform/text platform/files platform/files/${SEEKPANE_HOST} platform/mime
+  platform/mime/${SEEKPANE_HOST}
   platform/process/${SEEKPANE_HOST} platform/form)
 set(SEEKPANE_QT_FOLDERS platform/form/qt)
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "seekpane/content_types.h"
+#include "seekpane/mime_types.h"
 
 namespace {
 
@@ -58,14 +59,16 @@ std::string AddPattern(PickRequest& request, const std::string& value) {
   return AddFilter(request, FilterByContent, pattern);
 }
 
+// A MIME type or family, or a type of the table by its short name, which
+// names its MIME type; the shared MIME database tells them apart later, in
+// the process that shows the window (see ResolveMimeEntries).
 std::string AddType(PickRequest& request, const std::string& value) {
+  if (IsMimeEntry(value)) return AddFilter(request, FilterByContent, value);
   const ContentType* type = FindContentType(value);
-  if (type == nullptr) return "unknown type '" + value + "'; known types: " + KnownTypeNames();
-  for (const char* pattern : type->patterns) {
-    const std::string problem = AddFilter(request, FilterByContent, pattern);
-    if (!problem.empty()) return problem;
-  }
-  return {};
+  if (type == nullptr)
+    return "unknown type '" + value + "'; known types: " + KnownTypeNames() +
+           ", or a MIME type such as image/png or image/*";
+  return AddFilter(request, FilterByContent, type->mimeTypes.front());
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -108,10 +111,15 @@ std::optional<int32_t> KindOfItem(const std::string& item, std::vector<std::stri
     entries.push_back(extension);
     return FilterByExtension;
   }
+  // A MIME type or family, or a short name of its MIME type, told apart by
+  // the database later, as --type's are.
+  if (IsMimeEntry(item) && item.rfind("*.", 0) != 0) {
+    entries.push_back(item);
+    return FilterByContent;
+  }
   const ContentType* type = FindContentType(item);
-  if (type == nullptr) type = ContentTypeOfMime(item);
   if (type == nullptr) return std::nullopt;
-  entries.assign(type->patterns.begin(), type->patterns.end());
+  entries.push_back(type->mimeTypes.front());
   return FilterByContent;
 }
 
@@ -140,7 +148,8 @@ std::string ReadNamedFilter(const std::string& text, SeekpaneFilter& filter) {
     const std::optional<int32_t> itemKind = KindOfItem(item, entries);
     if (!itemKind)
       return where + ": unknown item '" + item +
-             "'; an item is *.EXT, * for all files, or a type or its MIME type (known types: " +
+             "'; an item is *.EXT, * for all files, a MIME type or family such as image/* or "
+             "a type (known types: " +
              KnownTypeNames() + ")";
     if (kind && *kind != *itemKind) return MixProblem(where, *kind, *itemKind);
     kind = itemKind;
@@ -279,6 +288,32 @@ std::string NormalisedPattern(const std::string& text) {
     pattern += static_cast<char>(std::toupper(static_cast<unsigned char>(text[index + 1])));
   }
   return pattern;
+}
+
+std::string ResolveMimeEntries(std::vector<std::string>& filterList) {
+  std::vector<std::string> resolved;
+  for (const std::string& entry : filterList) {
+    if (!IsMimeEntry(entry)) {
+      resolved.push_back(entry);
+      continue;
+    }
+    const std::vector<std::string> entries = ContentEntriesOfMime(entry);
+    if (entries.empty())
+      return "unknown MIME type '" + entry + "'; the shared MIME database knows no such type";
+    resolved.insert(resolved.end(), entries.begin(), entries.end());
+  }
+  filterList = std::move(resolved);
+  return {};
+}
+
+std::string ResolveMimeEntries(PickRequest& request) {
+  std::string problem = ResolveMimeEntries(request.filterList);
+  for (SeekpaneFilter& filter : request.filterChoices) {
+    if (!problem.empty()) break;
+    problem = ResolveMimeEntries(filter.FilterList);
+    if (!problem.empty()) problem = "--filter '" + filter.Name + "': " + problem;
+  }
+  return problem;
 }
 
 PickArguments ParsePickArguments(const std::vector<std::string>& arguments) {

@@ -37,6 +37,17 @@ struct PickArguments {
 // bad arguments are refused before any window could open.
 PickArguments ParsePickArguments(const std::vector<std::string>& arguments);
 
+// Puts the MIME types and families of a content filter list as the shared
+// MIME database names them (or the built-in table's patterns for a type of
+// the table that the database lacks); a problem naming the first type it
+// does not know, else empty text. Reads the database, on threads that only
+// the process showing the window may start.
+std::string ResolveMimeEntries(std::vector<std::string>& filterList);
+
+// The same for the unnamed filter and every named one of the request; the
+// problem names the --filter it is in.
+std::string ResolveMimeEntries(PickRequest& request);
+
 // A content pattern in the dialogue's form (upper-case digits, "??" kept), or
 // empty text when text is not whole pairs of hexadecimal digits and "??".
 std::string NormalisedPattern(const std::string& text);

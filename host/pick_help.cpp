@@ -16,16 +16,19 @@ Options:
   --ext EXT          list only files whose names end with .EXT (repeatable)
   --pattern HEX      list only files whose first bytes match HEX: pairs of
                      hexadecimal digits, ?? for any byte (repeatable)
-  --type NAME        list only files of a known type, by their first bytes
+  --type NAME        list only files of a type, told by their first bytes:
+                     a name below, a MIME type (image/avif) or a family
+                     (audio/*) of the shared MIME database, which lists a
+                     file when its verdict is the type or a sub-class of it
                      (repeatable; combines with --pattern, not with --ext)
   --filter 'NAME | ITEM ...'
                      a named filter the user can choose in a drop-down under
                      the name box (repeatable; the first is shown first). An
-                     ITEM is *.EXT (by name), a type NAME or its MIME type such
-                     as audio/x-wav (by first bytes), or * (all files); one
-                     filter takes names or first bytes, not both. On save, a
-                     filter of names adds its first EXT. Not with --ext,
-                     --pattern or --type, nor with folder.
+                     ITEM is *.EXT (by name), a type NAME, a MIME type or a
+                     family as --type takes them (by first bytes), or * (all
+                     files); one filter takes names or first bytes, not
+                     both. On save, a filter of names adds its first EXT.
+                     Not with --ext, --pattern or --type, nor with folder.
   --default-ext EXT  on save, add .EXT to a name that lacks it (with --filter:
                      while a filter without an EXT is shown)
   --multiple         open: let the user choose several files (Ctrl+click,
@@ -52,10 +55,14 @@ printed without its final slash, except the root (/).
 
 constexpr const char* Closing = R"(
 Files are tested on as many first bytes as the longest pattern has characters;
-a shorter file is not listed.
+a shorter file is not listed. A MIME type reads what the database's rules
+that could outrank it look at, at most 4096 bytes; the names below are names
+of their MIME types (wav is audio/x-wav). An unknown MIME type is refused.
 
 Example: one sound or several, told by content, or any files:
   seekpane-pick open --multiple --filter 'Sounds | wav flac' --filter 'All | *'
+Pictures of every kind the desktop knows, AVIF and SVG among them:
+  seekpane-pick open --filter 'Pictures | image/*'
 
 Exit status: 0 a path (with --multiple one or more) was printed; 1 cancelled,
 nothing printed; 2 bad arguments or no display to open the window on.

@@ -120,18 +120,20 @@ std::vector<std::string> PrintedChoice() {
   return printed;
 }
 
+int Refuse(const std::string& problem) {
+  std::fprintf(stderr, "seekpane-pick: %s\n", problem.c_str());
+  return ExitBadArguments;
+}
+
 int Pick() {
+  if (const std::string problem = ResolveMimeEntries(Request); !problem.empty())
+    return Refuse(problem);
   FillRequest();
   if (!OpenSeekpane(Request.kind)) return ExitCancelled;
   const std::vector<std::string> printed = PrintedChoice();
   if (printed.empty()) return ExitCancelled;
   PrintPaths(printed);
   return ExitChosen;
-}
-
-int Refuse(const std::string& problem) {
-  std::fprintf(stderr, "seekpane-pick: %s\n", problem.c_str());
-  return ExitBadArguments;
 }
 
 int PickInAWindow(int, char** argv) { return RunWindowedProgram(argv[0], Pick, ExitBadArguments); }

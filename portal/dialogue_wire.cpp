@@ -58,7 +58,7 @@ bool ReadKind(const std::string& value, ChooserKind& kind) {
   return true;
 }
 
-// A type or an extension belongs to the filter named last.
+// A MIME type or an extension belongs to the filter named last.
 bool TakeFilterPart(ChooserRequest& request, const std::string& key, const std::string& value) {
   if (key == "filter") {
     request.filters.push_back({value, {}, {}});
@@ -66,7 +66,7 @@ bool TakeFilterPart(ChooserRequest& request, const std::string& key, const std::
   }
   if (request.filters.empty()) return false;
   seekpane::Filter& filter = request.filters.back().filter;
-  (key == "type" ? filter.types : filter.extensions).push_back(value);
+  (key == "mime" ? filter.mimeTypes : filter.extensions).push_back(value);
   return true;
 }
 
@@ -74,7 +74,7 @@ bool Take(WiredDialogue& wired, const std::string& key, const std::string& value
   ChooserRequest& request = wired.request;
   uint64_t number = 0;
   if (key == "kind") return ReadKind(value, request.kind);
-  if (key == "filter" || key == "type" || key == "extension")
+  if (key == "filter" || key == "mime" || key == "extension")
     return TakeFilterPart(request, key, value);
   if (key == "title") {
     request.title = value;
@@ -106,7 +106,7 @@ std::string EncodeDialogue(const ChooserRequest& request, const std::string& sta
   Put(wire, "multiple", request.multiple ? "1" : "0");
   for (const seekpane::NamedFilter& named : request.filters) {
     Put(wire, "filter", named.name);
-    for (const std::string& type : named.filter.types) Put(wire, "type", type);
+    for (const std::string& type : named.filter.mimeTypes) Put(wire, "mime", type);
     for (const std::string& extension : named.filter.extensions) Put(wire, "extension", extension);
   }
   Put(wire, "initial", std::to_string(request.initialFilter));

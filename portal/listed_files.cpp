@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "seekpane/content_types.h"
+#include "seekpane/mime_types.h"
 
 namespace {
 
@@ -14,28 +14,11 @@ void AddOnce(std::vector<std::string>& list, const std::string& item) {
   if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
 
-bool HasPrefixIgnoringCase(const std::string& text, const std::string& prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t index = 0; index < prefix.size(); ++index) {
-    if (std::tolower(static_cast<unsigned char>(text[index])) != prefix[index]) return false;
-  }
-  return true;
-}
-
-// "image/png" names one type; "image/*" every known type of that family.
+// Through the shared MIME database: "image/png" names one type and its
+// sub-classes, "image/*" every type of that family.
 void AddTypesOfMime(const std::string& mimeType, std::vector<std::string>& types) {
-  const size_t slash = mimeType.find('/');
-  if (slash != std::string::npos && mimeType.substr(slash) == "/*") {
-    const std::string family = mimeType.substr(0, slash + 1);
-    for (const ContentType& type : ContentTypes()) {
-      for (const char* known : type.mimeTypes) {
-        if (HasPrefixIgnoringCase(known, family)) AddOnce(types, type.name);
-      }
-    }
-    return;
-  }
-  const std::string name = TypeNameOfMime(mimeType);
-  if (!name.empty()) AddOnce(types, name);
+  const std::string known = KnownMimeEntry(mimeType);
+  if (!known.empty()) AddOnce(types, known);
 }
 
 bool IsPlainExtensionCharacter(char character) {
@@ -97,15 +80,26 @@ std::string ExtensionOfGlob(const std::string& glob) {
 
 ListedFiles ListedFilesOf(const PortalFilter& filter) {
   ListedFiles listed;
+  std::string unknown;
   for (const PortalFilterRule& rule : filter.rules) {
-    if (rule.kind == RuleMimeType) AddTypesOfMime(rule.text, listed.types);
+    if (rule.kind != RuleMimeType) continue;
+    AddTypesOfMime(rule.text, listed.types);
+    unknown += (unknown.empty() ? "" : ", ") + rule.text;
   }
   if (!listed.types.empty()) return listed;
+  if (!unknown.empty())
+    listed.unknown = "the filter '" + filter.name + "' names only MIME types that the shared " +
+                     "MIME database does not know (" + unknown + ")";
   for (const PortalFilterRule& rule : filter.rules) {
     if (rule.kind != RuleGlob) continue;
     if (rule.text == "*") return {};
     const std::string extension = ExtensionOfGlob(rule.text);
     if (!extension.empty()) AddOnce(listed.extensions, extension);
+  }
+  if (!listed.unknown.empty()) {
+    listed.unknown +=
+        listed.extensions.empty() ? ", so it lists no file" : ", so it lists by its globs";
+    if (listed.extensions.empty()) listed.extensions = {NoFileExtension};
   }
   return listed;
 }
@@ -116,7 +110,7 @@ std::vector<seekpane::NamedFilter> NamedFiltersOf(const std::vector<PortalFilter
     const ListedFiles listed = ListedFilesOf(filter);
     seekpane::NamedFilter offered;
     offered.name = NameShown(filter, named);
-    offered.filter.types = listed.types;
+    offered.filter.mimeTypes = listed.types;
     offered.filter.extensions = listed.extensions;
     named.push_back(offered);
   }

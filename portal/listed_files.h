@@ -7,13 +7,20 @@
 
 #include "platform/bus/portal_bus.h"
 
-// What a portal filter lists, in the dialogue's terms: the known types its
-// MIME types name (told by their first bytes), or else the extensions of its
-// "*.ext" globs; both empty lists all files.
+// What a portal filter lists, in the dialogue's terms: the MIME types and
+// families of its MIME rules that the shared MIME database knows, as it names
+// them (each file told by its first bytes), or else the extensions of its
+// "*.ext" globs; both empty lists all files. A filter whose MIME rules are
+// all unknown lists no file, and unknown says why.
 struct ListedFiles {
   std::vector<std::string> types;
   std::vector<std::string> extensions;
+  std::string unknown;
 };
+
+// An extension no file name ends with, since no name holds a '/': the filter
+// lists no file.
+constexpr const char* NoFileExtension = "/";
 
 ListedFiles ListedFilesOf(const PortalFilter& filter);
 

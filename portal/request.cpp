@@ -1,5 +1,6 @@
 #include "portal/request.h"
 
+#include <cstdio>
 #include <map>
 
 #include "portal/listed_files.h"
@@ -102,6 +103,15 @@ size_t IndexOf(const std::vector<PortalFilter>& filters, const PortalFilter& wan
   return 0;
 }
 
+// Says on standard error why a filter of unknown MIME types alone lists no
+// file, or lists by its globs.
+void ReportUnknownTypes(const std::vector<PortalFilter>& filters) {
+  for (const PortalFilter& filter : filters) {
+    const std::string unknown = ListedFilesOf(filter).unknown;
+    if (!unknown.empty()) std::fprintf(stderr, "seekpane-portal: %s\n", unknown.c_str());
+  }
+}
+
 // The filters the user chooses among; with none, current_filter is the one
 // filter. Choose Folder keeps only the one shown first, as it offers no choice.
 bool ReadFilters(const PortalOptions& options, ChooserRequest& request, std::string& problem) {
@@ -125,6 +135,7 @@ bool ReadFilters(const PortalOptions& options, ChooserRequest& request, std::str
     request.initialFilter = 0;
   }
   request.filters = NamedFiltersOf(request.callerFilters);
+  ReportUnknownTypes(request.callerFilters);
   return true;
 }
 

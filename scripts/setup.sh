@@ -19,6 +19,9 @@ packages+=(xvfb xdotool)
 packages+=(at-spi2-core python3-pyatspi)
 # The portal backend's tests: a bus of their own, the real frontend and a client.
 packages+=(dbus-daemon xdg-desktop-portal python3-dbus python3-gi qt6-xdgdesktopportal-platformtheme)
+# MIME filters: the desktop's shared MIME database, which the Windows
+# package carries too.
+packages+=(shared-mime-info)
 # Whatever the calling script needs besides.
 packages+=("$@")
 bash scripts/install-missing.sh "${packages[@]}"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes the ZIP package for Windows users with CPack from a build for Windows
 # against the static Qt of scripts/qt-windows.sh, and checks it by listing its
-# contents: the two programs, the library, the headers, the CMake package and
-# the licence, nothing else; that the programs need no DLL beyond Windows'
-# own; and that the example builds against it.
+# contents: the two programs, the library, the headers, the CMake package, the
+# licence, the translations and the shared MIME database's compiled files with
+# their licence notice, nothing else; that the programs need no DLL beyond
+# Windows' own; and that the example builds against it.
 #
 # Usage: windows-package.sh [BUILD-FOLDER]
 #   The folder of a build for Windows, such as build-windows-qt/ of
@@ -15,7 +16,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$here/build-windows-package}")"
 
 packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 unzip
-  qt6-l10n-tools)
+  qt6-l10n-tools shared-mime-info)
 bash "$here/scripts/install-missing.sh" "${packages[@]}"
 
 fail() {
@@ -55,6 +56,11 @@ lib/cmake/Seekpane/SeekpaneConfigVersion.cmake
 lib/cmake/Seekpane/SeekpaneTargets.cmake
 lib/libseekpane.a
 lib/pkgconfig/seekpane.pc
+share/mime/COPYING.shared-mime-info
+share/mime/aliases
+share/mime/globs2
+share/mime/magic
+share/mime/subclasses
 share/seekpane/translations/seekpane_de.qm
 share/seekpane/translations/seekpane_es.qm
 share/seekpane/translations/seekpane_fr.qm
@@ -77,6 +83,13 @@ for program in seekpane-pick seekpane-demo; do
     sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort -u)"
   foreign="$(grep -E '^(qt|lib)' <<<"$dlls" || true)"
   [ -z "$foreign" ] || fail "$program.exe needs DLLs that Windows lacks: $(tr '\n' ' ' <<<"$foreign")"
+done
+
+# The shared MIME database is Debian's as installed here, whole.
+mime_source="$(grep -Po '^SEEKPANE_MIME_SOURCE:PATH=\K.*' "$build/CMakeCache.txt")"
+for name in magic globs2 aliases subclasses; do
+  cmp -s "$mime_source/$name" "$unpacked/$top/share/mime/$name" ||
+    fail "share/mime/$name differs from $mime_source/$name"
 done
 
 # A program of a Windows user's builds against the unpacked package alone, as

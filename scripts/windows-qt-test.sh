@@ -27,5 +27,8 @@ start_wine_prefix
 
 # Wine hands WINEQT_ variables to Windows programs without the prefix.
 export WINEQT_QPA_PLATFORM=offscreen
+# The tests read the copy of Debian's shared MIME database that the build
+# folder carries, as the package does, from beside their programs.
+unset XDG_DATA_HOME XDG_DATA_DIRS
 (cd "$build" && ctest --output-on-failure -j"${SEEKPANE_JOBS:-$(nproc)}" --timeout 300 </dev/null)
 bash "$here/tests/windows/pick_console.sh" "$build/seekpane-pick.exe"

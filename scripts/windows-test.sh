@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the parts of Seekpane that need no Qt (text operations, paths, the
-# file system layer and its reader of first bytes) for Windows with mingw-w64
-# and runs their tests under Wine, in a Wine prefix of its own that is removed
-# afterwards. Installs the Debian packages it needs when they are missing.
+# file system layer, its reader of first bytes and the shared MIME database)
+# for Windows with mingw-w64 and runs their tests under Wine, in a Wine prefix
+# of its own that is removed afterwards. Installs the Debian packages it needs
+# when they are missing.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 
 packages=(cmake make libgtest-dev mingw-w64 g++-mingw-w64-x86-64-posix wine wine64
-  g++ pkg-config libfuse3-dev)
+  g++ pkg-config libfuse3-dev shared-mime-info)
 bash "$here/scripts/install-missing.sh" "${packages[@]}"
 
 # CI's builds (CI=true) treat warnings as errors; a user's build does not.
@@ -76,5 +77,9 @@ start_wine_prefix
 trap 'release_stalled_drive; stop_wine_prefix' EXIT
 start_stalled_drive
 
+# The test of the desktop's shared MIME database reads the copy beside it,
+# as the package's programs do.
+unset XDG_DATA_HOME XDG_DATA_DIRS
+export SEEKPANE_REQUIRE_MIME_DATABASE=1
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" --timeout 120 </dev/null

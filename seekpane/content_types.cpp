@@ -15,15 +15,6 @@ bool SameTextIgnoringCase(const char* known, const std::string& asked) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// "image/png; x=y " is "image/png": what a MIME type names without its parameters.
-std::string EssenceOf(const std::string& mimeType) {
-  std::string essence = mimeType.substr(0, mimeType.find(';'));
-  while (!essence.empty() && IsBlank(essence.back())) essence.pop_back();
-  size_t first = 0;
-  while (first < essence.size() && IsBlank(essence[first])) ++first;
-  return essence.substr(first);
-}
-
 }  // namespace
 
 // Each pattern is the signature the format itself defines at offset 0. RIFF
@@ -46,7 +37,8 @@ const std::vector<ContentType>& ContentTypes() {
       {"ogg",
        "Ogg stream: Vorbis, Opus (OggS)",
        {"4F676753"},
-       {"audio/ogg", "video/ogg", "application/ogg", "audio/x-vorbis+ogg", "audio/x-opus+ogg"}},
+       // application/ogg first: the sounds and videos lie beneath it.
+       {"application/ogg", "audio/ogg", "video/ogg", "audio/x-vorbis+ogg", "audio/x-opus+ogg"}},
       {"flac", "FLAC sound (fLaC)", {"664C6143"}, {"audio/flac", "audio/x-flac"}},
       {"webp", "WebP image (RIFF, size, WEBP)", {"52494646????????57454250"}, {"image/webp"}},
       {"tiff", "TIFF image (II*, MM*)", {"49492A00", "4D4D002A"}, {"image/tiff"}},
@@ -75,4 +67,12 @@ const ContentType* ContentTypeOfMime(const std::string& mimeType) {
 std::string TypeNameOfMime(const std::string& mimeType) {
   const ContentType* type = ContentTypeOfMime(mimeType);
   return type == nullptr ? std::string() : type->name;
+}
+
+std::string EssenceOf(const std::string& mimeType) {
+  std::string essence = mimeType.substr(0, mimeType.find(';'));
+  while (!essence.empty() && IsBlank(essence.back())) essence.pop_back();
+  size_t first = 0;
+  while (first < essence.size() && IsBlank(essence[first])) ++first;
+  return essence.substr(first);
 }

@@ -29,3 +29,7 @@ const ContentType* ContentTypeOfMime(const std::string& mimeType);
 // The name of the type that has this MIME type ("audio/x-wav" gives "wav"), or
 // empty text when none has it.
 std::string TypeNameOfMime(const std::string& mimeType);
+
+// What a MIME type names without its parameters and blanks: "image/png; x=y "
+// is "image/png".
+std::string EssenceOf(const std::string& mimeType);

@@ -25,12 +25,18 @@ class QWidget;
 
 namespace seekpane {
 
-// Which files the list shows; all empty: all files. Types and patterns combine
-// (a file matching any of them is listed); extensions with either is an Error.
+// Which files the list shows; all empty: all files. Types, MIME types and
+// patterns combine (a file matching any of them is listed); extensions with
+// any of them is an Error.
 struct Filter {
   // Names from the built-in table: wav bmp png gif jpeg pdf zip ogg flac webp
-  // tiff gzip (see KnownTypes).
+  // tiff gzip (see KnownTypes), each the name of its MIME type.
   std::vector<std::string> types;
+  // MIME types ("image/png", any letter case) or families ("audio/*") of the
+  // desktop's shared MIME database: a file is listed when the database's
+  // verdict on its content (see MimeTypeOf) is one of them or a sub-class of
+  // one. A type the database does not know is an Error.
+  std::vector<std::string> mimeTypes;
   // Content patterns: hexadecimal byte pairs from the start of the file, either
   // letter case, "??" for any byte ("424D" for "BM").
   std::vector<std::string> patterns;
@@ -98,5 +104,13 @@ std::vector<std::filesystem::path> OpenFiles(const Options& options = {});
 std::vector<std::string> KnownTypes();
 // The content patterns of a built-in type (letter case of the name ignored).
 std::vector<std::string> PatternsOf(const std::string& type);  // Error for an unknown name
+
+// The shared MIME database's verdict on a file's content: the type of its
+// matching magic rule of the highest priority, its name only breaking a tie,
+// else the type its name's globs give, else text/plain or
+// application/octet-stream ("inode/directory" for a folder). Empty for a
+// path that names nothing readable. Without a database on the machine, the
+// built-in types' MIME types.
+std::string MimeTypeOf(const std::filesystem::path& path);
 
 }  // namespace seekpane

@@ -6,6 +6,7 @@
 #include "seekpane/content_pattern.h"
 #include "seekpane/content_types.h"
 #include "seekpane/form.h"
+#include "seekpane/mime_types.h"
 #include "seekpane/seekpane.h"
 
 namespace {
@@ -41,7 +42,7 @@ struct SeedFilter {
 };
 
 void AddExtensions(const seekpane::Filter& filter, const std::string& where, SeedFilter& seed) {
-  if (!filter.types.empty() || !filter.patterns.empty())
+  if (!filter.types.empty() || !filter.patterns.empty() || !filter.mimeTypes.empty())
     throw Error(where +
                 ": extensions cannot be combined with types or patterns; the dialogue "
                 "filters by names or by first bytes, not both");
@@ -53,14 +54,27 @@ void AddExtensions(const seekpane::Filter& filter, const std::string& where, See
   seed.kind = ByExtension;
 }
 
+void AddMimeTypes(const seekpane::Filter& filter, const std::string& where, SeedFilter& seed) {
+  for (const std::string& mimeType : filter.mimeTypes) {
+    if (!IsMimeEntry(mimeType))
+      throw Error(where + ": '" + mimeType + "' is not a MIME type such as image/png or image/*");
+    const std::vector<std::string> entries = ContentEntriesOfMime(mimeType);
+    if (entries.empty())
+      throw Error(where + ": unknown MIME type '" + mimeType +
+                  "'; the shared MIME database knows no such type");
+    seed.list.insert(seed.list.end(), entries.begin(), entries.end());
+  }
+}
+
 void AddContentPatterns(const seekpane::Filter& filter, const std::string& where,
                         SeedFilter& seed) {
   for (const std::string& name : filter.types) {
     const ContentType* type = FindContentType(name);
     if (type == nullptr)
       throw Error(where + ": unknown type '" + name + "'; known types: " + KnownTypeNames());
-    for (const char* pattern : type->patterns) seed.list.emplace_back(pattern);
+    for (const std::string& entry : ContentEntriesOf(*type)) seed.list.push_back(entry);
   }
+  AddMimeTypes(filter, where, seed);
   for (const std::string& pattern : filter.patterns) {
     const std::string fault = PatternFault(pattern);
     if (!fault.empty()) throw Error(where + ": pattern '" + pattern + "' " + fault);
@@ -79,7 +93,8 @@ SeedFilter SeedFilterOf(const seekpane::Filter& filter, const std::string& where
 }
 
 bool IsEmpty(const seekpane::Filter& filter) {
-  return filter.types.empty() && filter.patterns.empty() && filter.extensions.empty();
+  return filter.types.empty() && filter.patterns.empty() && filter.extensions.empty() &&
+         filter.mimeTypes.empty();
 }
 
 std::string DefaultExtensionOf(const std::string& given, const std::string& what) {

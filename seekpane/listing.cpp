@@ -6,6 +6,8 @@
 #include "platform/form/form_runtime.h"
 #include "seekpane/content_pattern.h"
 #include "seekpane/form.h"
+#include "seekpane/mime_filter.h"
+#include "seekpane/mime_types.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/several_files.h"
 #include "seekpane/text.h"
@@ -18,10 +20,13 @@ enum FilterKinds : int32_t { AllFiles = 0, ByExtension = 1, ByContent = 2 };
 
 // The bytes of the file under test; kept between tests so that no read allocates.
 std::vector<unsigned char> headBytes;
+// Whether the listing's content filter names MIME types, decided as it starts.
+bool byMimeType = false;
 
 int32_t LongestFilterEntry() {
   int32_t longest = 0;
   for (const std::string& entry : SeekpaneState.FilterList) {
+    if (IsMimeEntry(entry)) continue;
     const int32_t length = Len(entry);
     if (length > longest) longest = length;
   }
@@ -110,6 +115,7 @@ void ListFolder(const std::string& path) {
   WaitForEvent();
   if (dlgListFiles == nullptr) return;
   const int32_t byteCount = LongestFilterEntry();
+  byMimeType = SeekpaneState.FilterKind == ByContent && PrepareMimeFilter(SeekpaneState.FilterList);
   const std::string pattern = path + "*.*";
   const int32_t total = CountEntries(pattern);
   int32_t processed = 0;
@@ -149,6 +155,7 @@ bool PassesExtensionFilter(const std::string& name) {
 }
 
 bool PassesContentFilter(const std::string& file, int32_t byteCount) {
+  if (byMimeType) return PassesMimeOrPatterns(file, SeekpaneState.FilterList, byteCount);
   try {
     ReadBytes(file, byteCount, headBytes);
     for (const std::string& pattern : SeekpaneState.FilterList) {

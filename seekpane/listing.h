@@ -12,7 +12,8 @@ void ListFolder(const std::string& path);
 bool PassesExtensionFilter(const std::string& name);
 
 // Whether the first byteCount bytes of file match one of the content patterns
-// in FilterList. A file that cannot be read matches none.
+// in FilterList, or, when the listing found MIME types there, the database's
+// verdict on the file is one of them. A file that cannot be read matches none.
 bool PassesContentFilter(const std::string& file, int32_t byteCount);
 
 // The list item of a folder: ' <music>'.

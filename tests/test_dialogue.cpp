@@ -4,10 +4,13 @@
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "platform/form/qt/qt_text.h"
+#include "platform/mime/desktop_database.h"
 #include "seekpane/content_types.h"
 #include "seekpane/dialogue.h"
 #include "seekpane/dialogue_request.h"
@@ -478,6 +481,83 @@ TEST_F(FacadeTest, TheFilterListsTheFilesItNames) {
     options.filter = listed.filter;
     RunFacade(seekpane::OpenFile, options, [&] { EXPECT_EQ(ListTexts(), listed.items); });
   }
+}
+
+seekpane::Filter MimeFilterOf(const Names& mimeTypes, const Names& patterns = {}) {
+  seekpane::Filter filter;
+  filter.mimeTypes = mimeTypes;
+  filter.patterns = patterns;
+  return filter;
+}
+
+// Sets an environment variable for one test.
+class Variable {
+ public:
+  Variable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    qputenv(name, QByteArray::fromStdString(value));
+  }
+  ~Variable() {
+    if (old_)
+      qputenv(name_, QByteArray::fromStdString(*old_));
+    else
+      qunsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST_F(FacadeTest, MimeTypesListByTheDatabasesVerdictOnTheContent) {
+  // A PNG named like a sound, and a type of the test's own database.
+  folder_.WriteFile("fake.wav", "\x89PNG\r\n\x1a\n and the rest of a picture");
+  folder_.WriteFile("own.dat", "SPTX the test's own format");
+  const std::filesystem::path own = std::filesystem::path(folder_.Host()) / "data";
+  std::filesystem::create_directories(own / "mime");
+  std::ofstream(own / "mime" / "magic", std::ios::binary)
+      << std::string("MIME-Magic\0\n[90:application/x-seekpane-test]\n>0=\0\x04SPTX\n", 55);
+  const Variable home("XDG_DATA_HOME", own.string());
+  const Variable dirs("XDG_DATA_DIRS", "/usr/share");
+  ForgetDesktopMimeDatabase();
+  const std::vector<Listed> cases = {
+      {MimeFilterOf({"image/png"}), {" <data>", " <music>", "fake.wav", "image.png"}},
+      {MimeFilterOf({"IMAGE/*"}, {"5350"}),
+       {" <data>", " <music>", "fake.wav", "image.png", "own.dat", "picture.bmp"}},
+      {MimeFilterOf({"audio/wav"}), {" <data>", " <music>", "song.wav"}},
+      {MimeFilterOf({"application/x-seekpane-test"}), {" <data>", " <music>", "own.dat"}},
+      {MimeFilterOf({"text/plain"}), {" <data>", " <music>", "notes.txt"}},
+  };
+  for (const Listed& listed : cases) {
+    seekpane::Options options;
+    options.start = folder_.Host();
+    options.filter = listed.filter;
+    RunFacade(seekpane::OpenFile, options, [&] { EXPECT_EQ(ListTexts(), listed.items); });
+  }
+  EXPECT_EQ(seekpane::MimeTypeOf(folder_.HostPath("fake.wav")), "image/png");
+  EXPECT_EQ(seekpane::MimeTypeOf(folder_.HostPath("own.dat")), "application/x-seekpane-test");
+  EXPECT_EQ(seekpane::MimeTypeOf(folder_.HostPath("music")), "inode/directory");
+  EXPECT_EQ(seekpane::MimeTypeOf(folder_.HostPath("none")), "");
+  seekpane::Options unknown;
+  unknown.filter = MimeFilterOf({"image/x-no-such-type"});
+  EXPECT_THROW(seekpane::OpenFile(unknown), seekpane::Error);
+  ForgetDesktopMimeDatabase();
+}
+
+TEST_F(FacadeTest, WithoutADatabaseTheTableAloneIsInForce) {
+  const std::filesystem::path empty = std::filesystem::path(folder_.Host()) / "empty";
+  const Variable home("XDG_DATA_HOME", empty.string());
+  const Variable dirs("XDG_DATA_DIRS", empty.string());
+  ForgetDesktopMimeDatabase();
+  seekpane::Options options;
+  options.start = folder_.Host();
+  options.filter = MimeFilterOf({"image/*"});
+  RunFacade(seekpane::OpenFile, options, [&] {
+    EXPECT_EQ(ListTexts(), (Names{" <music>", "image.png", "picture.bmp"}));
+  });
+  options.filter = MimeFilterOf({"image/avif"});
+  EXPECT_THROW(seekpane::OpenFile(options), seekpane::Error);
+  ForgetDesktopMimeDatabase();
 }
 
 TEST_F(FacadeTest, ATitleIsTheCaptionWhileNoListingIsUnderWay) {

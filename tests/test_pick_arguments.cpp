@@ -37,14 +37,16 @@ TEST(PickArguments, ReadsWhatEachGoodLineAsks) {
        "",
        false},
       {{"open", "--pattern", "424d", "--pattern=52??"}, 0, 2, {"424D", "52??"}, "", "", false},
-      {{"open", "--type", "gif", "--pattern", "FFD8"},
+      // A short name names its MIME type; the database tells them apart later.
+      {{"open", "--type", "gif", "--pattern", "FFD8"}, 0, 2, {"image/gif", "FFD8"}, "", "", false},
+      {{"open", "--type", "WAV"}, 0, 2, {"audio/x-wav"}, "", "", false},
+      {{"open", "--type", "Image/AVIF", "--type=audio/*", "--type", "audio/wav"},
        0,
        2,
-       {"474946383761", "474946383961", "FFD8"},
+       {"Image/AVIF", "audio/*", "audio/wav"},
        "",
        "",
        false},
-      {{"open", "--type", "WAV"}, 0, 2, {"52494646????????57415645"}, "", "", false},
       {{"save", "--default-ext=.txt", "--start", "x", "--start", "y"}, 1, 0, {}, "y", "txt", false},
   };
   for (const GoodLine& line : lines) {
@@ -93,7 +95,6 @@ TEST(PickArguments, RefusesBadLinesWithAReason) {
       {{"open", "--filter", "Png | *.[pP]ng"}, "unknown item '*.[pP]ng'"},
       {{"open", "--filter", "Dot | *."}, "unknown item '*.'"},
       {{"open", "--filter", "Tree | *.a/b"}, "unknown item '*.a/b'"},
-      {{"open", "--filter", "Mime | image/x-unknown"}, "unknown item 'image/x-unknown'"},
       {{"open", "--filter", "Mix | *.png png"},
        "--filter 'Mix | *.png png' holds both extensions and content items"},
       {{"open", "--filter", "Mix | image/png *.png"}, "holds both extensions and content items"},
@@ -119,6 +120,46 @@ TEST(PickArguments, RefusesBadLinesWithAReason) {
   }
 }
 
+TEST(PickArguments, MimeTypesAreToldByTheDatabaseAndUnknownOnesRefused) {
+  const struct {
+    std::vector<std::string> given;
+    std::vector<std::string> resolved;
+    std::string problem;
+  } cases[] = {
+      {{"Image/AVIF", "audio/*", "audio/wav", "424D"},
+       {"image/avif", "audio/*", "audio/x-wav", "424D"},
+       ""},
+      {{"image/png", "image/x-no-such-type"}, {}, "unknown MIME type 'image/x-no-such-type'"},
+      {{"nofamily/*"}, {}, "unknown MIME type 'nofamily/*'"},
+  };
+  for (const auto& each : cases) {
+    std::vector<std::string> list = each.given;
+    const std::string problem = ResolveMimeEntries(list);
+    if (each.problem.empty()) {
+      EXPECT_EQ(problem, "");
+      EXPECT_EQ(list, each.resolved);
+    } else {
+      EXPECT_NE(problem.find(each.problem), std::string::npos) << problem;
+    }
+  }
+}
+
+TEST(PickArguments, NamedFiltersMimeItemsAreToldByTheDatabaseAsTypesAre) {
+  PickArguments read = ParsePickArguments(
+      {"open", "--filter", "Pictures | image/* IMAGE/AVIF", "--filter", "Sounds | wav"});
+  ASSERT_EQ(read.action, PickAction::Choose) << read.problem;
+  ASSERT_EQ(ResolveMimeEntries(read.request), "");
+  EXPECT_EQ(read.request.filterChoices[0].FilterList,
+            (std::vector<std::string>{"image/*", "image/avif"}));
+  EXPECT_EQ(read.request.filterChoices[1].FilterList, (std::vector<std::string>{"audio/x-wav"}));
+  read = ParsePickArguments(
+      {"open", "--filter", "Pictures | image/png", "--filter", "Odd | image/x-no-such-type"});
+  ASSERT_EQ(read.action, PickAction::Choose) << read.problem;
+  EXPECT_NE(ResolveMimeEntries(read.request)
+                .find("--filter 'Odd': unknown MIME type 'image/x-no-such-type'"),
+            std::string::npos);
+}
+
 struct FilterLine {
   Words words;
   std::vector<SeekpaneFilter> filters;
@@ -138,15 +179,13 @@ std::vector<std::string> Described(const std::vector<SeekpaneFilter>& filters) {
 }
 
 TEST(PickArguments, ReadsNamedFiltersInTheOrderGiven) {
-  const std::string wav = "52494646????????57415645";
-  const std::string flac = "664C6143";
   const FilterLine lines[] = {
       {{"open", "--filter", "PNG image | *.png", "--filter=Bitmap|*.bmp *.DIB"},
        {{"PNG image", 1, {"png"}, "png"}, {"Bitmap", 1, {"bmp", "DIB"}, "bmp"}}},
       {{"save", "--filter", "  Sounds  |\twav   audio/x-flac ", "--filter", "All files | *"},
-       {{"Sounds", 2, {wav, flac}, ""}, {"All files", 0, {}, ""}}},
+       {{"Sounds", 2, {"audio/x-wav", "audio/x-flac"}, ""}, {"All files", 0, {}, ""}}},
       {{"open", "--filter", "Sounds | Audio/WAV flac audio/wav"},
-       {{"Sounds", 2, {wav, flac, wav}, ""}}},
+       {{"Sounds", 2, {"Audio/WAV", "audio/flac", "audio/wav"}, ""}}},
       {{"open", "--filter", "Archives | *.tar.gz *.zip"},
        {{"Archives", 1, {"tar.gz", "zip"}, "tar.gz"}}},
       {{"open", "--filter", "*.txt *.md"}, {{"*.txt *.md", 1, {"txt", "md"}, "txt"}}},

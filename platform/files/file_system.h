@@ -57,7 +57,10 @@ bool Exists(const std::string& path);
 // shorter than count, or has not answered within HeadReadBound (a stalled
 // mount). The read runs on a reader thread; once the entry that a listing
 // returned last is read, the listing reads the files after it ahead.
-void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes);
+// With ShortFile::Read, a file shorter than count gives what it holds.
+enum class ShortFile { Refused, Read };
+void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes,
+               ShortFile shortFile = ShortFile::Refused);
 
 // Whether path, or a folder above it, is a place where a call into the file
 // system is still held past its bound (a stalled mount): every operation

@@ -79,7 +79,7 @@ struct HeadJob {
   HeadResult result;
   size_t got = 0;
   std::array<unsigned char, InlineHead> head;
-  std::vector<unsigned char> longHead;  // when more than InlineHead bytes are wanted
+  std::vector<unsigned char> longHead;  // when more than InlineHead bytes came
   // Under the pool's lock.
   bool fileRegistered = false;
   // Under its own lock: the reading thread tells what file it opened.
@@ -156,18 +156,41 @@ bool StalledOnFile(Pool& pool, const FileIdentity& identity) {
   return pool.stalledFiles.count(KeyOf(identity)) != 0;
 }
 
-// Opens, reads and closes one file, or serves what an earlier listing read of it.
+// Where a read puts its bytes: the job itself, or for a longer head the
+// thread's own buffer, of which the job keeps what came.
 unsigned char* HeadStorage(HeadJob& job) {
   if (job.listing->count <= InlineHead) return job.head.data();
-  job.longHead.resize(job.listing->count);
-  return job.longHead.data();
+  thread_local std::vector<unsigned char> longRead;
+  longRead.resize(std::max(longRead.size(), job.listing->count));
+  return longRead.data();
 }
 
+void KeepLongHead(HeadJob& job, const unsigned char* read) {
+  if (job.listing->count <= InlineHead) return;
+  if (job.got <= InlineHead)
+    std::copy(read, read + job.got, job.head.begin());
+  else
+    job.longHead.assign(read, read + job.got);
+}
+
+const unsigned char* HeadOf(const HeadJob& job) {
+  return job.got <= InlineHead ? job.head.data() : job.longHead.data();
+}
+
+// Opens, reads and closes one file, or serves what an earlier listing read of it.
+HeadResult ReadJob(Pool& pool, HeadJob& job, unsigned char* into);
+
 HeadResult RunJob(Pool& pool, HeadJob& job) {
+  unsigned char* into = HeadStorage(job);
+  const HeadResult result = ReadJob(pool, job, into);
+  KeepLongHead(job, into);
+  return result;
+}
+
+HeadResult ReadJob(Pool& pool, HeadJob& job, unsigned char* into) {
   const ListingReads& listing = *job.listing;
   const EntryReader& folder = *listing.folder;
   const size_t count = listing.count;
-  unsigned char* into = HeadStorage(job);
   HeadResult result;
   if (ServeKeptHead(listing.folderKey, job.name, count, folder, result, into, job.got))
     return result;
@@ -185,7 +208,11 @@ HeadResult RunJob(Pool& pool, HeadJob& job) {
     folder.Close(handle);
     return HeadResult{HeadOutcome::NoAnswer, 0};
   }
-  job.got = count == 0 ? 0 : folder.Read(handle, into, count);
+  // A file shorter than count is read to its size, which spares the read
+  // that would only find its end; a size of 0 may be a file whose size the
+  // host does not tell.
+  const size_t wanted = identity.size > 0 && identity.size < count ? identity.size : count;
+  job.got = wanted == 0 ? 0 : folder.Read(handle, into, wanted);
   folder.Close(handle);
   result.outcome = job.got == count ? HeadOutcome::Read : HeadOutcome::EndsEarly;
   // A file long enough that came up short failed to read (a locked range, an
@@ -363,8 +390,7 @@ bool SettlesSoon(const HeadJob& job) {
 
 HeadResult Settled(HeadJob& job, std::vector<unsigned char>& bytes) {
   if (job.claim.load() != Done) return HeadResult{HeadOutcome::NoAnswer, 0};
-  const unsigned char* head =
-      job.listing->count <= InlineHead ? job.head.data() : job.longHead.data();
+  const unsigned char* head = HeadOf(job);
   bytes.assign(head, head + job.got);
   return job.result;
 }

@@ -58,7 +58,8 @@ PortalValue Choices(const std::vector<PortalChoice>& choices) {
 }
 
 const PortalFilter Sounds{"Sounds", {{1, "audio/x-wav"}, {0, "*.wav"}}};
-const PortalFilter Texts{"Texts", {{1, "text/plain"}, {0, "*.txt"}, {0, "*.[mM][dD]"}}};
+// Its MIME type is one the shared MIME database does not know.
+const PortalFilter Texts{"Texts", {{1, "text/x-no-such-type"}, {0, "*.txt"}, {0, "*.[mM][dD]"}}};
 
 // The filter the dialogue lists first; all files without one.
 seekpane::Filter ListedFirst(const ChooserRequest& request) {
@@ -115,18 +116,26 @@ TEST(ListedFiles, KnownMimeTypesWinOverGlobs) {
     PortalFilter filter;
     std::vector<std::string> types, extensions;
   } cases[] = {
-      {Sounds, {"wav"}, {}},
-      {{"Both", {{1, "audio/wav"}, {1, "AUDIO/X-WAV"}, {1, "image/png"}}}, {"wav", "png"}, {}},
-      {{"Images", {{1, "image/*"}}}, {"bmp", "png", "gif", "jpeg", "webp", "tiff"}, {}},
+      {Sounds, {"audio/x-wav"}, {}},
+      {{"Both", {{1, "audio/wav"}, {1, "AUDIO/X-WAV"}, {1, "image/avif"}}},
+       {"audio/x-wav", "image/avif"},
+       {}},
+      {{"Images", {{1, "image/*"}}}, {"image/*"}, {}},
+      {{"Office", {{1, "application/vnd.oasis.opendocument.text"}, {0, "*.odt"}}},
+       {"application/vnd.oasis.opendocument.text"},
+       {}},
       {Texts, {}, {"txt", "md"}},
       {{"All", {{0, "*.txt"}, {0, "*"}}}, {}, {}},
-      {{"Nothing known", {{1, "text/plain"}}}, {}, {}},
+      {{"Text", {{1, "text/plain"}}}, {"text/plain"}, {}},
+      {{"Unknown", {{1, "image/x-no-such-type"}}}, {}, {NoFileExtension}},
       {{"Empty", {}}, {}, {}},
   };
   for (const auto& each : cases) {
     const ListedFiles listed = ListedFilesOf(each.filter);
     EXPECT_EQ(listed.types, each.types) << each.filter.name;
     EXPECT_EQ(listed.extensions, each.extensions) << each.filter.name;
+    EXPECT_EQ(listed.unknown.empty(), each.filter.name != "Unknown" && each.filter.name != "Texts")
+        << each.filter.name;
   }
 }
 
@@ -194,7 +203,7 @@ TEST(Request, ReadsKindStartFilterAndCaptions) {
        Call(PortalMethod::OpenFile, {{"filters", Filters({Sounds, Texts}, "a(sa(us))")}}),
        ChooserKind::Open,
        "/last/",
-       {"wav"},
+       {"audio/x-wav"},
        {},
        "Sounds",
        "",
@@ -292,7 +301,7 @@ TEST(Request, ReadsKindStartFilterAndCaptions) {
     ASSERT_TRUE(request) << each.what << ": " << problem;
     EXPECT_EQ(request->kind, each.kind) << each.what;
     EXPECT_EQ(StartPathOf(*request, "/last"), each.start) << each.what;
-    EXPECT_EQ(ListedFirst(*request).types, each.types) << each.what;
+    EXPECT_EQ(ListedFirst(*request).mimeTypes, each.types) << each.what;
     EXPECT_EQ(ListedFirst(*request).extensions, each.extensions) << each.what;
     EXPECT_EQ(AnsweredFirst(*request), each.filterShown) << each.what;
     EXPECT_EQ(request->acceptLabel, each.acceptLabel) << each.what;
@@ -431,11 +440,13 @@ TEST(ListedFiles, NamedFiltersListWhatTheirRulesSay) {
   const std::vector<seekpane::NamedFilter> named =
       NamedFiltersOf({Sounds, Texts, {"Unknown", {{1, "text/x-odd"}, {0, "*.tar.gz"}}}});
   ASSERT_EQ(named.size(), 3u);
-  EXPECT_EQ(named[0].filter.types, (std::vector<std::string>{"wav"}));
+  EXPECT_EQ(named[0].filter.mimeTypes, (std::vector<std::string>{"audio/x-wav"}));
   EXPECT_EQ(named[1].filter.extensions, (std::vector<std::string>{"txt", "md"}));
-  EXPECT_TRUE(named[2].filter.types.empty() && named[2].filter.extensions.empty());
+  // Unknown MIME types with a glob it cannot take lists no file.
+  EXPECT_TRUE(named[2].filter.mimeTypes.empty());
+  EXPECT_EQ(named[2].filter.extensions, (std::vector<std::string>{NoFileExtension}));
   for (const seekpane::NamedFilter& each : named) {
-    EXPECT_TRUE(each.filter.patterns.empty()) << each.name;
+    EXPECT_TRUE(each.filter.patterns.empty() && each.filter.types.empty()) << each.name;
     EXPECT_TRUE(each.defaultExtension.empty()) << each.name;
   }
 }
@@ -455,8 +466,8 @@ TEST(DialogueWire, CarriesARequestWhole) {
   request.acceptLabel = "Export";
   request.ownerWindow = UINT64_MAX;
   request.multiple = true;
-  request.filters = {{"Sounds ", {{"wav", "flac"}, {}, {}}, ""},
-                     {"Texts", {{}, {}, {"txt"}}, ""},
+  request.filters = {{"Sounds ", {{}, {"audio/x-wav", "image/*"}, {}, {}}, ""},
+                     {"Texts", {{}, {}, {}, {"txt"}}, ""},
                      {"All", {}, ""}};
   request.initialFilter = 2;
   const auto wired = DecodeDialogue(EncodeDialogue(request, "/tmp/caf\xe9/take 1.wav"));
@@ -471,7 +482,7 @@ TEST(DialogueWire, CarriesARequestWhole) {
     const seekpane::NamedFilter& got = wired->request.filters[index];
     const seekpane::NamedFilter& sent = request.filters[index];
     EXPECT_EQ(got.name, sent.name);
-    EXPECT_EQ(got.filter.types, sent.filter.types) << sent.name;
+    EXPECT_EQ(got.filter.mimeTypes, sent.filter.mimeTypes) << sent.name;
     EXPECT_EQ(got.filter.extensions, sent.filter.extensions) << sent.name;
   }
   EXPECT_EQ(wired->request.initialFilter, 2u);

@@ -529,7 +529,8 @@ bool Exists(const std::string& path) {
   return found.isLink;
 }
 
-void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes) {
+void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes,
+               ShortFile shortFile) {
   const size_t wanted = count > 0 ? static_cast<size_t>(count) : 0;
   if (DoesNotAnswer(path)) throw PlatformError("No answer reading '" + path + "'");
   HeadResult result;
@@ -542,6 +543,7 @@ void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char
     result = ReadHeadOnce(std::make_shared<FolderReader>(AT_FDCWD, FileIdentity{}, std::string()),
                           host, wanted, bytes);
   }
+  if (shortFile == ShortFile::Read && result.outcome == HeadOutcome::EndsEarly) return;
   RaiseUnlessRead(result, path);
 }
 

@@ -591,7 +591,8 @@ bool ReadDiskFileStart(const std::wstring& hostPath, unsigned char* into, size_t
   return failure.empty();
 }
 
-void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes) {
+void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes,
+               ShortFile shortFile) {
   const size_t wanted = count > 0 ? static_cast<size_t>(count) : 0;
   if (DoesNotAnswer(path)) throw PlatformError("No answer reading '" + path + "'");
   HeadResult result;
@@ -606,6 +607,7 @@ void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char
     result = ReadHeadOnce(std::make_shared<DiskFileReader>(std::wstring()),
                           DialogueTextOfWide(host.data(), host.size()), wanted, bytes);
   }
+  if (shortFile == ShortFile::Read && result.outcome == HeadOutcome::EndsEarly) return;
   RaiseUnlessRead(result, path);
 }
 

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The shared MIME database in memory: its types with their aliases and
+// sub-classes, its magic rules and its globs. Host-independent and without Qt;
+// built once and only read afterwards, so several threads may read it.
+
+constexpr uint32_t NoMimeType = UINT32_MAX;
+
+// The furthest byte of a file that any rule may look at; a rule that looks
+// further sees only these bytes.
+constexpr size_t MimeReadCap = 4096;
+
+// One test of a magic rule: the value, under its mask when it has one, at one
+// of range offsets from offset on. The tests nested under it follow it, up to
+// subtreeEnd; it holds when its value is found and, if it has nested tests,
+// one of them holds too.
+struct MagicTest {
+  uint32_t offset = 0;
+  uint32_t range = 1;
+  uint32_t valueAt = 0;  // in MimeDatabase::values; the mask follows the value
+  uint16_t length = 0;
+  bool masked = false;
+  uint32_t subtreeEnd = 0;
+};
+
+// One section of the magic file: its tests at the top level hold the type
+// when one of them holds.
+struct MagicRule {
+  int priority = 0;
+  uint32_t type = NoMimeType;
+  uint32_t firstTest = 0;
+  uint32_t endTest = 0;
+  uint32_t extent = 0;  // bytes needed to decide every test, at most MimeReadCap
+};
+
+struct MimeGlob {
+  std::string pattern;  // lower case unless caseSensitive
+  int weight = 50;
+  uint32_t type = NoMimeType;
+  bool caseSensitive = false;
+};
+
+struct MimeDatabase {
+  std::vector<std::string> typeNames;  // by type, as the database spells them
+  std::vector<std::vector<uint32_t>> parents;
+  // Lower-case names and aliases with their types, sorted by name.
+  std::vector<std::pair<std::string, uint32_t>> names;
+  std::vector<MagicRule> rules;  // highest priority first, else in the file's order
+  std::vector<MagicTest> tests;
+  std::vector<unsigned char> values;
+  // "*.ext" globs by their lower-case suffix ".ext", sorted; the others apart.
+  std::vector<MimeGlob> suffixGlobs;
+  std::vector<MimeGlob> otherGlobs;
+  uint32_t textPlain = NoMimeType;
+  uint32_t octetStream = NoMimeType;
+};
+
+// The type of a name or an alias, letter case ignored; NoMimeType when unknown.
+uint32_t MimeTypeNamed(const MimeDatabase& database, std::string_view name);
+
+// Whether type is ancestor or lies beneath it: through the database's
+// sub-classes, text/* beneath text/plain and every type beneath
+// application/octet-stream.
+bool IsMimeTypeWithin(const MimeDatabase& database, uint32_t type, uint32_t ancestor);
