@@ -1,4 +1,5 @@
 #include "platform/files/file_system.h"
+#include "platform/files/user_step.h"
 #include "platform/form/form_runtime.h"
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
@@ -100,6 +101,7 @@ void dlgListFiles_GotFocus() { SeekpaneState.FocusTarget = TargetList; }
 void dlgFileName_GotFocus() { SeekpaneState.FocusTarget = TargetNameBox; }
 
 void dlgListFiles_Click() {
+  const UserStep step;
   SeekpaneState.FocusTarget = TargetList;
   const int32_t index = ListSelectedIndex(dlgListFiles);
   if (index == -1) return;
@@ -115,11 +117,13 @@ void dlgListFiles_Click() {
 }
 
 void dlgListFiles_DblClick() {
+  const UserStep step;
   SeekpaneState.FocusTarget = TargetList;
   if (ListSelectedIndex(dlgListFiles) != -1) dlgOK_Click();
 }
 
 void dlgListFiles_KeyUp(int16_t keyCode, int16_t shift, const std::string& typed) {
+  const UserStep step;
   switch (keyCode) {
     case KeyBackspace:
       dlgUpDir_Click();

@@ -1,3 +1,4 @@
+#include "platform/files/user_step.h"
 #include "platform/form/form_runtime.h"
 #include "seekpane/form.h"
 #include "seekpane/listing.h"
@@ -86,8 +87,11 @@ bool OpenSeekpane(int32_t kind) {
   RegisterSeekpaneForm();
   LoadForm("Seekpane");
   SetFormDialogueKind(Seekpane, kind);
-  ShowKind(kind);
-  if (Seekpane != nullptr) ListAndFocus();
+  {
+    const UserStep opening;
+    ShowKind(kind);
+    if (Seekpane != nullptr) ListAndFocus();
+  }
   while (Seekpane != nullptr) WaitForEvent();
   Pause(100);
   Pause(100);
