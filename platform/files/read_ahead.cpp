@@ -35,12 +35,13 @@ constexpr int StalledThreadCap = 64;
 constexpr size_t BatchLimit = 16;
 // A listing whose files came from the device this many times is cold: its
 // later reads go in the device's order, each thread with a batch of this many
-// files in flight, on this many threads for each core's one. Measured on a
-// virtual disk: the device merges neighbouring reads, and a deeper queue keeps
-// it busy; the cost is only the time to sort.
+// files in flight, on this many threads for each core's one (up to a limit).
+// Measured on a virtual disk: the device merges neighbouring reads, and a
+// deeper queue keeps it busy; the cost is only the time to sort.
 constexpr int ColdReads = 8;
 constexpr size_t ColdBatchLimit = 32;
-constexpr int ColdThreadsPerCore = 4;
+constexpr int ColdThreadsPerCore = 8;
+constexpr int ColdThreadLimit = 128;
 
 // Where a job stands. A positive claim names the thread that has taken it but
 // not yet begun it; whoever moves it on does so by exchanging the claim.
@@ -146,7 +147,9 @@ Pool& ThePool() {
   return *pool;
 }
 
-int ColdThreadTarget() { return ColdThreadsPerCore * LiveThreadTarget(); }
+int ColdThreadTarget() {
+  return std::min(ColdThreadLimit, ColdThreadsPerCore * LiveThreadTarget());
+}
 
 int ThreadTarget(bool cold) { return cold ? ColdThreadTarget() : LiveThreadTarget(); }
 
@@ -502,6 +505,19 @@ void TakeBackQueued(Pool& pool, uint64_t owner, std::vector<std::shared_ptr<Head
                    std::make_move_iterator(queued.end()));
 }
 
+// Sorts by the jobs' places on the device, through their keys side by side
+// rather than through each job: the threads wait meanwhile.
+void InDiskOrder(std::vector<std::shared_ptr<HeadJob>>& jobs) {
+  std::vector<std::pair<uint64_t, uint32_t>> keys(jobs.size());
+  for (size_t index = 0; index < jobs.size(); ++index)
+    keys[index] = {jobs[index]->diskOrder, static_cast<uint32_t>(index)};
+  std::sort(keys.begin(), keys.end());
+  std::vector<std::shared_ptr<HeadJob>> sorted;
+  sorted.reserve(jobs.size());
+  for (const auto& [order, index] : keys) sorted.push_back(std::move(jobs[index]));
+  jobs.swap(sorted);
+}
+
 }  // namespace
 
 ReadAhead::ReadAhead(std::shared_ptr<const EntryReader> folder, std::string folderKey, size_t count)
@@ -567,9 +583,7 @@ void ReadAhead::Start() {
   Pool& pool = ThePool();
   if (cold && !sorted_) TakeBackQueued(pool, reads_->owner, unstarted_);
   if (cold) {
-    std::stable_sort(unstarted_.begin(), unstarted_.end(), [](const auto& one, const auto& other) {
-      return one->diskOrder < other->diskOrder;
-    });
+    InDiskOrder(unstarted_);
     sorted_ = true;
   }
   std::unique_lock<std::mutex> hold(pool.lock);
