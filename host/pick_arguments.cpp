@@ -1,13 +1,17 @@
 #include "host/pick_arguments.h"
 
 #include <cctype>
+#include <optional>
 
 #include "seekpane/content_types.h"
 
 namespace {
 
+constexpr int32_t AllFiles = 0;
 constexpr int32_t FilterByExtension = 1;
 constexpr int32_t FilterByContent = 2;
+constexpr int32_t KindOpen = 0;
+constexpr int32_t KindChooseFolder = 2;
 
 bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
@@ -64,6 +68,107 @@ std::string AddType(PickRequest& request, const std::string& value) {
   return {};
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string Trimmed(const std::string& text) {
+  size_t first = 0;
+  size_t end = text.size();
+  while (first < end && IsBlank(text[first])) ++first;
+  while (end > first && IsBlank(text[end - 1])) --end;
+  return text.substr(first, end - first);
+}
+
+std::vector<std::string> BlankSeparatedWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : text + ' ') {
+    if (!IsBlank(c)) {
+      word += c;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+// "*.png" gives "png"; any other text, "*.*" and "*.[pP]ng" among them, empty text.
+std::string ExtensionOfGlob(const std::string& item) {
+  if (item.size() < 3 || item.compare(0, 2, "*.") != 0) return {};
+  const std::string extension = item.substr(2);
+  return extension.find_first_of("*?[]/\\") == std::string::npos ? extension : std::string();
+}
+
+// The filter kind one item of --filter asks for, with its entries of
+// FilterList; nothing for an item that is none of the forms.
+std::optional<int32_t> KindOfItem(const std::string& item, std::vector<std::string>& entries) {
+  if (item == "*") return AllFiles;
+  const std::string extension = ExtensionOfGlob(item);
+  if (!extension.empty()) {
+    entries.push_back(extension);
+    return FilterByExtension;
+  }
+  const ContentType* type = FindContentType(item);
+  if (type == nullptr) type = ContentTypeOfMime(item);
+  if (type == nullptr) return std::nullopt;
+  entries.assign(type->patterns.begin(), type->patterns.end());
+  return FilterByContent;
+}
+
+std::string MixProblem(const std::string& where, int32_t one, int32_t other) {
+  if (one == AllFiles || other == AllFiles)
+    return where + ": * lists all files and takes no other items";
+  return where +
+         " holds both extensions and content items: the dialogue filters by names or by first "
+         "bytes, not both; make them two filters";
+}
+
+// Reads "NAME | ITEM ..." into filter; returns a problem, in one line, when it
+// cannot. Without a bar the items name the filter themselves, as zenity has it.
+std::string ReadNamedFilter(const std::string& text, SeekpaneFilter& filter) {
+  const size_t bar = text.find('|');
+  const std::string where = "--filter '" + text + "'";
+  filter.Name = Trimmed(text.substr(0, bar));
+  const std::vector<std::string> items =
+      BlankSeparatedWords(bar == std::string::npos ? text : text.substr(bar + 1));
+  if (filter.Name.empty()) return where + " has an empty name: write NAME | ITEM ...";
+  if (items.empty())
+    return where + " names no items: write *.EXT, a type such as wav or its MIME type, or *";
+  std::optional<int32_t> kind;
+  for (const std::string& item : items) {
+    std::vector<std::string> entries;
+    const std::optional<int32_t> itemKind = KindOfItem(item, entries);
+    if (!itemKind)
+      return where + ": unknown item '" + item +
+             "'; an item is *.EXT, * for all files, or a type or its MIME type (known types: " +
+             KnownTypeNames() + ")";
+    if (kind && *kind != *itemKind) return MixProblem(where, *kind, *itemKind);
+    kind = itemKind;
+    filter.FilterList.insert(filter.FilterList.end(), entries.begin(), entries.end());
+  }
+  filter.FilterKind = *kind;
+  // On save the shown filter's first extension is added, and changes with it.
+  if (filter.FilterKind == FilterByExtension) filter.DefaultExtension = filter.FilterList.front();
+  return {};
+}
+
+std::string AddNamedFilter(PickRequest& request, const std::string& value) {
+  SeekpaneFilter filter;
+  const std::string problem = ReadNamedFilter(value, filter);
+  if (!problem.empty()) return problem;
+  for (const SeekpaneFilter& earlier : request.filterChoices) {
+    if (earlier.Name == filter.Name)
+      return "two filters are named '" + filter.Name + "'; each --filter needs a name of its own";
+  }
+  request.filterChoices.push_back(filter);
+  return {};
+}
+
+std::string SetTitle(PickRequest& request, const std::string& value) {
+  request.title = value;
+  return {};
+}
+
 std::string SetStart(PickRequest& request, const std::string& value) {
   if (value.empty()) return "--start needs a path";
   request.hasStart = true;
@@ -88,7 +193,41 @@ constexpr ValueOption ValueOptions[] = {
     {"--pattern", AddPattern},
     {"--type", AddType},
     {"--default-ext", SetDefaultExtension},
+    {"--filter", AddNamedFilter},
+    {"--title", SetTitle},
 };
+
+struct FlagOption {
+  const char* name;
+  bool PickRequest::*flag;
+};
+
+constexpr FlagOption FlagOptions[] = {
+    {"--null", &PickRequest::endWithNull},
+    {"--multiple", &PickRequest::multiple},
+};
+
+bool SetFlag(PickRequest& request, const std::string& argument) {
+  for (const FlagOption& option : FlagOptions) {
+    if (argument == option.name) {
+      request.*option.flag = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+// What the options ask together that the dialogue cannot do; empty when none.
+std::string CombinationProblem(const PickRequest& request) {
+  if (!request.filterChoices.empty() && request.filterKind != AllFiles)
+    return "--filter cannot be combined with --ext, --pattern or --type; give that filter as "
+           "one more --filter";
+  if (!request.filterChoices.empty() && request.kind == KindChooseFolder)
+    return "--filter has no use with folder, which lists folders alone";
+  if (request.multiple && request.kind != KindOpen)
+    return "--multiple is for open alone; save and folder choose one path";
+  return {};
+}
 
 bool ReadMode(const std::string& text, int32_t& kind) {
   const char* const modes[] = {"open", "save", "folder"};
@@ -153,10 +292,7 @@ PickArguments ParsePickArguments(const std::vector<std::string>& arguments) {
     return Refused("unknown mode '" + arguments[0] + "': expected open, save or folder");
   for (size_t index = 1; index < arguments.size(); ++index) {
     const std::string& argument = arguments[index];
-    if (argument == "--null") {
-      result.request.endWithNull = true;
-      continue;
-    }
+    if (SetFlag(result.request, argument)) continue;
     std::string name = argument;
     std::string value;
     const bool inlineValue = SplitAtEquals(argument, name, value);
@@ -172,5 +308,7 @@ PickArguments ParsePickArguments(const std::vector<std::string>& arguments) {
     const std::string problem = option->apply(result.request, value);
     if (!problem.empty()) return Refused(problem);
   }
+  const std::string problem = CombinationProblem(result.request);
+  if (!problem.empty()) return Refused(problem);
   return result;
 }

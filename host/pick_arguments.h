@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <seekpane/seekpane.h>
+
 // What the command line asks of seekpane-pick.
 enum class PickAction { Choose, Help, Version, Refuse };
 
@@ -12,9 +14,16 @@ struct PickRequest {
   int32_t kind = 0;  // as OpenSeekpane takes it: 0 open, 1 save, 2 folder
   bool hasStart = false;
   std::string start;  // a host path, as given
+  // The one unnamed filter of --ext, --pattern and --type.
   int32_t filterKind = 0;
   std::vector<std::string> filterList;
+  // The named filters of --filter, in the order given; empty without one.
+  std::vector<SeekpaneFilter> filterChoices;
   std::string defaultExtension;
+  // Open: several files, each printed as a path of its own.
+  bool multiple = false;
+  // The caption in place of "Open..." and the others; empty: those.
+  std::string title;
   bool endWithNull = false;
 };
 

@@ -6,7 +6,7 @@ namespace {
 
 constexpr const char* Usage = R"(Usage: seekpane-pick open|save|folder [OPTION]...
 Asks in the Seekpane dialogue for a file to open, a name to save under, or a
-folder, and prints the chosen path.
+folder, and prints the chosen path (with --multiple, each chosen path).
 
 Options:
   --start PATH       start in this folder, or at this file, whose name goes into
@@ -18,12 +18,24 @@ Options:
                      hexadecimal digits, ?? for any byte (repeatable)
   --type NAME        list only files of a known type, by their first bytes
                      (repeatable; combines with --pattern, not with --ext)
-  --default-ext EXT  on save, add .EXT to a name that lacks it
-  --null             end the printed path with a NUL byte instead of a newline
+  --filter 'NAME | ITEM ...'
+                     a named filter the user can choose in a drop-down under
+                     the name box (repeatable; the first is shown first). An
+                     ITEM is *.EXT (by name), a type NAME or its MIME type such
+                     as audio/x-wav (by first bytes), or * (all files); one
+                     filter takes names or first bytes, not both. On save, a
+                     filter of names adds its first EXT. Not with --ext,
+                     --pattern or --type, nor with folder.
+  --default-ext EXT  on save, add .EXT to a name that lacks it (with --filter:
+                     while a filter without an EXT is shown)
+  --multiple         open: let the user choose several files (Ctrl+click,
+                     Shift+click, Ctrl+A); each is printed as a path of its own
+  --title TEXT       the window's caption in place of "Open..." and the like
+  --null             end each printed path with a NUL byte instead of a newline
   --help             show this help and exit
   --version          show the version and exit
 
-Types:
+Types, each with its patterns and, below, its MIME types:
 )";
 
 #ifdef _WIN32
@@ -42,8 +54,11 @@ constexpr const char* Closing = R"(
 Files are tested on as many first bytes as the longest pattern has characters;
 a shorter file is not listed.
 
-Exit status: 0 a path was printed; 1 cancelled, nothing printed; 2 bad
-arguments or no display to open the window on.
+Example: one sound or several, told by content, or any files:
+  seekpane-pick open --multiple --filter 'Sounds | wav flac' --filter 'All | *'
+
+Exit status: 0 a path (with --multiple one or more) was printed; 1 cancelled,
+nothing printed; 2 bad arguments or no display to open the window on.
 )";
 
 std::string Padded(const std::string& text, size_t width) {
@@ -56,7 +71,10 @@ std::string TypeLines() {
     std::string patterns;
     for (const char* pattern : type.patterns)
       patterns += (patterns.empty() ? "" : " ") + std::string(pattern);
+    std::string mimeTypes;
+    for (const char* mimeType : type.mimeTypes) mimeTypes += " " + std::string(mimeType);
     lines += "  " + Padded(type.name, 6) + Padded(type.description, 38) + patterns + "\n";
+    lines += "       " + mimeTypes + "\n";
   }
   return lines;
 }

@@ -12,6 +12,7 @@
 #include "platform/process/apart.h"
 #include "platform/process/console.h"
 #include "seekpane/dialogue_request.h"
+#include "seekpane/opening_hooks.h"
 
 namespace {
 
@@ -78,25 +79,53 @@ void FillStartPath() {
   StartField(Request.kind) = DialogueStartOf(Request.start, StartFolder, namesFolder);
 }
 
-// Writes the path's bytes as they are, so a name that is not UTF-8 survives.
-void PrintPath(const std::string& path) {
-  std::fwrite(path.data(), 1, path.size(), stdout);
-  std::fputc(Request.endWithNull ? '\0' : '\n', stdout);
+// Writes each path's bytes as they are, so a name that is not UTF-8 survives.
+void PrintPaths(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    std::fwrite(path.data(), 1, path.size(), stdout);
+    std::fputc(Request.endWithNull ? '\0' : '\n', stdout);
+  }
   std::fflush(stdout);
 }
 
-int Pick() {
+// The dialogue paths chosen: every file with --multiple, else the one.
+std::vector<std::string> ChosenPaths() {
+  if (Request.multiple) return SeekpaneState.OpenPaths;
+  return {StartField(Request.kind)};
+}
+
+void FillRequest() {
   FillStartPath();
   SeekpaneState.FilterKind = Request.filterKind;
   SeekpaneState.FilterList = Request.filterList;
+  SeekpaneState.FilterChoices = Request.filterChoices;
+  SeekpaneState.FilterIndex = 0;
+  SeekpaneState.MultipleFiles = Request.multiple;
   SeekpaneState.DefaultExtension = Request.defaultExtension;
-  if (!OpenSeekpane(Request.kind)) return ExitCancelled;
-  const std::string path = PrintedPathOf(StartField(Request.kind));
-  if (path.empty()) {
-    std::fputs("seekpane-pick: the choice names no host path\n", stderr);
-    return ExitCancelled;
+  CaptionInPlaceOfKind = Request.title;
+}
+
+// The host paths to print for the choice; none, with a line on standard
+// error, when the dialogue chose nothing or a choice names no host path.
+std::vector<std::string> PrintedChoice() {
+  std::vector<std::string> printed;
+  for (const std::string& choice : ChosenPaths()) {
+    printed.push_back(PrintedPathOf(choice));
+    if (printed.back().empty()) {
+      std::fputs("seekpane-pick: the choice names no host path\n", stderr);
+      return {};
+    }
   }
-  PrintPath(path);
+  if (printed.empty()) std::fputs("seekpane-pick: the dialogue chose nothing\n", stderr);
+  return printed;
+}
+
+int Pick() {
+  FillRequest();
+  if (!OpenSeekpane(Request.kind)) return ExitCancelled;
+  const std::vector<std::string> printed = PrintedChoice();
+  if (printed.empty()) return ExitCancelled;
+  PrintPaths(printed);
   return ExitChosen;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/form/accept_caption.h"
 #include "platform/form/foreign_owner.h"
@@ -33,10 +34,29 @@ int Fail(const std::string& problem) {
   return ExitFailed;
 }
 
-std::optional<std::filesystem::path> Show(const seekpane::Options& options) {
-  if (Dialogue.request.kind == ChooserKind::Save) return seekpane::SaveFile(options);
-  if (Dialogue.request.kind == ChooserKind::Folder) return seekpane::ChooseFolder(options);
-  return seekpane::OpenFile(options);
+std::vector<std::filesystem::path> Show(const seekpane::Options& options) {
+  const ChooserRequest& request = Dialogue.request;
+  if (request.kind == ChooserKind::Open && request.multiple) return seekpane::OpenFiles(options);
+  std::optional<std::filesystem::path> chosen;
+  if (request.kind == ChooserKind::Save)
+    chosen = seekpane::SaveFile(options);
+  else if (request.kind == ChooserKind::Folder)
+    chosen = seekpane::ChooseFolder(options);
+  else
+    chosen = seekpane::OpenFile(options);
+  if (!chosen) return {};
+  return {*chosen};
+}
+
+// One filter is the dialogue's plain filter, as without a drop-down; two or
+// more are the drop-down's.
+void SetFilters(const ChooserRequest& request, seekpane::Options& options) {
+  if (request.filters.size() == 1) {
+    options.filter = request.filters.front().filter;
+    return;
+  }
+  options.filters = request.filters;
+  options.initialFilter = request.initialFilter;
 }
 
 int ShowDialogue() {
@@ -46,19 +66,21 @@ int ShowDialogue() {
   seekpane::Options options;
   options.title = request.title;
   options.start = Dialogue.startPath;
-  options.filter.types = request.types;
-  options.filter.extensions = request.extensions;
-  std::optional<std::filesystem::path> chosen;
+  SetFilters(request, options);
+  DialogueAnswer answer;
+  options.chosenFilter = &answer.filterIndex;
+  std::vector<std::filesystem::path> chosen;
   try {
     chosen = Show(options);
   } catch (const seekpane::Error& error) {
     return Fail(error.what());
   }
-  if (!chosen) return ExitCancelled;
-  if (request.kind == ChooserKind::Save && NamesAFolder(*chosen))
+  if (chosen.empty()) return ExitCancelled;
+  if (request.kind == ChooserKind::Save && NamesAFolder(chosen.front()))
     return Fail("Save was accepted with no file name");
-  const std::string path = chosen->string();
-  std::fwrite(path.data(), 1, path.size(), stdout);
+  for (const std::filesystem::path& path : chosen) answer.paths.push_back(path.string());
+  const std::string wire = EncodeAnswer(answer);
+  std::fwrite(wire.data(), 1, wire.size(), stdout);
   std::fflush(stdout);
   return ExitChosen;
 }

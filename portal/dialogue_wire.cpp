@@ -1,6 +1,6 @@
 #include "portal/dialogue_wire.h"
 
-#include <vector>
+#include <cstdint>
 
 namespace {
 
@@ -10,48 +10,84 @@ const char* KindName(ChooserKind kind) {
   return "open";
 }
 
-void Put(std::string& wire, const std::string& key, const std::string& value) {
-  wire += key;
-  wire += '\0';
-  wire += value;
+void PutField(std::string& wire, const std::string& field) {
+  wire += field;
   wire += '\0';
 }
 
-std::vector<std::string> FieldsOf(const std::string& wire) {
+void Put(std::string& wire, const std::string& key, const std::string& value) {
+  PutField(wire, key);
+  PutField(wire, value);
+}
+
+// The NUL-terminated fields; nothing when the last one lacks its NUL.
+std::optional<std::vector<std::string>> FieldsOf(const std::string& wire) {
   std::vector<std::string> fields;
   size_t start = 0;
   while (start < wire.size()) {
     const size_t end = wire.find('\0', start);
-    if (end == std::string::npos) return {"unterminated"};
+    if (end == std::string::npos) return std::nullopt;
     fields.push_back(wire.substr(start, end - start));
     start = end + 1;
   }
   return fields;
 }
 
+// Decimal digits only: no sign, no blank, nothing beyond 64 bits.
+bool ReadNumber(const std::string& text, uint64_t& number) {
+  if (text.empty()) return false;
+  number = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') return false;
+    const auto value = static_cast<uint64_t>(digit - '0');
+    if (number > (UINT64_MAX - value) / 10) return false;
+    number = number * 10 + value;
+  }
+  return true;
+}
+
+bool ReadKind(const std::string& value, ChooserKind& kind) {
+  if (value == "open")
+    kind = ChooserKind::Open;
+  else if (value == "save")
+    kind = ChooserKind::Save;
+  else if (value == "folder")
+    kind = ChooserKind::Folder;
+  else
+    return false;
+  return true;
+}
+
+// A type or an extension belongs to the filter named last.
+bool TakeFilterPart(ChooserRequest& request, const std::string& key, const std::string& value) {
+  if (key == "filter") {
+    request.filters.push_back({value, {}, {}});
+    return true;
+  }
+  if (request.filters.empty()) return false;
+  seekpane::Filter& filter = request.filters.back().filter;
+  (key == "type" ? filter.types : filter.extensions).push_back(value);
+  return true;
+}
+
 bool Take(WiredDialogue& wired, const std::string& key, const std::string& value) {
   ChooserRequest& request = wired.request;
-  if (key == "kind") {
-    if (value == "open")
-      request.kind = ChooserKind::Open;
-    else if (value == "save")
-      request.kind = ChooserKind::Save;
-    else if (value == "folder")
-      request.kind = ChooserKind::Folder;
-    else
-      return false;
-  } else if (key == "title") {
+  uint64_t number = 0;
+  if (key == "kind") return ReadKind(value, request.kind);
+  if (key == "filter" || key == "type" || key == "extension")
+    return TakeFilterPart(request, key, value);
+  if (key == "title") {
     request.title = value;
   } else if (key == "accept") {
     request.acceptLabel = value;
-  } else if (key == "owner") {
-    request.ownerWindow = std::stoull(value);
   } else if (key == "start") {
     wired.startPath = value;
-  } else if (key == "type") {
-    request.types.push_back(value);
-  } else if (key == "extension") {
-    request.extensions.push_back(value);
+  } else if (key == "owner" && ReadNumber(value, number)) {
+    request.ownerWindow = number;
+  } else if (key == "initial" && ReadNumber(value, number)) {
+    request.initialFilter = static_cast<size_t>(number);
+  } else if (key == "multiple" && (value == "0" || value == "1")) {
+    request.multiple = value == "1";
   } else {
     return false;
   }
@@ -67,21 +103,43 @@ std::string EncodeDialogue(const ChooserRequest& request, const std::string& sta
   Put(wire, "accept", request.acceptLabel);
   Put(wire, "owner", std::to_string(request.ownerWindow));
   Put(wire, "start", startPath);
-  for (const std::string& type : request.types) Put(wire, "type", type);
-  for (const std::string& extension : request.extensions) Put(wire, "extension", extension);
+  Put(wire, "multiple", request.multiple ? "1" : "0");
+  for (const seekpane::NamedFilter& named : request.filters) {
+    Put(wire, "filter", named.name);
+    for (const std::string& type : named.filter.types) Put(wire, "type", type);
+    for (const std::string& extension : named.filter.extensions) Put(wire, "extension", extension);
+  }
+  Put(wire, "initial", std::to_string(request.initialFilter));
   return wire;
 }
 
 std::optional<WiredDialogue> DecodeDialogue(const std::string& wire) {
-  const std::vector<std::string> fields = FieldsOf(wire);
-  if (fields.size() % 2 != 0) return std::nullopt;
+  const std::optional<std::vector<std::string>> fields = FieldsOf(wire);
+  if (!fields || fields->size() % 2 != 0) return std::nullopt;
   WiredDialogue wired;
-  try {
-    for (size_t index = 0; index < fields.size(); index += 2) {
-      if (!Take(wired, fields[index], fields[index + 1])) return std::nullopt;
-    }
-  } catch (const std::exception&) {
-    return std::nullopt;
+  for (size_t index = 0; index < fields->size(); index += 2) {
+    if (!Take(wired, (*fields)[index], (*fields)[index + 1])) return std::nullopt;
   }
+  const ChooserRequest& request = wired.request;
+  if (request.initialFilter != 0 && request.initialFilter >= request.filters.size())
+    return std::nullopt;
   return wired;
+}
+
+std::string EncodeAnswer(const DialogueAnswer& answer) {
+  std::string wire;
+  PutField(wire, std::to_string(answer.filterIndex));
+  for (const std::string& path : answer.paths) PutField(wire, path);
+  return wire;
+}
+
+std::optional<DialogueAnswer> DecodeAnswer(const std::string& wire) {
+  const std::optional<std::vector<std::string>> fields = FieldsOf(wire);
+  uint64_t index = 0;
+  if (!fields || fields->size() < 2 || !ReadNumber(fields->front(), index)) return std::nullopt;
+  DialogueAnswer answer{static_cast<size_t>(index), {fields->begin() + 1, fields->end()}};
+  for (const std::string& path : answer.paths) {
+    if (path.empty()) return std::nullopt;
+  }
+  return answer;
 }

@@ -56,6 +56,27 @@ bool ReadEitherCase(const std::string& glob, size_t& at, std::string& extension)
   return true;
 }
 
+std::string RulesShown(const PortalFilter& filter) {
+  std::string shown;
+  for (const PortalFilterRule& rule : filter.rules) shown += (shown.empty() ? "" : " ") + rule.text;
+  return shown.empty() ? "*" : shown;
+}
+
+bool IsTaken(const std::vector<seekpane::NamedFilter>& earlier, const std::string& name) {
+  return std::any_of(earlier.begin(), earlier.end(),
+                     [&name](const seekpane::NamedFilter& named) { return named.name == name; });
+}
+
+std::string NameShown(const PortalFilter& filter,
+                      const std::vector<seekpane::NamedFilter>& earlier) {
+  const bool blank = filter.name.find_first_not_of(" \t") == std::string::npos;
+  const std::string name = blank ? RulesShown(filter) : filter.name;
+  std::string shown = name;
+  for (int number = 2; IsTaken(earlier, shown); ++number)
+    shown = name + " (" + std::to_string(number) + ")";
+  return shown;
+}
+
 }  // namespace
 
 std::string ExtensionOfGlob(const std::string& glob) {
@@ -87,4 +108,17 @@ ListedFiles ListedFilesOf(const PortalFilter& filter) {
     if (!extension.empty()) AddOnce(listed.extensions, extension);
   }
   return listed;
+}
+
+std::vector<seekpane::NamedFilter> NamedFiltersOf(const std::vector<PortalFilter>& filters) {
+  std::vector<seekpane::NamedFilter> named;
+  for (const PortalFilter& filter : filters) {
+    const ListedFiles listed = ListedFilesOf(filter);
+    seekpane::NamedFilter offered;
+    offered.name = NameShown(filter, named);
+    offered.filter.types = listed.types;
+    offered.filter.extensions = listed.extensions;
+    named.push_back(offered);
+  }
+  return named;
 }

@@ -83,8 +83,28 @@ bool RulesAreKnown(const PortalFilter& filter, std::string& problem) {
   return true;
 }
 
-// The current filter when given, else the first; it alone decides the list.
-bool ReadFilter(const PortalOptions& options, ChooserRequest& request, std::string& problem) {
+bool SameFilter(const PortalFilter& one, const PortalFilter& other) {
+  if (one.name != other.name || one.rules.size() != other.rules.size()) return false;
+  for (size_t index = 0; index < one.rules.size(); ++index) {
+    if (one.rules[index].kind != other.rules[index].kind ||
+        one.rules[index].text != other.rules[index].text)
+      return false;
+  }
+  return true;
+}
+
+// The index of current_filter among the filters, when it is one of them
+// exactly; else the first is shown first.
+size_t IndexOf(const std::vector<PortalFilter>& filters, const PortalFilter& wanted) {
+  for (size_t index = 0; index < filters.size(); ++index) {
+    if (SameFilter(filters[index], wanted)) return index;
+  }
+  return 0;
+}
+
+// The filters the user chooses among; with none, current_filter is the one
+// filter. Choose Folder keeps only the one shown first, as it offers no choice.
+bool ReadFilters(const PortalOptions& options, ChooserRequest& request, std::string& problem) {
   const PortalValue* filters = Option(options, "filters");
   const PortalValue* current = Option(options, "current_filter");
   for (const PortalValue* value : {filters, current}) {
@@ -93,14 +113,18 @@ bool ReadFilter(const PortalOptions& options, ChooserRequest& request, std::stri
       if (!RulesAreKnown(filter, problem)) return false;
     }
   }
-  if (current != nullptr && !current->filters.empty())
-    request.filterShown = current->filters.front();
-  else if (filters != nullptr && !filters->filters.empty())
-    request.filterShown = filters->filters.front();
-  if (!request.filterShown) return true;
-  const ListedFiles listed = ListedFilesOf(*request.filterShown);
-  request.types = listed.types;
-  request.extensions = listed.extensions;
+  if (filters != nullptr) request.callerFilters = filters->filters;
+  if (current != nullptr && !current->filters.empty()) {
+    if (request.callerFilters.empty())
+      request.callerFilters = current->filters;
+    else
+      request.initialFilter = IndexOf(request.callerFilters, current->filters.front());
+  }
+  if (request.kind == ChooserKind::Folder && !request.callerFilters.empty()) {
+    request.callerFilters = {request.callerFilters[request.initialFilter]};
+    request.initialFilter = 0;
+  }
+  request.filters = NamedFiltersOf(request.callerFilters);
   return true;
 }
 
@@ -179,9 +203,12 @@ std::optional<ChooserRequest> RequestOf(const PortalCall& call, std::string& pro
     return std::nullopt;
   if (call.method == PortalMethod::SaveFiles) {
     if (!ReadNames(options, request.names, problem)) return std::nullopt;
-  } else if (!ReadFilter(options, request, problem)) {
+  } else if (!ReadFilters(options, request, problem)) {
     return std::nullopt;
   }
+  const PortalValue* multiple = Option(options, "multiple");
+  request.multiple = request.kind == ChooserKind::Open && multiple != nullptr && multiple->flag;
+  if (const PortalValue* choices = Option(options, "choices")) request.choices = choices->choices;
   return request;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <seekpane/dialogue.h>
+
 #include "platform/bus/portal_bus.h"
 
 enum class ChooserKind { Open, Save, Folder };
@@ -18,10 +20,16 @@ struct ChooserRequest {
   uint64_t ownerWindow = 0;  // an X11 window of the caller; 0: none
   std::string startFolder;   // host path; empty: where the last choice was
   std::string startName;     // Save: into the name box
-  std::vector<std::string> types;
-  std::vector<std::string> extensions;
-  std::optional<PortalFilter> filterShown;  // answered as current_filter
-  std::vector<std::string> names;           // SaveFiles: one file each in the chosen folder
+  bool multiple = false;     // Open: several files
+  // The filters the user chooses among, in the caller's order, under names
+  // the drop-down can show; initialFilter is the one shown first.
+  std::vector<seekpane::NamedFilter> filters;
+  size_t initialFilter = 0;
+  // The same filters exactly as the caller gave them: the one shown when the
+  // user accepted is answered as current_filter.
+  std::vector<PortalFilter> callerFilters;
+  std::vector<PortalChoice> choices;  // each answered with its default
+  std::vector<std::string> names;     // SaveFiles: one file each in the chosen folder
 };
 
 // The request of a call, or nothing with the fault in problem.

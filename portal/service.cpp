@@ -1,10 +1,12 @@
 #include "portal/service.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/bus/dialogue_process.h"
 #include "portal/dialogue_wire.h"
@@ -44,19 +46,43 @@ std::string InFolder(const std::string& folder, const std::string& name) {
   return (folder == "/" ? "" : folder) + "/" + name;
 }
 
-PortalAnswer AnswerOfChoice(const ChooserRequest& request, const std::string& chosen) {
-  PortalAnswer answer{ResponseChosen, {}, request.filterShown};
+std::vector<PortalPair> DefaultsOf(const std::vector<PortalChoice>& choices) {
+  std::vector<PortalPair> answers;
+  for (const PortalChoice& choice : choices) answers.push_back({choice.id, choice.initial});
+  return answers;
+}
+
+PortalAnswer AnswerOfChoice(const ChooserRequest& request, const DialogueAnswer& chosen) {
+  PortalAnswer answer{ResponseChosen, {}, std::nullopt, DefaultsOf(request.choices)};
+  if (!request.callerFilters.empty())
+    answer.currentFilter = request.callerFilters[chosen.filterIndex];
+  const std::string& first = chosen.paths.front();
   if (request.kind == ChooserKind::Folder && !request.names.empty()) {
     for (const std::string& name : request.names)
-      answer.uris.push_back(FileUriOf(InFolder(chosen, name)));
+      answer.uris.push_back(FileUriOf(InFolder(first, name)));
   } else {
-    answer.uris.push_back(FileUriOf(chosen));
+    for (const std::string& path : chosen.paths) answer.uris.push_back(FileUriOf(path));
   }
-  LastFolder = request.kind == ChooserKind::Folder ? chosen : FolderOf(chosen);
+  LastFolder = request.kind == ChooserKind::Folder ? first : FolderOf(first);
   return answer;
 }
 
-PortalAnswer AnswerOf(uint32_t response) { return {response, {}, std::nullopt}; }
+PortalAnswer AnswerOf(uint32_t response) { return {response, {}, std::nullopt, {}}; }
+
+bool IsFilterOf(const ChooserRequest& request, size_t index) {
+  return index < std::max<size_t>(request.callerFilters.size(), 1);
+}
+
+PortalAnswer AnswerOfEnd(const ChooserRequest& request, int exitCode, const std::string& output) {
+  if (exitCode == ExitCancelled) return AnswerOf(ResponseCancelled);
+  if (exitCode != ExitChosen) return AnswerOf(ResponseFailed);
+  const std::optional<DialogueAnswer> chosen = DecodeAnswer(output);
+  if (!chosen || !IsFilterOf(request, chosen->filterIndex)) {
+    std::fprintf(stderr, "seekpane-portal: the dialogue's answer could not be read\n");
+    return AnswerOf(ResponseFailed);
+  }
+  return AnswerOfChoice(request, *chosen);
+}
 
 void ShowNext();
 
@@ -64,11 +90,7 @@ void DialogueEnded(int exitCode, const std::string& output) {
   if (!Showing) return;
   const QueuedDialogue ended = *Showing;
   Showing.reset();
-  if (exitCode == ExitChosen && !output.empty())
-    AnswerPortalCall(ended.id, AnswerOfChoice(ended.request, output));
-  else
-    AnswerPortalCall(ended.id,
-                     AnswerOf(exitCode == ExitCancelled ? ResponseCancelled : ResponseFailed));
+  AnswerPortalCall(ended.id, AnswerOfEnd(ended.request, exitCode, output));
   ShowNext();
 }
 

@@ -16,7 +16,7 @@ packages+=(clang-14 libclang-rt-14-dev)
 # The real-window test: an X server of its own and a way to type into it.
 packages+=(xvfb xdotool)
 # The portal backend's tests: a bus of their own, the real frontend and a client.
-packages+=(dbus-daemon xdg-desktop-portal python3-dbus python3-gi)
+packages+=(dbus-daemon xdg-desktop-portal python3-dbus python3-gi qt6-xdgdesktopportal-platformtheme)
 # Whatever the calling script needs besides.
 packages+=("$@")
 bash scripts/install-missing.sh "${packages[@]}"

@@ -1,9 +1,11 @@
 #include "platform/files/file_system.h"
 #include "platform/form/form_runtime.h"
+#include "seekpane/file_types.h"
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
 #include "seekpane/listing.h"
 #include "seekpane/seekpane.h"
+#include "seekpane/several_files.h"
 #include "seekpane/text.h"
 
 namespace {
@@ -22,7 +24,7 @@ std::string ChosenText() {
 std::string TypedPath() { return BoxText(dlgPathName) + BoxText(dlgFileName); }
 
 std::string WithDefaultExtension(const std::string& path) {
-  const std::string& extension = SeekpaneState.DefaultExtension;
+  const std::string extension = DefaultExtensionShown();
   if (Len(extension) == 0 || EndsWith(path, "." + extension, LetterCase::Ignored)) return path;
   return path + "." + extension;
 }
@@ -44,6 +46,10 @@ void CloseWithResult(std::string& result, const std::string& path) {
 // the type-ahead selected, so the result always names an existing entry the
 // user saw selected.
 void AcceptOpen() {
+  if (AcceptsSeveralFiles()) {
+    AcceptSeveralFiles();
+    return;
+  }
   SeekpaneState.Selection = TypedPath();
   const std::string item = SelectedItem();
   if (!Exists(SeekpaneState.Selection) && IsFileItem(item)) {

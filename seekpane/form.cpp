@@ -9,6 +9,7 @@ ControlRef dlgUpDir = nullptr;
 ControlRef dlgRootDir = nullptr;
 ControlRef dlgListFiles = nullptr;
 ControlRef dlgFileName = nullptr;
+ControlRef dlgFileType = nullptr;
 ControlRef dlgOK = nullptr;
 ControlRef dlgCANCEL = nullptr;
 bool ChoiceStored = false;
@@ -16,6 +17,7 @@ bool ChoiceStored = false;
 namespace {
 
 constexpr int16_t KeyUp = 38;
+constexpr int16_t KeyA = 'A';
 
 FormDesign SeekpaneDesign() {
   using K = ControlKind;
@@ -28,19 +30,22 @@ FormDesign SeekpaneDesign() {
       "dlgOK",
       "dlgCANCEL",
       {
-          {&dlgPathName, "dlgPathName", K::TextBox, 12, 8, 504, 24, nullptr, "Folder"},
+          {&dlgPathName, "dlgPathName", K::TextBox, 12, 8, 504, 24, nullptr, "Folder", true},
           {&dlgPathOptions, "dlgPathOptions", K::DropDown, 516, 8, 24, 24, nullptr,
-           "Copy or paste the folder path"},
-          {&dlgUpDir, "dlgUpDir", K::Button, 540, 8, 24, 24, "\u2191", "Up one folder"},
-          {&dlgRootDir, "dlgRootDir", K::Button, 564, 8, 24, 24, "\\", "Root of the drive"},
-          {&dlgListFiles, "dlgListFiles", K::ListBox, 12, 40, 576, 264, nullptr, nullptr},
-          {&dlgFileName, "dlgFileName", K::TextBox, 12, 304, 576, 24, nullptr, "Name"},
-          {&dlgOK, "dlgOK", K::Button, 488, 336, 80, 28, "OK", nullptr},
-          {&dlgCANCEL, "dlgCANCEL", K::Button, 12, 336, 80, 28, "Cancel", nullptr},
+           "Copy or paste the folder path", true},
+          {&dlgUpDir, "dlgUpDir", K::Button, 540, 8, 24, 24, "\u2191", "Up one folder", true},
+          {&dlgRootDir, "dlgRootDir", K::Button, 564, 8, 24, 24, "\\", "Root of the drive", true},
+          {&dlgListFiles, "dlgListFiles", K::ListBox, 12, 40, 576, 264, nullptr, nullptr, true},
+          {&dlgFileName, "dlgFileName", K::TextBox, 12, 304, 576, 24, nullptr, "Name", true},
+          {&dlgFileType, "dlgFileType", K::DropDown, 12, 336, 576, 24, nullptr, "Files of type",
+           false},
+          {&dlgOK, "dlgOK", K::Button, 488, 336, 80, 28, "OK", nullptr, true},
+          {&dlgCANCEL, "dlgCANCEL", K::Button, 12, 336, 80, 28, "Cancel", nullptr, true},
       },
       {
-          {"GoUpKey", KeyUp, ShiftAlt},
-          {"PathKey", 'L', ShiftCtrl},
+          {"GoUpKey", KeyUp, ShiftAlt, nullptr},
+          {"PathKey", 'L', ShiftCtrl, nullptr},
+          {"SelectFilesKey", KeyA, ShiftCtrl, "dlgListFiles"},
       }};
 }
 
@@ -49,6 +54,7 @@ std::vector<EventBinding> SeekpaneEvents() {
       {"dlgCANCEL_Click", dlgCANCEL_Click, nullptr},
       {"dlgFileName_Change", dlgFileName_Change, nullptr},
       {"dlgFileName_GotFocus", dlgFileName_GotFocus, nullptr},
+      {"dlgFileType_Click", dlgFileType_Click, nullptr},
       {"dlgListFiles_Click", dlgListFiles_Click, nullptr},
       {"dlgListFiles_DblClick", dlgListFiles_DblClick, nullptr},
       {"dlgListFiles_GotFocus", dlgListFiles_GotFocus, nullptr},
@@ -63,6 +69,7 @@ std::vector<EventBinding> SeekpaneEvents() {
       {"Seekpane_ReSize", Seekpane_ReSize, nullptr},
       {"Seekpane_GoUpKey", Seekpane_GoUpKey, nullptr},
       {"Seekpane_PathKey", Seekpane_PathKey, nullptr},
+      {"Seekpane_SelectFilesKey", Seekpane_SelectFilesKey, nullptr},
   };
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/form/form_runtime.h"
 
-// The form Seekpane and its eight controls. Each reference is empty while no
+// The form Seekpane and its controls. Each reference is empty while no
 // form is loaded, and becomes empty again the moment the form closes.
 extern FormRef Seekpane;
 extern ControlRef dlgPathName;
@@ -11,6 +11,8 @@ extern ControlRef dlgUpDir;
 extern ControlRef dlgRootDir;
 extern ControlRef dlgListFiles;
 extern ControlRef dlgFileName;
+// The file-type drop-down under the name box, shown with two or more filters.
+extern ControlRef dlgFileType;
 extern ControlRef dlgOK;
 extern ControlRef dlgCANCEL;
 

@@ -19,6 +19,8 @@ void dlgListFiles_DblClick();
 void dlgListFiles_KeyUp(int16_t keyCode, int16_t shift, const std::string& typed);
 void dlgFileName_Change();
 
+void dlgFileType_Click();
+
 void dlgPathOptions_GotFocus();
 void dlgPathOptions_Click();
 void dlgPathOptions_LostFocus();
@@ -29,3 +31,5 @@ void Seekpane_ReSize();
 // takes the focus to the path box with its whole text selected.
 void Seekpane_GoUpKey();
 void Seekpane_PathKey();
+// Ctrl+A in a list that selects several files selects every file, no folder.
+void Seekpane_SelectFilesKey();

@@ -24,15 +24,26 @@ void LayOutPathRow(double width) {
   SetControlLeft(dlgRootDir, ControlLeft(dlgUpDir) + ControlWidth(dlgUpDir));
 }
 
+// The room the file-type drop-down's row takes under the name box: none
+// while it is hidden.
+double FileTypeRow() { return ControlVisible(dlgFileType) ? ControlHeight(dlgFileType) + 8 : 0; }
+
 void LayOutListAndName(double width, double height) {
-  SetControlHeight(dlgListFiles, AtLeastZero(height - ControlTop(dlgListFiles) - 96));
+  SetControlHeight(dlgListFiles,
+                   AtLeastZero(height - ControlTop(dlgListFiles) - 96 - FileTypeRow()));
   SetControlWidth(dlgListFiles, AtLeastZero(width - 24));
   SetControlTop(dlgFileName, ControlTop(dlgListFiles) + ControlHeight(dlgListFiles));
   SetControlWidth(dlgFileName, ControlWidth(dlgListFiles));
 }
 
+void LayOutFileType() {
+  SetControlLeft(dlgFileType, ControlLeft(dlgFileName));
+  SetControlWidth(dlgFileType, ControlWidth(dlgFileName));
+  SetControlTop(dlgFileType, ControlTop(dlgFileName) + ControlHeight(dlgFileName) + 8);
+}
+
 void LayOutButtons(double width) {
-  const double buttonTop = ControlTop(dlgFileName) + ControlHeight(dlgFileName) + 8;
+  const double buttonTop = ControlTop(dlgFileName) + ControlHeight(dlgFileName) + 8 + FileTypeRow();
   SetControlTop(dlgCANCEL, buttonTop);
   SetControlTop(dlgOK, buttonTop);
   SetControlLeft(dlgOK, width - ControlWidth(dlgOK) - 32);
@@ -45,5 +56,6 @@ void Seekpane_ReSize() {
   const double height = InPixels(FormHeight(Seekpane));
   LayOutPathRow(width);
   LayOutListAndName(width, height);
+  LayOutFileType();
   LayOutButtons(width);
 }

@@ -6,6 +6,7 @@
 #include "seekpane/listing.h"
 #include "seekpane/not_answering.h"
 #include "seekpane/seekpane.h"
+#include "seekpane/several_files.h"
 #include "seekpane/text.h"
 
 namespace {
@@ -103,7 +104,11 @@ void dlgFileName_GotFocus() { SeekpaneState.FocusTarget = TargetNameBox; }
 void dlgListFiles_Click() {
   const UserStep step;
   SeekpaneState.FocusTarget = TargetList;
-  const int32_t index = ListSelectedIndex(dlgListFiles);
+  if (SeveralSelected()) {
+    ShowSelectedFileNames();
+    return;
+  }
+  const int32_t index = SelectedIndex();
   if (index == -1) return;
   const std::string item = ListItemText(dlgListFiles, index);
   if (Len(item) == 0) return;
@@ -119,7 +124,13 @@ void dlgListFiles_Click() {
 void dlgListFiles_DblClick() {
   const UserStep step;
   SeekpaneState.FocusTarget = TargetList;
-  if (ListSelectedIndex(dlgListFiles) != -1) dlgOK_Click();
+  // The item double-clicked is chosen alone, wherever the platform left the
+  // selection after the first click.
+  if (SeveralSelected()) {
+    SetListSelectedIndex(dlgListFiles, ListSelectedIndex(dlgListFiles));
+    dlgListFiles_Click();
+  }
+  if (Seekpane != nullptr && SelectedIndex() != -1) dlgOK_Click();
 }
 
 void dlgListFiles_KeyUp(int16_t keyCode, int16_t shift, const std::string& typed) {
@@ -148,6 +159,8 @@ void dlgListFiles_KeyUp(int16_t keyCode, int16_t shift, const std::string& typed
 // focus to it would leave the arrows, Backspace and typing without effect.
 void dlgFileName_Change() {
   if (FormDialogueKind(Seekpane) != KindChooseFolder) SeekpaneState.FocusTarget = TargetNameBox;
+  LeaveNotFound();
+  if (NameBoxNamesSeveral()) return;
   SetListSelectedIndex(dlgListFiles, FirstItemStartingWith(BoxText(dlgFileName)));
   if (FormDialogueKind(Seekpane) == KindOpen) UpdateOkForTypeAhead();
 }

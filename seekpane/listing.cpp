@@ -6,6 +6,7 @@
 #include "seekpane/content_pattern.h"
 #include "seekpane/form.h"
 #include "seekpane/seekpane.h"
+#include "seekpane/several_files.h"
 #include "seekpane/text.h"
 
 namespace {
@@ -81,7 +82,7 @@ bool IsFolderItem(const std::string& item) {
 
 std::string InnerName(const std::string& item) { return Mid(item, 3, Len(item) - 3); }
 
-std::string SelectedItem() { return ListItemText(dlgListFiles, ListSelectedIndex(dlgListFiles)); }
+std::string SelectedItem() { return ListItemText(dlgListFiles, SelectedIndex()); }
 
 std::string FolderOfItem(const std::string& item) { return BoxText(dlgPathName) + InnerName(item); }
 
@@ -115,7 +116,9 @@ void ListFolder(const std::string& path) {
     shownPercent = percent;
   }
   SetFormCaption(Seekpane, keptCaption);
-  GiveFocus(SeekpaneState.FocusTarget == 1 ? dlgListFiles : dlgFileName);
+  // A listing that the file-type drop-down asked for leaves the focus there.
+  if (!ControlHasFocus(dlgFileType))
+    GiveFocus(SeekpaneState.FocusTarget == 1 ? dlgListFiles : dlgFileName);
 }
 
 bool PassesExtensionFilter(const std::string& name) {

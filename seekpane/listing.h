@@ -21,7 +21,8 @@ std::string FolderItem(const std::string& name);
 bool IsFolderItem(const std::string& item);
 // The folder or drive name inside a folder or drive item.
 std::string InnerName(const std::string& item);
-// The text of the list's selected item; empty when none is selected.
+// The text of the list's one selected item; empty when none is selected, or
+// several are.
 std::string SelectedItem();
 // The path of the folder an item stands for, beside the path box's folder.
 std::string FolderOfItem(const std::string& item);

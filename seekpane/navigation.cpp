@@ -6,6 +6,7 @@
 #include "seekpane/listing.h"
 #include "seekpane/not_answering.h"
 #include "seekpane/seekpane.h"
+#include "seekpane/several_files.h"
 #include "seekpane/text.h"
 
 namespace {
@@ -70,8 +71,10 @@ void FallBackFrom(const std::string& path) {
 }
 
 void UpdateOkAfterListing() {
+  // Names typed for several files are checked when the user accepts them.
   if (FormDialogueKind(Seekpane) == KindOpen)
-    SetButtonEnabled(dlgOK, Exists(BoxText(dlgPathName) + BoxText(dlgFileName)));
+    SetButtonEnabled(dlgOK,
+                     AcceptsSeveralFiles() || Exists(BoxText(dlgPathName) + BoxText(dlgFileName)));
   if (ListSelectedIndex(dlgListFiles) != -1) SetButtonEnabled(dlgOK, true);
 }
 
@@ -89,6 +92,7 @@ void dlgPathName_Change() {
     const bool isFolder = NamesFolder(path);
     if (isFolder) {
       LeaveNotAnswering(path);
+      LeaveNotFound();
       ListFolder(path);
       if (Seekpane == nullptr) return;
     }

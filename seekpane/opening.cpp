@@ -1,9 +1,11 @@
 #include "platform/files/user_step.h"
 #include "platform/form/form_runtime.h"
+#include "seekpane/file_types.h"
 #include "seekpane/form.h"
 #include "seekpane/listing.h"
 #include "seekpane/opening_hooks.h"
 #include "seekpane/seekpane.h"
+#include "seekpane/several_files.h"
 #include "seekpane/text.h"
 
 std::string CaptionInPlaceOfKind;
@@ -87,6 +89,8 @@ bool OpenSeekpane(int32_t kind) {
   RegisterSeekpaneForm();
   LoadForm("Seekpane");
   SetFormDialogueKind(Seekpane, kind);
+  ShowFileTypes(kind);
+  SetListMultiSelect(dlgListFiles, SeveralFilesAllowed());
   {
     const UserStep opening;
     ShowKind(kind);

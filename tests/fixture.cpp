@@ -157,6 +157,7 @@ QLineEdit* PathBox() { return Named<QLineEdit>("dlgPathName"); }
 QLineEdit* NameBox() { return Named<QLineEdit>("dlgFileName"); }
 QListView* FileList() { return Named<QListView>("dlgListFiles"); }
 QComboBox* PathOptions() { return Named<QComboBox>("dlgPathOptions"); }
+QComboBox* FileType() { return Named<QComboBox>("dlgFileType"); }
 QPushButton* Button(const char* name) { return Named<QPushButton>(name); }
 
 std::vector<std::string> ListTexts() {
@@ -164,6 +165,14 @@ std::vector<std::string> ListTexts() {
   QAbstractItemModel* model = FileList()->model();
   for (int row = 0; row < model->rowCount(); ++row)
     texts.push_back(FromQt(model->data(model->index(row, 0), Qt::DisplayRole).toString()));
+  return texts;
+}
+
+std::vector<std::string> SelectedTexts() {
+  QModelIndexList rows = FileList()->selectionModel()->selectedRows();
+  std::sort(rows.begin(), rows.end());
+  std::vector<std::string> texts;
+  for (const QModelIndex& row : rows) texts.push_back(FromQt(row.data(Qt::DisplayRole).toString()));
   return texts;
 }
 
@@ -191,8 +200,8 @@ QPoint ItemCentre(const std::string& text) {
 
 }  // namespace
 
-void ClickItem(const std::string& text) {
-  QTest::mouseClick(FileList()->viewport(), Qt::LeftButton, {}, ItemCentre(text));
+void ClickItem(const std::string& text, Qt::KeyboardModifiers modifiers) {
+  QTest::mouseClick(FileList()->viewport(), Qt::LeftButton, modifiers, ItemCentre(text));
 }
 
 void DoubleClickItem(const std::string& text) {

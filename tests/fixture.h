@@ -65,6 +65,7 @@ QLineEdit* PathBox();
 QLineEdit* NameBox();
 QListView* FileList();
 QComboBox* PathOptions();
+QComboBox* FileType();
 QPushButton* Button(const char* name);
 
 // The list's item texts, read through its model, and its current row.
@@ -72,8 +73,10 @@ std::vector<std::string> ListTexts();
 int CurrentRow();
 // The text of the list's current item, empty when there is none.
 std::string CurrentText();
+// The texts of the list's selected items, in list order.
+std::vector<std::string> SelectedTexts();
 // A real mouse click, or double click, on the list item with this text.
-void ClickItem(const std::string& text);
+void ClickItem(const std::string& text, Qt::KeyboardModifiers modifiers = {});
 void DoubleClickItem(const std::string& text);
 // The objectName of the widget that has the keyboard focus, empty for none.
 std::string FocusedName();

@@ -45,6 +45,10 @@ SeekpaneRecord LeftByACaller() {
   record.FocusTarget = 1;
   record.LastFolderName = "music";
   record.Selection = "C:\\nowhere\\c.txt";
+  record.FilterChoices = {{"Texts", 1, {"txt"}, "txt"}, {"Notes", 1, {"md"}, ""}};
+  record.FilterIndex = 1;
+  record.MultipleFiles = true;
+  record.OpenPaths = {"C:\\nowhere\\d.txt"};
   return record;
 }
 
@@ -58,6 +62,10 @@ void ExpectStateIs(const SeekpaneRecord& expected) {
   EXPECT_EQ(SeekpaneState.FocusTarget, expected.FocusTarget);
   EXPECT_EQ(SeekpaneState.LastFolderName, expected.LastFolderName);
   EXPECT_EQ(SeekpaneState.Selection, expected.Selection);
+  EXPECT_EQ(SeekpaneState.FilterChoices.size(), expected.FilterChoices.size());
+  EXPECT_EQ(SeekpaneState.FilterIndex, expected.FilterIndex);
+  EXPECT_EQ(SeekpaneState.MultipleFiles, expected.MultipleFiles);
+  EXPECT_EQ(SeekpaneState.OpenPaths, expected.OpenPaths);
 }
 
 // Runs call and calls body once its dialogue waits for the user; a dialogue
@@ -327,6 +335,130 @@ TEST_F(FacadeTest, WhatACallerLeftInTheStateNeverLeaksIntoACall) {
     PressEnter();
   });
   EXPECT_EQ(saved, In("plain"));
+}
+
+seekpane::NamedFilter Named(const std::string& name, const seekpane::Filter& filter,
+                            const std::string& defaultExtension = "") {
+  return {name, filter, defaultExtension};
+}
+
+seekpane::Options WithFilters(std::vector<seekpane::NamedFilter> filters, size_t initial = 0) {
+  seekpane::Options options;
+  options.filters = std::move(filters);
+  options.initialFilter = initial;
+  return options;
+}
+
+// Each fault of the named filters is refused before any window opens, by
+// OpenFiles as by the calls of one path.
+TEST_F(FacadeTest, BadNamedFiltersAreRefusedWithTheirFault) {
+  const seekpane::Filter sounds = FilterOf({"wav"}, {}, {});
+  seekpane::Options withBoth = WithFilters({Named("Sounds", sounds)});
+  withBoth.filter = sounds;
+  const struct {
+    const char* what;
+    seekpane::Options options;
+    const char* message;
+  } refusals[] = {
+      {"empty name", WithFilters({Named("Sounds", sounds), Named("", {})}),
+       "filters: a filter has an empty name"},
+      {"two of one name", WithFilters({Named("Sounds", sounds), Named("Sounds", {})}),
+       "filters: two filters are named 'Sounds'"},
+      {"initial out of range", WithFilters({Named("Sounds", sounds), Named("All", {})}, 2),
+       "initialFilter 2 is out of range: there are 2 filters"},
+      {"initial without filters", WithFilters({}, 1),
+       "initialFilter 1 is out of range: there are 0 filters"},
+      {"filters with filter", withBoth, "filters cannot be given together with filter"},
+      {"a filter's own fault", WithFilters({Named("Odd", FilterOf({}, {"424"}, {}))}),
+       "filter 'Odd': pattern '424' has an odd length (3 characters)"},
+      {"a filter's unknown type", WithFilters({Named("Songs", FilterOf({"mp3"}, {}, {}))}),
+       "filter 'Songs': unknown type 'mp3'"},
+      {"a filter's default extension",
+       WithFilters({Named("Images", FilterOf({}, {}, {"png"}), "p/ng")}),
+       "filter 'Images': defaultExtension 'p/ng' holds a path separator"},
+  };
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.what);
+    EXPECT_NE(MessageOf(seekpane::OpenFile, refusal.options).find(refusal.message),
+              std::string::npos)
+        << MessageOf(seekpane::OpenFile, refusal.options);
+    std::string message = "(no error)";
+    try {
+      seekpane::OpenFiles(refusal.options);
+    } catch (const seekpane::Error& error) {
+      message = error.what();
+    }
+    EXPECT_NE(message.find(refusal.message), std::string::npos) << message;
+    Settle();
+    EXPECT_FALSE(SomeSeekpaneWindowExists());
+    ExpectStateIs(LeftByACaller());
+  }
+}
+
+// The user goes to the third filter with the keys and selects every file:
+// OpenFiles gives them in list order and chosenFilter says which filter was
+// shown. Cancel gives nothing and leaves chosenFilter alone.
+TEST_F(FacadeTest, OpenFilesGivesEveryFileChosenAndChosenFilterTheFilterShown) {
+  size_t chosenFilter = 99;
+  seekpane::Options options = WithFilters({Named("Sounds", FilterOf({"wav"}, {}, {})),
+                                           Named("Images", FilterOf({"bmp", "png"}, {}, {})),
+                                           Named("Texts", FilterOf({}, {}, {"txt"}))},
+                                          1);
+  options.start = folder_.Host();
+  options.chosenFilter = &chosenFilter;
+  std::vector<fs::path> chosen;
+  RunOpening([&] { chosen = seekpane::OpenFiles(options); },
+             [] {
+               EXPECT_EQ(ListTexts(), (Names{" <music>", "image.png", "picture.bmp"}));
+               QTest::keyClick(FileList(), Qt::Key_A, Qt::ControlModifier);
+               EXPECT_EQ(FromQt(NameBox()->text()), R"("image.png" "picture.bmp")");
+               QTest::keyClick(FileList(), Qt::Key_Return);
+             });
+  EXPECT_EQ(chosen, (std::vector<fs::path>{In("image.png"), In("picture.bmp")}));
+  EXPECT_EQ(chosenFilter, 1u);
+  ExpectStateIs(LeftByACaller());
+
+  const auto chooseTexts = [] {
+    QTest::mouseClick(NameBox(), Qt::LeftButton);
+    QTest::keyClick(NameBox(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(ListTexts(), (Names{" <music>", "notes.txt"}));
+  };
+  RunOpening([&] { chosen = seekpane::OpenFiles(options); },
+             [&] {
+               chooseTexts();
+               Button("dlgCANCEL")->click();
+             });
+  EXPECT_EQ(chosen, std::vector<fs::path>{});
+  EXPECT_EQ(chosenFilter, 1u);
+
+  const auto one = RunFacade(seekpane::OpenFile, options, [&] {
+    chooseTexts();
+    DoubleClickItem("notes.txt");
+  });
+  EXPECT_EQ(one, In("notes.txt"));
+  EXPECT_EQ(chosenFilter, 2u);
+}
+
+// On Save the shown filter's default extension is added, Options' own when it
+// has none.
+TEST_F(FacadeTest, SaveAddsTheDefaultExtensionOfTheFilterShown) {
+  seekpane::Options options =
+      WithFilters({Named("Sounds", FilterOf({"wav"}, {}, {}), "wav"), Named("All files", {})});
+  options.start = folder_.Host();
+  options.defaultExtension = "txt";
+  for (const bool switched : {false, true}) {
+    SCOPED_TRACE(switched ? "All files" : "Sounds");
+    const auto saved = RunFacade(seekpane::SaveFile, options, [&] {
+      TypeName("take");
+      if (switched) {
+        QTest::keyClick(NameBox(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+      }
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(saved, In(switched ? "take.txt" : "take.wav"));
+  }
 }
 
 struct Listed {

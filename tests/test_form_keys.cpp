@@ -146,8 +146,8 @@ void RegisterKeyForm() {
                  100,
                  nullptr,
                  nullptr,
-                 {{&keyBox, "keyBox", ControlKind::TextBox, 0, 0, 100, 24, nullptr, nullptr}},
-                 {{"CountKey", 'B', 0}, {"FailKey", 'F', 2}}},
+                 {{&keyBox, "keyBox", ControlKind::TextBox, 0, 0, 100, 24, nullptr, nullptr, true}},
+                 {{"CountKey", 'B', 0, nullptr}, {"FailKey", 'F', 2, nullptr}}},
       {{"KeyForm_CountKey", KeyForm_CountKey, nullptr},
        {"KeyForm_FailKey", KeyForm_FailKey, nullptr}});
 }

@@ -94,6 +94,57 @@ TEST_F(LayoutTest, ControlsFollowTheWindowSize) {
   });
 }
 
+SeekpaneFilter FilterNamed(const char* name, int32_t kind) { return {name, kind, {"txt"}, ""}; }
+
+// The file-type drop-down takes a row of its own under the name box; the list
+// gives up that row, and the buttons follow 8 pixels under the drop-down.
+TEST_F(LayoutTest, TheFileTypeRowTakesItsPlaceUnderTheNameBoxAtEverySize) {
+  const std::vector<WindowSize> sizes = {
+      {"designed size",
+       {600, 400},
+       {{"dlgListFiles", {12, 40, 576, 232}},
+        {"dlgFileName", {12, 272, 576, 24}},
+        {"dlgFileType", {12, 304, 576, 24}},
+        {"dlgOK", {488, 336, 80, 28}},
+        {"dlgCANCEL", {12, 336, 80, 28}}}},
+      {"large",
+       {1000, 700},
+       {{"dlgListFiles", {12, 40, 976, 532}},
+        {"dlgFileName", {12, 572, 976, 24}},
+        {"dlgFileType", {12, 604, 976, 24}},
+        {"dlgOK", {888, 636, 80, 28}},
+        {"dlgCANCEL", {12, 636, 80, 28}}}},
+      {"tiny",
+       {1, 1},
+       {{"dlgListFiles", {12, 40, 0, 0}},
+        {"dlgFileName", {12, 40, 0, 24}},
+        {"dlgFileType", {12, 72, 0, 24}},
+        {"dlgCANCEL", {12, 104, 80, 28}}}},
+  };
+  SeekpaneState.FilterChoices = {FilterNamed("Texts", 1), FilterNamed("All files", 0)};
+  RunDialogue(0, [&] {
+    ASSERT_TRUE(Control("dlgFileType")->isVisible());
+    for (const WindowSize& size : sizes) {
+      SCOPED_TRACE(size.name);
+      ResizeWindow(size.size);
+      for (const Geometry& geometry : size.expected)
+        EXPECT_EQ(Control(geometry.control)->geometry(), geometry.rect) << geometry.control;
+    }
+  });
+}
+
+// One named filter is in force without a drop-down: the form is the one
+// without filters.
+TEST_F(LayoutTest, OneNamedFilterLeavesTheFormAsItIsWithoutFilters) {
+  SeekpaneState.FilterChoices = {FilterNamed("Texts", 1)};
+  RunDialogue(0, [&] {
+    EXPECT_FALSE(Control("dlgFileType")->isVisible());
+    EXPECT_EQ(Control("dlgListFiles")->geometry(), QRect(12, 40, 576, 264));
+    EXPECT_EQ(Control("dlgFileName")->geometry(), QRect(12, 304, 576, 24));
+    EXPECT_EQ(Control("dlgOK")->geometry(), QRect(488, 336, 80, 28));
+  });
+}
+
 TEST_F(LayoutTest, WidenedDropDownKeepsTheUpButtonInItsPlace) {
   RunDialogue(0, [] {
     QTest::mouseClick(PathBox(), Qt::LeftButton);

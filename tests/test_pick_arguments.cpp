@@ -83,6 +83,33 @@ TEST(PickArguments, RefusesBadLinesWithAReason) {
       {{"open", "--type", "jpg"}, "unknown type 'jpg'; known types: wav, bmp"},
       {{"open", "--ext", "wav", "--type", "wav"}, "--ext cannot be combined"},
       {{"open", "--pattern", "424D", "--ext", "bmp"}, "--ext cannot be combined"},
+      {{"open", "--filter"}, "--filter needs a value"},
+      {{"open", "--filter", " | *.png"}, "--filter ' | *.png' has an empty name"},
+      {{"open", "--filter", ""}, "--filter '' has an empty name"},
+      {{"open", "--filter", "Images |  "}, "--filter 'Images |  ' names no items"},
+      {{"open", "--filter", "A|B | *.x"}, "--filter 'A|B | *.x': unknown item 'B'"},
+      {{"open", "--filter", "Text | txt"}, "unknown item 'txt'; an item is *.EXT"},
+      {{"open", "--filter", "Any | *.*"}, "unknown item '*.*'"},
+      {{"open", "--filter", "Png | *.[pP]ng"}, "unknown item '*.[pP]ng'"},
+      {{"open", "--filter", "Dot | *."}, "unknown item '*.'"},
+      {{"open", "--filter", "Tree | *.a/b"}, "unknown item '*.a/b'"},
+      {{"open", "--filter", "Mime | image/x-unknown"}, "unknown item 'image/x-unknown'"},
+      {{"open", "--filter", "Mix | *.png png"},
+       "--filter 'Mix | *.png png' holds both extensions and content items"},
+      {{"open", "--filter", "Mix | image/png *.png"}, "holds both extensions and content items"},
+      {{"open", "--filter", "All | * *.png"}, "* lists all files and takes no other items"},
+      {{"open", "--filter", "All | wav *"}, "* lists all files and takes no other items"},
+      {{"open", "--filter", "Images | png", "--filter", "Images | *.png"},
+       "two filters are named 'Images'"},
+      {{"open", "--filter", "A | *.a", "--filter", " A | gif"}, "two filters are named 'A'"},
+      {{"open", "--ext", "wav", "--filter", "A | *.a"}, "--filter cannot be combined with --ext"},
+      {{"open", "--filter", "A | *.a", "--type", "wav"}, "--filter cannot be combined with --ext"},
+      {{"save", "--pattern", "42", "--filter", "A | *"}, "--filter cannot be combined with --ext"},
+      {{"folder", "--filter", "A | *.a"}, "--filter has no use with folder"},
+      {{"save", "--multiple"}, "--multiple is for open alone"},
+      {{"folder", "--null", "--multiple"}, "--multiple is for open alone"},
+      {{"open", "--multiple=yes"}, "unknown option '--multiple=yes'"},
+      {{"open", "--title"}, "--title needs a value"},
   };
   for (const auto& [words, reason] : lines) {
     const PickArguments read = ParsePickArguments(words);
@@ -90,6 +117,64 @@ TEST(PickArguments, RefusesBadLinesWithAReason) {
     EXPECT_NE(read.problem.find(reason), std::string::npos) << read.problem;
     EXPECT_EQ(read.problem.find('\n'), std::string::npos) << read.problem;
   }
+}
+
+struct FilterLine {
+  Words words;
+  std::vector<SeekpaneFilter> filters;
+};
+
+// A filter as one text, so that a wrong field shows in the failure.
+std::string Described(const SeekpaneFilter& filter) {
+  std::string text = "'" + filter.Name + "' kind " + std::to_string(filter.FilterKind) + " [";
+  for (const std::string& entry : filter.FilterList) text += entry + " ";
+  return text + "] default '" + filter.DefaultExtension + "'";
+}
+
+std::vector<std::string> Described(const std::vector<SeekpaneFilter>& filters) {
+  std::vector<std::string> texts;
+  for (const SeekpaneFilter& filter : filters) texts.push_back(Described(filter));
+  return texts;
+}
+
+TEST(PickArguments, ReadsNamedFiltersInTheOrderGiven) {
+  const std::string wav = "52494646????????57415645";
+  const std::string flac = "664C6143";
+  const FilterLine lines[] = {
+      {{"open", "--filter", "PNG image | *.png", "--filter=Bitmap|*.bmp *.DIB"},
+       {{"PNG image", 1, {"png"}, "png"}, {"Bitmap", 1, {"bmp", "DIB"}, "bmp"}}},
+      {{"save", "--filter", "  Sounds  |\twav   audio/x-flac ", "--filter", "All files | *"},
+       {{"Sounds", 2, {wav, flac}, ""}, {"All files", 0, {}, ""}}},
+      {{"open", "--filter", "Sounds | Audio/WAV flac audio/wav"},
+       {{"Sounds", 2, {wav, flac, wav}, ""}}},
+      {{"open", "--filter", "Archives | *.tar.gz *.zip"},
+       {{"Archives", 1, {"tar.gz", "zip"}, "tar.gz"}}},
+      {{"open", "--filter", "*.txt *.md"}, {{"*.txt *.md", 1, {"txt", "md"}, "txt"}}},
+      {{"open", "--filter", "Same | *.a", "--filter", "same | *.b"},
+       {{"Same", 1, {"a"}, "a"}, {"same", 1, {"b"}, "b"}}},
+  };
+  for (const FilterLine& line : lines) {
+    SCOPED_TRACE(line.words[2]);
+    const PickArguments read = ParsePickArguments(line.words);
+    ASSERT_EQ(read.action, PickAction::Choose) << read.problem;
+    EXPECT_EQ(Described(read.request.filterChoices), Described(line.filters));
+    EXPECT_EQ(read.request.filterKind, 0);
+    EXPECT_TRUE(read.request.filterList.empty());
+  }
+}
+
+TEST(PickArguments, ReadsMultipleAndTitle) {
+  const PickArguments several = ParsePickArguments({"open", "--multiple", "--null"});
+  ASSERT_EQ(several.action, PickAction::Choose) << several.problem;
+  EXPECT_TRUE(several.request.multiple);
+  EXPECT_TRUE(several.request.endWithNull);
+  EXPECT_EQ(several.request.title, "");
+  EXPECT_FALSE(ParsePickArguments({"open"}).request.multiple);
+  const PickArguments titled =
+      ParsePickArguments({"save", "--title", "Export -- a mix", "--title=Ünï"});
+  ASSERT_EQ(titled.action, PickAction::Choose) << titled.problem;
+  EXPECT_EQ(titled.request.title, "Ünï");
+  EXPECT_EQ(ParsePickArguments({"folder", "--title", ""}).request.title, "");
 }
 
 TEST(PickArguments, HelpAndVersionWinOverEverythingElse) {
@@ -165,6 +250,11 @@ TEST(ContentTypes, TableIsWhatTheDialogueAcceptsAndHelpShowsIt) {
     for (const char* pattern : type.patterns) {
       EXPECT_EQ(NormalisedPattern(pattern), pattern);
       EXPECT_NE(help.find(pattern), std::string::npos) << pattern;
+    }
+    // Each MIME type --filter takes is listed, and names its own type alone.
+    for (const char* mimeType : type.mimeTypes) {
+      EXPECT_NE(help.find(" " + std::string(mimeType)), std::string::npos) << mimeType;
+      EXPECT_EQ(ContentTypeOfMime(mimeType), &type) << mimeType;
     }
   }
   for (const char* name : {"wav", "bmp", "png", "gif", "jpeg", "pdf", "zip", "ogg", "flac", "webp"})

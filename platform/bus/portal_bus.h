@@ -21,10 +21,26 @@ struct PortalFilter {
   std::vector<PortalFilterRule> rules;
 };
 
+// A pair of texts, (ss): a choice's option (its id and label), or a choice's
+// answer (its id and value).
+struct PortalPair {
+  std::string first;
+  std::string second;
+};
+
+// One extra control a caller asks for, (ssa(ss)s): its id, its label, its
+// options (none for a check box) and its default value.
+struct PortalChoice {
+  std::string id;
+  std::string label;
+  std::vector<PortalPair> options;
+  std::string initial;
+};
+
 // An option's value as it came, told by its D-Bus type signature: "b" sets
 // flag, "u" number, "s" and "ay" text (the bytes as they are), "aay"
-// byteArrays, "a(sa(us))" filters, "(sa(us))" the one filter in filters. Any
-// other signature carries no value.
+// byteArrays, "a(sa(us))" filters, "(sa(us))" the one filter in filters,
+// "a(ssa(ss)s)" choices. Any other signature carries no value.
 struct PortalValue {
   std::string signature;
   bool flag = false;
@@ -32,6 +48,7 @@ struct PortalValue {
   std::string text;
   std::vector<std::string> byteArrays;
   std::vector<PortalFilter> filters;
+  std::vector<PortalChoice> choices;
 };
 
 using PortalOptions = std::map<std::string, PortalValue>;
@@ -49,11 +66,13 @@ struct PortalCall {
   PortalOptions options;
 };
 
-// Response 0 a choice, 1 cancelled, 2 failed.
+// Response 0 a choice, 1 cancelled, 2 failed. choices holds each choice's
+// (id, value); none leaves the result out.
 struct PortalAnswer {
   uint32_t response = 2;
   std::vector<std::string> uris;
   std::optional<PortalFilter> currentFilter;
+  std::vector<PortalPair> choices;
 };
 
 struct PortalHandlers {

@@ -24,15 +24,17 @@ struct ControlDesign {
   double left, top, width, height;
   const char* caption;  // buttons only
   const char* toolTip;
+  bool visible;  // hidden controls take no place in the tab order
 };
 
-// A key that works anywhere in the form: pressed with exactly this shift state,
-// whichever control has the focus, it raises the form's event of this name
-// ("Seekpane_GoUpKey") and reaches no control.
+// A key of the form: pressed with exactly this shift state while the focus is
+// in the control named (anywhere in the form when none is named), it raises
+// the form's event of this name ("Seekpane_GoUpKey") and reaches no control.
 struct ShortcutDesign {
   const char* name;
   int16_t keyCode;  // Windows virtual-key code, as KeyUp reports it
   int16_t shift;    // 1 Shift, 2 Ctrl, 4 Alt
+  const char* control;
 };
 
 // The shift states a key reports, as bits.
@@ -91,6 +93,10 @@ void SetControlTop(ControlRef control, double value);
 void SetControlWidth(ControlRef control, double value);  // negative sizes fail
 void SetControlHeight(ControlRef control, double value);
 void GiveFocus(ControlRef control);
+// Whether the keys go to this control now.
+bool ControlHasFocus(ControlRef control);
+void SetControlVisible(ControlRef control, bool visible);
+bool ControlVisible(ControlRef control);
 
 // Setting a text box's text raises its Change event; the handler has run when
 // this returns. Setting the text it already holds raises nothing.
@@ -109,8 +115,18 @@ int32_t ListCount(ControlRef list);
 std::string ListItemText(ControlRef list, int32_t index);
 // The same text into the storage of text, for a search over the whole list.
 void ListItemTextInto(ControlRef list, int32_t index, std::string& text);
+// The selected index of a list box is its current item, the one the keyboard
+// moves from; setting it selects that item alone.
 int32_t ListSelectedIndex(ControlRef list);
 void SetListSelectedIndex(ControlRef list, int32_t index);
+// A list box that selects several items: Ctrl+click toggles one, Shift+click
+// and Shift with the arrow keys extend the selection; each change raises
+// Click. Off when the form is loaded.
+void SetListMultiSelect(ControlRef list, bool multiple);
+// Every selected index, in list order.
+std::vector<int32_t> ListSelectedIndices(ControlRef list);
+// Selects exactly these items (in list order), the first one current.
+void SetListSelectedIndices(ControlRef list, const std::vector<int32_t>& indices);
 
 void SetButtonCaption(ControlRef button, const std::string& caption);
 bool ButtonEnabled(ControlRef button);

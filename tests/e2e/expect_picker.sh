@@ -1,7 +1,19 @@
 # shellcheck shell=bash
-# The real-window runs' check of one picker run, sourced by them. Uses their
-# work, picker_job and failures; a run may define after_wrong_status to tidy
-# up when the exit status is not the one expected.
+# The real-window runs' check of one picker run and their keys with a
+# modifier, sourced by them. Uses their work, picker_job, failures and keys; a
+# run may define after_wrong_status to tidy up when the exit status is not the
+# one expected.
+
+# A key with a modifier held, as a person presses it: Qt takes the modifiers
+# from the X server's keyboard state events, which can come after a key that
+# xdotool presses together with its modifier.
+chord() {
+  timeout 10 xdotool keydown "$1"
+  sleep 0.1
+  keys "$2"
+  sleep 0.1
+  timeout 10 xdotool keyup "$1"
+}
 
 # Waits for the picker to end and checks its exit status and that it printed
 # exactly the bytes of printf FORMAT ARGUMENTS.

@@ -78,6 +78,12 @@ make_fixture() {
   { printf 'BM\x40\x00\x00\x00'; head -c 58 /dev/zero; } >"$fixture/picture.wav"
   # A name that is not UTF-8: Latin-1 e-acute.
   printf 'latin\n' >"$fixture/$(printf 'caf\xe9.txt')"
+  # Two sounds and a text, for several files and for named filters.
+  mkdir -p "$fixture/several/sub"
+  for name in a b; do
+    { printf 'RIFF\x38\x00\x00\x00WAVEfmt \x10\x00\x00\x00'; head -c 40 /dev/zero; } >"$fixture/several/$name.wav"
+  done
+  printf 'text\n' >"$fixture/several/c.txt"
 }
 
 # Starts the picker in the fixture folder; its output, errors and exit status
@@ -156,6 +162,8 @@ make_fixture
 expect_refusal "a display that is not there" env -u QT_QPA_PLATFORM DISPLAY=:999999 "$picker" open
 # Refused before any window opens, though a display is there.
 expect_refusal "an odd pattern" env -u QT_QPA_PLATFORM "$picker" open --pattern 424
+expect_refusal "--filter with --ext" env -u QT_QPA_PLATFORM "$picker" open --ext wav --filter 'Sounds | wav'
+expect_refusal "--multiple on save" env -u QT_QPA_PLATFORM "$picker" save --multiple
 begun=$SECONDS
 
 launch open
@@ -163,6 +171,66 @@ ready_window "Open..."
 type_text al
 keys Return
 expect "open by typing the start of a name" 0 '%s\n' "$fixture/alpha.txt"
+
+launch open --multiple
+ready_window "Open..."
+type_text al
+keys Return
+expect "--multiple with one file chosen prints a list of one" 0 '%s\n' "$fixture/alpha.txt"
+
+# The names typed in double quotes are chosen in the order typed.
+launch open --multiple --start "$fixture/several/"
+ready_window "Open..."
+type_text '"b.wav" "a.wav"'
+keys Return
+expect "--multiple prints each name typed in quotes, in the order typed" 0 '%s\n' \
+  "$fixture/several/b.wav" "$fixture/several/a.wav"
+
+# Ctrl+A in the list selects every file the filter lists, never the folder.
+launch open --multiple --null --type wav --start "$fixture/several/"
+ready_window "Open..."
+keys shift+Tab
+chord ctrl a
+keys Return
+expect "--multiple --null: Ctrl+A in the list chooses every sound, each ending with NUL" 0 \
+  '%s\0' "$fixture/several/a.wav" "$fixture/several/b.wav"
+
+# The text is listed only by the second filter: Tab to the drop-down, Down
+# to it, back to the name box, and its name is taken. The title is the
+# caption again once the folder is listed anew.
+launch open --title "Import a text" --filter 'Sounds | wav audio/flac' --filter 'Texts | *.txt' \
+  --start "$fixture/several/"
+ready_window "Import a text"
+type_text c
+keys Return Tab Down
+ready_window "Import a text"
+keys shift+Tab BackSpace
+type_text c
+keys Return
+expect "--filter: Down in the drop-down lists what the second filter lists; --title stays" 0 \
+  '%s\n' "$fixture/several/c.txt"
+
+launch open --filter 'Sounds | wav' --filter 'Texts | *.txt'
+ready_window "Open..."
+keys Tab Escape
+expect "--filter: Escape in the drop-down cancels" 1 ''
+
+
+# On save a filter of names adds its first extension, and changing the filter
+# changes the extension of the name typed.
+launch save --filter 'PNG image | *.png' --filter 'Bitmap | *.bmp *.dib' --start "$fixture/several/"
+ready_window "Save..."
+type_text photo
+keys Return
+expect "save --filter adds the shown filter's first extension" 0 '%s\n' "$fixture/several/photo.png"
+
+launch save --filter 'PNG image | *.png' --filter 'Bitmap | *.bmp *.dib' --start "$fixture/several/"
+ready_window "Save..."
+type_text photo.png
+keys Tab Down
+ready_window "Save..."
+keys shift+Tab Return
+expect "save --filter: another filter swaps the typed extension" 0 '%s\n' "$fixture/several/photo.bmp"
 
 # Without a filter the bitmap is listed: typing its start selects it.
 launch open

@@ -221,6 +221,18 @@ ready_window "Choose Folder..."
 keys Return
 expect "a folder outside ASCII from --start, printed as UTF-8" 0 '%s\n' "${windows_fixture%\\fixture}\\Größe-Ωμέγα"
 
+# A title and a filter name outside ASCII arrive whole; Ctrl+A in the list
+# chooses every text the second filter lists, each printed as UTF-8.
+launch open --multiple --title 'Öffnen: Ωμέγα' --filter 'Sounds | wav' --filter 'Tëxte | *.txt'
+ready_window "Öffnen: Ωμέγα"
+keys Tab Down
+ready_window "Öffnen: Ωμέγα"
+keys shift+Tab shift+Tab
+chord ctrl a
+keys Return
+expect "--multiple, --title and --filter outside ASCII" 0 '%s\n' "$windows_fixture\alpha.txt" \
+  "$windows_fixture\existing.txt" "$windows_fixture\naïve-Ωμέγα.txt"
+
 echo "$((SECONDS - begun)) s for the runs"
 [ "$failures" -eq 0 ] || fail "$failures of the runs above failed"
 echo "all runs passed"

@@ -1,15 +1,18 @@
 """The backend's methods called directly on a session bus of the test's own,
-the backend started by the bus on demand. Dialogues open on Qt's offscreen
-platform, where nobody answers them: so a request that is answered at once
-was answered without a dialogue, and one that waits has its dialogue open.
+the backend started by the bus on demand. Dialogues first open on Qt's
+offscreen platform, where nobody answers them: so a request that is answered
+at once was answered without a dialogue, and one that waits has its dialogue
+open. Then they open on an Xvfb of the test's own, where xdotool answers them
+as a person would, and the answers are checked whole.
 Usage: backend_on_private_bus.py PATH-OF-SEEKPANE-PORTAL"""
 
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from portal_bus import (BACKEND, PrivateBus, call_backend, close_request, dialogue_children,
-                        fail, filters, need, path_bytes, run_until)
+from portal_bus import (BACKEND, PrivateBus, answer_window, call_backend, choices,
+                        close_request, dialogue_children, fail, filters, need, path_bytes, plain,
+                        run_until, start_x_server, uri)
 
 import dbus
 import dbus.exceptions
@@ -44,6 +47,8 @@ def bad_input_is_refused_without_a_dialogue(bus):
          "current_filter"),
         ("OpenFile", {"filters": filters(("Odd", [(7, "*")]))}, "kind 7"),
         ("OpenFile", {"multiple": "yes"}, "multiple"),
+        ("OpenFile", {"choices": dbus.Array([dbus.Struct(("a", "b"))], signature="(ss)")},
+         "choices is of type a(ss)"),
         ("SaveFile", {"current_folder": dbus.ByteArray(b"/tmp")}, "current_folder"),
         ("SaveFile", {"current_file": dbus.ByteArray(b"relative\0")}, "current_file"),
         ("SaveFile", {"current_name": "a/b"}, "slash"),
@@ -102,9 +107,65 @@ def leaves_when_idle_and_comes_back_with_no_display(bus):
     check("no display" in bus.log_text(), "no message says the display is missing")
 
 
+SOUNDS = ("Sounds", [(0, "*.wav")])
+TEXTS = ("Texts ", [(0, "*.txt")])
+CHOICES = [("encoding", "Encoding", [("utf8", "UTF-8"), ("latin1", "Latin-1")], "latin1"),
+           ("bom", "Byte order mark", [], "true")]
+
+
+def ask(bus, method, title, options, keys, uris, current_filter, answered_choices):
+    pending = call_backend(bus, method, handle(title.replace(" ", "_")), options, title=title)
+    check(answer_window(title, keys), f"{title}: no window titled so")
+    check(run_until(lambda: pending.done, 30), f"{title}: no answer within 30 s")
+    if response_of(pending) != 0:
+        check(False, f"{title}: answered {response_of(pending)}")
+        return
+    results = plain(pending.reply[1])
+    check(results.get("uris") == uris, f"{title}: uris {results.get('uris')}, not {uris}")
+    check(results.get("current_filter") == current_filter,
+          f"{title}: current_filter {results.get('current_filter')}, not {current_filter}")
+    check(results.get("choices") == answered_choices,
+          f"{title}: choices {results.get('choices')}, not {answered_choices}")
+
+
+def answers_of_dialogues_accepted_by_keys(bus):
+    folder = os.path.join(bus.folder, "files")
+    os.mkdir(folder)
+    for name in ("alpha.txt", "beta.txt", "sound.wav"):
+        with open(os.path.join(folder, name), "w") as out:
+            out.write("x\n")
+    x_server, display = start_x_server(bus.folder)
+    os.environ["DISPLAY"] = display
+    try:
+        check(run_until(lambda: not bus.has_owner(BACKEND), IDLE_SECONDS + 10),
+              "the backend stayed with no request")
+        bus.set_activation_environment({"QT_QPA_PLATFORM": "xcb", "DISPLAY": display})
+        start = {"current_folder": path_bytes(folder)}
+        # The filter shown first is current_filter; it comes back exactly as
+        # sent. Ctrl+A in the list selects every file it lists.
+        ask(bus, "OpenFile", "Pick texts",
+            dict(start, filters=filters(SOUNDS, TEXTS), current_filter=filters(TEXTS)[0],
+                 multiple=True, choices=choices(*CHOICES)),
+            ["key:shift+Tab", "key:ctrl+a", "key:Return"],
+            [uri(f"{folder}/alpha.txt"), uri(f"{folder}/beta.txt")], TEXTS,
+            [("encoding", "latin1"), ("bom", "true")])
+        # A current_filter that is none of the list, by one blank, leaves the first.
+        ask(bus, "OpenFile", "Pick a sound",
+            dict(start, filters=filters(SOUNDS, TEXTS),
+                 current_filter=filters(("Texts", TEXTS[1]))[0]),
+            ["so", "key:Return"], [uri(f"{folder}/sound.wav")], SOUNDS, None)
+        ask(bus, "SaveFile", "Save texts",
+            dict(start, current_name="new.txt", filters=filters(SOUNDS, TEXTS),
+                 current_filter=filters(TEXTS)[0], choices=choices(CHOICES[1])),
+            ["key:Return"], [uri(f"{folder}/new.txt")], TEXTS, [("bom", "true")])
+    finally:
+        x_server.terminate()
+        x_server.wait(timeout=10)
+
+
 def main():
     backend = os.path.abspath(sys.argv[1])
-    need("dbus-daemon", backend)
+    need("dbus-daemon", "Xvfb", "xdotool", backend)
     home = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"seekpane-portal-home-{os.getpid()}")
     os.makedirs(home, exist_ok=True)
     environment = dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=home,
@@ -118,6 +179,7 @@ def main():
         bad_input_is_refused_without_a_dialogue(bus)
         requests_wait_their_turn_and_close(bus)
         leaves_when_idle_and_comes_back_with_no_display(bus)
+        answers_of_dialogues_accepted_by_keys(bus)
     finally:
         log = bus.log_text()
         bus.close()

@@ -2,6 +2,7 @@
 calls the file chooser on it: each call waits a bounded time, so nothing hangs."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -10,6 +11,7 @@ import time
 
 try:
     import dbus
+    import dbus.lowlevel
     import dbus.mainloop.glib
     from gi.repository import GLib
 except ImportError as missing:
@@ -46,6 +48,32 @@ def filters(*entries):
                                                       for kind, text in rules],
                                                      signature="(us)")))
                        for name, rules in entries], signature="(sa(us))")
+
+
+def choices(*entries):
+    """choices as the portal carries them: (id, label, [(id, label)], default) each."""
+    return dbus.Array([dbus.Struct((id, label, dbus.Array([dbus.Struct(pair) for pair in options],
+                                                          signature="(ss)"), default))
+                       for id, label, options, default in entries], signature="(ssa(ss)s)")
+
+
+def plain(value):
+    """A D-Bus value as plain Python lists, tuples, strings and numbers."""
+    if isinstance(value, dbus.Array) and value.signature == "y":
+        return bytes(value)
+    if isinstance(value, (dbus.Array, list)):
+        return [plain(each) for each in value]
+    if isinstance(value, (dbus.Struct, tuple)):
+        return tuple(plain(each) for each in value)
+    if isinstance(value, dbus.Dictionary):
+        return {str(key): plain(each) for key, each in value.items()}
+    if isinstance(value, (dbus.String, dbus.ObjectPath)):
+        return str(value)
+    if isinstance(value, dbus.Boolean):
+        return bool(value)
+    if isinstance(value, (dbus.UInt32, dbus.Int32, dbus.UInt64, dbus.Int64, dbus.Byte)):
+        return int(value)
+    return value
 
 
 class PrivateBus:
@@ -116,6 +144,31 @@ class PrivateBus:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
+class Monitor:
+    """Watches the bus as dbus-monitor does: the calls the backend gets, each
+    as (method, options), and the Responses programs get, each as (response,
+    results), all as plain values."""
+
+    def __init__(self, bus):
+        self.calls = []
+        self.responses = []
+        self.connection = dbus.bus.BusConnection(bus.address)
+        self.connection.add_message_filter(self.seen)
+        rules = [f"type='method_call',interface='{IMPL_CHOOSER}'",
+                 "type='signal',interface='org.freedesktop.portal.Request',member='Response'"]
+        self.connection.call_blocking("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                      "org.freedesktop.DBus.Monitoring", "BecomeMonitor", "asu",
+                                      (rules, dbus.UInt32(0)))
+
+    def seen(self, connection, message):
+        arguments = message.get_args_list()
+        if isinstance(message, dbus.lowlevel.MethodCallMessage) and len(arguments) == 5:
+            self.calls.append((str(message.get_member()), plain(arguments[4])))
+        elif isinstance(message, dbus.lowlevel.SignalMessage) and len(arguments) == 2:
+            self.responses.append((int(arguments[0]), plain(arguments[1])))
+        return dbus.lowlevel.HANDLER_RESULT_HANDLED
+
+
 class PendingCall:
     """A method call whose reply comes later, while the main loop runs."""
 
@@ -175,3 +228,54 @@ def dialogue_children(pid):
         if parent == pid and b"--dialogue" in arguments:
             children.append(int(entry))
     return children
+
+
+def start_x_server(folder):
+    """An Xvfb of the test's own; its log goes into folder."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                               "1024x768x24", "-nolisten", "tcp"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=open(f"{folder}/xvfb.log", "w"))
+    os.close(write_end)
+    with os.fdopen(read_end) as display:
+        number = display.readline().strip()
+    if not number:
+        fail("Xvfb gave no display number")
+    return server, f":{number}"
+
+
+def xdotool(*arguments):
+    return subprocess.run(["xdotool", *arguments], capture_output=True, text=True,
+                          timeout=25).stdout.strip()
+
+
+def answer_window(title, keys):
+    """Waits for the window titled title to show it steadily, then types keys:
+    "key:NAME" presses a key, anything else is typed as text."""
+    pattern = "^" + re.escape(title) + "$"
+    window = xdotool("search", "--sync", "--onlyvisible", "--name", pattern).split("\n")[0]
+    if not window:
+        shown = [xdotool("getwindowname", each) for each in
+                 xdotool("search", "--onlyvisible", "--name", ".").split("\n") if each]
+        print(f"windows shown: {shown}", file=sys.stderr)
+        return False
+    steady = 0
+    for _ in range(300):
+        steady = steady + 1 if xdotool("getwindowname", window) == title else 0
+        if steady >= 10:
+            break
+        time.sleep(0.03)
+    xdotool("windowfocus", "--sync", window)
+    for key in keys:
+        if key.startswith("key:"):
+            xdotool("key", "--delay", "40", key[4:])
+        else:
+            xdotool("type", "--delay", "40", key)
+    return True
+
+
+def uri(path):
+    """The file:// URI the backend gives for a path."""
+    unreserved = b"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/-._~"
+    return "file://" + "".join(chr(b) if b in unreserved else f"%{b:02X}"
+                               for b in os.fsencode(path))

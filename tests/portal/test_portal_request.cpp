@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,36 @@ PortalCall Call(PortalMethod method, PortalOptions options, const std::string& p
   return call;
 }
 
+PortalValue Choices(const std::vector<PortalChoice>& choices) {
+  PortalValue value;
+  value.signature = "a(ssa(ss)s)";
+  value.choices = choices;
+  return value;
+}
+
 const PortalFilter Sounds{"Sounds", {{1, "audio/x-wav"}, {0, "*.wav"}}};
 const PortalFilter Texts{"Texts", {{1, "text/plain"}, {0, "*.txt"}, {0, "*.[mM][dD]"}}};
+
+// The filter the dialogue lists first; all files without one.
+seekpane::Filter ListedFirst(const ChooserRequest& request) {
+  return request.filters.empty() ? seekpane::Filter{}
+                                 : request.filters[request.initialFilter].filter;
+}
+
+// The caller's filter answered when the user accepts the first one shown.
+std::string AnsweredFirst(const ChooserRequest& request) {
+  return request.callerFilters.empty() ? "" : request.callerFilters[request.initialFilter].name;
+}
+
+bool SameRules(const PortalFilter& one, const PortalFilter& other) {
+  if (one.rules.size() != other.rules.size()) return false;
+  for (size_t index = 0; index < one.rules.size(); ++index) {
+    if (one.rules[index].kind != other.rules[index].kind ||
+        one.rules[index].text != other.rules[index].text)
+      return false;
+  }
+  return true;
+}
 
 TEST(FileUri, EncodesEveryByteButUnreservedOnes) {
   const struct {
@@ -115,6 +144,11 @@ TEST(Request, RefusesBadInputNamingTheFault) {
        "kind 7"},
       {Call(PortalMethod::OpenFile, {{"multiple", Text("yes")}}), "multiple"},
       {Call(PortalMethod::OpenFile, {{"directory", Text("1", "u")}}), "directory"},
+      {Call(PortalMethod::OpenFile, {{"choices", Filters({Sounds}, "a(ss)")}}),
+       "choices is of type a(ss), not a(ssa(ss)s)"},
+      {Call(PortalMethod::OpenFile,
+            {{"current_filter", Filters({{"Odd", {{2, "x"}}}}, "(sa(us))")}}),
+       "kind 2"},
       {Call(PortalMethod::SaveFile, {{"current_folder", Bytes("/tmp")}}), "current_folder"},
       {Call(PortalMethod::SaveFile, {{"current_folder", Bytes("tmp" + nul)}}), "current_folder"},
       {Call(PortalMethod::SaveFile, {{"current_folder", Bytes("/t" + nul + "x" + nul)}}),
@@ -258,10 +292,9 @@ TEST(Request, ReadsKindStartFilterAndCaptions) {
     ASSERT_TRUE(request) << each.what << ": " << problem;
     EXPECT_EQ(request->kind, each.kind) << each.what;
     EXPECT_EQ(StartPathOf(*request, "/last"), each.start) << each.what;
-    EXPECT_EQ(request->types, each.types) << each.what;
-    EXPECT_EQ(request->extensions, each.extensions) << each.what;
-    EXPECT_EQ(request->filterShown ? request->filterShown->name : "", each.filterShown)
-        << each.what;
+    EXPECT_EQ(ListedFirst(*request).types, each.types) << each.what;
+    EXPECT_EQ(ListedFirst(*request).extensions, each.extensions) << each.what;
+    EXPECT_EQ(AnsweredFirst(*request), each.filterShown) << each.what;
     EXPECT_EQ(request->acceptLabel, each.acceptLabel) << each.what;
     EXPECT_EQ(request->ownerWindow, each.owner) << each.what;
     EXPECT_EQ(request->title, "Pick") << each.what;
@@ -277,6 +310,136 @@ TEST(Request, SaveFilesKeepsItsNames) {
   EXPECT_EQ(request->names, (std::vector<std::string>{"a", "caf\xe9"}));
 }
 
+TEST(Request, FiltersKeepTheirOrderAndCurrentFilterMatchesExactly) {
+  const PortalFilter blankTexts{"Texts ", {{0, "*.txt"}}};
+  const PortalFilter otherTexts{"Texts", {{0, "*.txt"}}};
+  const std::vector<PortalFilter> alike = {{"", {{0, "*.txt"}, {1, "text/plain"}}},
+                                           {" ", {}},
+                                           {"A", {{0, "*.a"}}},
+                                           {"A", {{0, "*.b"}}},
+                                           {"A (2)", {{0, "*.c"}}}};
+  const struct {
+    std::string what;
+    PortalMethod method;
+    PortalOptions options;
+    std::vector<std::string> names;  // as the drop-down shows them
+    size_t initial;
+    std::vector<PortalFilter> answerable;  // exactly as given
+  } cases[] = {
+      {"the list",
+       PortalMethod::OpenFile,
+       {{"filters", Filters({Sounds, Texts}, "a(sa(us))")}},
+       {"Sounds", "Texts"},
+       0,
+       {Sounds, Texts}},
+      {"current among them",
+       PortalMethod::SaveFile,
+       {{"filters", Filters({Sounds, blankTexts}, "a(sa(us))")},
+        {"current_filter", Filters({blankTexts}, "(sa(us))")}},
+       {"Sounds", "Texts "},
+       1,
+       {Sounds, blankTexts}},
+      {"current differs by a blank",
+       PortalMethod::OpenFile,
+       {{"filters", Filters({Sounds, blankTexts}, "a(sa(us))")},
+        {"current_filter", Filters({otherTexts}, "(sa(us))")}},
+       {"Sounds", "Texts "},
+       0,
+       {Sounds, blankTexts}},
+      {"current differs in its rules",
+       PortalMethod::OpenFile,
+       {{"filters", Filters({Sounds, Texts}, "a(sa(us))")},
+        {"current_filter", Filters({otherTexts}, "(sa(us))")}},
+       {"Sounds", "Texts"},
+       0,
+       {Sounds, Texts}},
+      {"current alone",
+       PortalMethod::OpenFile,
+       {{"current_filter", Filters({Texts}, "(sa(us))")}},
+       {"Texts"},
+       0,
+       {Texts}},
+      {"current with an empty list",
+       PortalMethod::OpenFile,
+       {{"filters", Filters({}, "a(sa(us))")}, {"current_filter", Filters({Texts}, "(sa(us))")}},
+       {"Texts"},
+       0,
+       {Texts}},
+      {"folder keeps the current one",
+       PortalMethod::OpenFile,
+       {{"directory", Flag(true)},
+        {"filters", Filters({Sounds, Texts}, "a(sa(us))")},
+        {"current_filter", Filters({Texts}, "(sa(us))")}},
+       {"Texts"},
+       0,
+       {Texts}},
+      {"names to tell apart",
+       PortalMethod::OpenFile,
+       {{"filters", Filters(alike, "a(sa(us))")}},
+       {"*.txt text/plain", "*", "A", "A (2)", "A (2) (2)"},
+       0,
+       alike},
+  };
+  for (const auto& each : cases) {
+    std::string problem;
+    const auto request = RequestOf(Call(each.method, each.options), problem);
+    ASSERT_TRUE(request) << each.what << ": " << problem;
+    std::vector<std::string> names;
+    for (const seekpane::NamedFilter& named : request->filters) names.push_back(named.name);
+    EXPECT_EQ(names, each.names) << each.what;
+    EXPECT_EQ(request->initialFilter, each.initial) << each.what;
+    ASSERT_EQ(request->callerFilters.size(), each.answerable.size()) << each.what;
+    for (size_t index = 0; index < each.answerable.size(); ++index) {
+      EXPECT_EQ(request->callerFilters[index].name, each.answerable[index].name) << each.what;
+      EXPECT_TRUE(SameRules(request->callerFilters[index], each.answerable[index])) << each.what;
+    }
+  }
+}
+
+TEST(Request, SeveralFilesOnlyOnOpenAndChoicesKept) {
+  const PortalChoice encoding{
+      "encoding", "Encoding", {{"utf8", "UTF-8"}, {"latin1", "Latin-1"}}, "latin1"};
+  const PortalChoice bom{"bom", "Byte order mark", {}, "true"};
+  const struct {
+    PortalMethod method;
+    PortalOptions options;
+    bool multiple;
+  } cases[] = {
+      {PortalMethod::OpenFile, {{"multiple", Flag(true)}}, true},
+      {PortalMethod::OpenFile, {{"multiple", Flag(false)}}, false},
+      {PortalMethod::OpenFile, {}, false},
+      {PortalMethod::OpenFile, {{"multiple", Flag(true)}, {"directory", Flag(true)}}, false},
+      {PortalMethod::SaveFile, {{"multiple", Flag(true)}}, false},
+      {PortalMethod::SaveFiles, {{"multiple", Flag(true)}}, false},
+  };
+  for (const auto& each : cases) {
+    PortalOptions options = each.options;
+    options["choices"] = Choices({encoding, bom});
+    std::string problem;
+    const auto request = RequestOf(Call(each.method, options), problem);
+    ASSERT_TRUE(request) << problem;
+    EXPECT_EQ(request->multiple, each.multiple) << static_cast<int>(each.method);
+    ASSERT_EQ(request->choices.size(), 2u);
+    EXPECT_EQ(request->choices[0].id, "encoding");
+    EXPECT_EQ(request->choices[0].initial, "latin1");
+    EXPECT_EQ(request->choices[1].options.size(), 0u);
+    EXPECT_EQ(request->choices[1].initial, "true");
+  }
+}
+
+TEST(ListedFiles, NamedFiltersListWhatTheirRulesSay) {
+  const std::vector<seekpane::NamedFilter> named =
+      NamedFiltersOf({Sounds, Texts, {"Unknown", {{1, "text/x-odd"}, {0, "*.tar.gz"}}}});
+  ASSERT_EQ(named.size(), 3u);
+  EXPECT_EQ(named[0].filter.types, (std::vector<std::string>{"wav"}));
+  EXPECT_EQ(named[1].filter.extensions, (std::vector<std::string>{"txt", "md"}));
+  EXPECT_TRUE(named[2].filter.types.empty() && named[2].filter.extensions.empty());
+  for (const seekpane::NamedFilter& each : named) {
+    EXPECT_TRUE(each.filter.patterns.empty()) << each.name;
+    EXPECT_TRUE(each.defaultExtension.empty()) << each.name;
+  }
+}
+
 TEST(Request, MnemonicUnderscoresGo) {
   const struct {
     std::string label, shown;
@@ -290,21 +453,51 @@ TEST(DialogueWire, CarriesARequestWhole) {
   request.kind = ChooserKind::Save;
   request.title = "Export \xc3\xa9";
   request.acceptLabel = "Export";
-  request.ownerWindow = 0x4a0000b;
-  request.types = {"wav", "flac"};
-  request.extensions = {"txt"};
+  request.ownerWindow = UINT64_MAX;
+  request.multiple = true;
+  request.filters = {{"Sounds ", {{"wav", "flac"}, {}, {}}, ""},
+                     {"Texts", {{}, {}, {"txt"}}, ""},
+                     {"All", {}, ""}};
+  request.initialFilter = 2;
   const auto wired = DecodeDialogue(EncodeDialogue(request, "/tmp/caf\xe9/take 1.wav"));
   ASSERT_TRUE(wired);
   EXPECT_EQ(wired->request.kind, ChooserKind::Save);
   EXPECT_EQ(wired->request.title, request.title);
   EXPECT_EQ(wired->request.acceptLabel, request.acceptLabel);
   EXPECT_EQ(wired->request.ownerWindow, request.ownerWindow);
-  EXPECT_EQ(wired->request.types, request.types);
-  EXPECT_EQ(wired->request.extensions, request.extensions);
+  EXPECT_TRUE(wired->request.multiple);
+  ASSERT_EQ(wired->request.filters.size(), 3u);
+  for (size_t index = 0; index < 3; ++index) {
+    const seekpane::NamedFilter& got = wired->request.filters[index];
+    const seekpane::NamedFilter& sent = request.filters[index];
+    EXPECT_EQ(got.name, sent.name);
+    EXPECT_EQ(got.filter.types, sent.filter.types) << sent.name;
+    EXPECT_EQ(got.filter.extensions, sent.filter.extensions) << sent.name;
+  }
+  EXPECT_EQ(wired->request.initialFilter, 2u);
   EXPECT_EQ(wired->startPath, "/tmp/caf\xe9/take 1.wav");
-  for (const std::string& bad : {std::string("kind\0", 5), std::string("kind\0up\0", 8),
-                                 std::string("owner\0x\0", 8), std::string("what\0a\0", 7)})
+  const auto none = DecodeDialogue(EncodeDialogue(ChooserRequest{}, "/"));
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->request.filters.empty());
+  EXPECT_FALSE(none->request.multiple);
+  using namespace std::string_literals;
+  for (const std::string& bad :
+       {"kind\0"s, "kind\0up\0"s, "owner\0x\0"s, "owner\0 5\0"s, "owner\0-1\0"s,
+        "owner\00018446744073709551616\0"s, "what\0a\0"s, "type\0wav\0"s, "initial\0001\0"s,
+        "filter\0A\0initial\0001\0"s, "initial\0+0\0"s, "multiple\0yes\0"s})
     EXPECT_FALSE(DecodeDialogue(bad)) << bad;
+}
+
+TEST(DialogueWire, CarriesAnAnswerWhole) {
+  const DialogueAnswer answer{1, {"/a b", "/tmp/caf\xe9", "/new\nline"}};
+  const auto decoded = DecodeAnswer(EncodeAnswer(answer));
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->filterIndex, 1u);
+  EXPECT_EQ(decoded->paths, answer.paths);
+  using namespace std::string_literals;
+  for (const std::string& bad :
+       {""s, "0\0"s, "x\0/a\0"s, "-1\0/a\0"s, "0\0/a"s, "0\0/a\0\0"s, "/a\0"s})
+    EXPECT_FALSE(DecodeAnswer(bad)) << bad;
 }
 
 }  // namespace

@@ -1,18 +1,20 @@
 """A program's request through Debian's real xdg-desktop-portal to the
 installed backend, on a bus and an Xvfb of the test's own: the client stays
 connected and listens for the request's Response before it calls, and
-xdotool answers the dialogue as a person would.
-Usage: through_frontend.py BUILD-FOLDER"""
+xdotool answers the dialogue as a person would. Then a real Qt program calls
+QFileDialog's static functions through Qt's own portal dialog; what the
+backend got from it and what it got back go to standard error.
+Usage: through_frontend.py BUILD-FOLDER QT-CLIENT"""
 
+import glob
 import os
-import re
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from portal_bus import PrivateBus, PendingCall, fail, filters, need, path_bytes, run_until
+from portal_bus import (Monitor, PrivateBus, PendingCall, answer_window, fail, filters, need,
+                        path_bytes, run_until, start_x_server, uri)
 
 import dbus
 
@@ -39,19 +41,6 @@ def install(build, prefix):
     with open(service) as text:
         if f"Exec={prefix}/libexec/seekpane-portal\n" not in text.read():
             fail(f"the service file does not start the installed backend: {service}")
-
-
-def start_x_server(folder):
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                               "1024x768x24", "-nolisten", "tcp"], pass_fds=(write_end,),
-                              stdout=subprocess.DEVNULL, stderr=open(f"{folder}/xvfb.log", "w"))
-    os.close(write_end)
-    with os.fdopen(read_end) as display:
-        number = display.readline().strip()
-    if not number:
-        fail("Xvfb gave no display number")
-    return server, f":{number}"
 
 
 def make_home(home):
@@ -95,41 +84,6 @@ class Client:
         return answer, match
 
 
-def xdotool(*arguments):
-    return subprocess.run(["xdotool", *arguments], capture_output=True, text=True,
-                          timeout=25).stdout.strip()
-
-
-def answer_window(title, keys):
-    """Waits for the window titled title to show it steadily, then types keys."""
-    pattern = "^" + re.escape(title) + "$"
-    window = xdotool("search", "--sync", "--onlyvisible", "--name", pattern).split("\n")[0]
-    if not window:
-        shown = [xdotool("getwindowname", each) for each in
-                 xdotool("search", "--onlyvisible", "--name", ".").split("\n") if each]
-        print(f"windows shown: {shown}", file=sys.stderr)
-        return False
-    steady = 0
-    for _ in range(300):
-        steady = steady + 1 if xdotool("getwindowname", window) == title else 0
-        if steady >= 10:
-            break
-        time.sleep(0.03)
-    xdotool("windowfocus", "--sync", window)
-    for key in keys:
-        if key.startswith("key:"):
-            xdotool("key", "--delay", "40", key[4:])
-        else:
-            xdotool("type", "--delay", "40", key)
-    return True
-
-
-def uri(path):
-    unreserved = b"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/-._~"
-    return "file://" + "".join(chr(b) if b in unreserved else f"%{b:02X}"
-                               for b in os.fsencode(path))
-
-
 def ask(client, method, title, options, keys, expected_response, expected_uris=None,
         expected_filter=None):
     answer, match = client.call(method, title, options)
@@ -150,9 +104,80 @@ def ask(client, method, title, options, keys, expected_response, expected_uris=N
               f"{title}: current_filter {got}")
 
 
+QT_THEMES = "/usr/lib/*/qt6/plugins/platformthemes/libqxdgdesktopportal.so"
+QT_FILTERS = [("Texts ", [(0, "*.txt")]), ("Sounds ", [(0, "*.wav")])]
+
+
+def make_qt_folder(folder):
+    os.makedirs(folder)
+    for name in ("a.txt", "b.txt", "c.txt", "tune.wav"):
+        with open(f"{folder}/{name}", "w") as out:
+            out.write("x\n")
+
+
+def ask_qt(program, environment, monitor, mode, folder, title, keys):
+    """Runs the Qt client, answers its dialogue with keys; gives what the
+    backend got (method, options) and the lines the client printed."""
+    calls, responses = len(monitor.calls), len(monitor.responses)
+    client = subprocess.Popen([program, mode, folder], env=environment, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, text=True)
+    check(answer_window(title, keys), f"Qt {mode}: no window titled {title}")
+    try:
+        printed, errors = client.communicate(timeout=30)
+    except subprocess.TimeoutExpired:
+        client.kill()
+        printed, errors = client.communicate()
+        check(False, f"Qt {mode}: the client did not end within 30 s")
+    run_until(lambda: len(monitor.responses) > responses, 5)
+    got = monitor.calls[calls:]
+    for method, options in got:
+        print(f"Qt {mode}: the backend got {method} {options}", file=sys.stderr)
+    for response in monitor.responses[responses:]:
+        print(f"Qt {mode}: the client got the Response {response}", file=sys.stderr)
+    print(f"Qt {mode}: the client printed {printed.splitlines()}, exit {client.returncode}",
+          file=sys.stderr)
+    if errors.strip():
+        print(f"Qt {mode}: the client's standard error: {errors.strip()}", file=sys.stderr)
+    check(len(got) == 1, f"Qt {mode}: the backend got {len(got)} calls, not 1")
+    return (got[0] if got else (None, {})), printed.splitlines()
+
+
+def qt_client_asks(program, environment, monitor, folder):
+    environment = dict(environment, QT_QPA_PLATFORM="xcb", QT_QPA_PLATFORMTHEME="xdgdesktopportal")
+    # Save first: it alone carries its folder, where the next two then open.
+    # It starts on the second filter; the user goes up to the first.
+    (method, options), printed = ask_qt(program, environment, monitor, "save", folder,
+                                        "Save a sound", ["key:Tab", "key:Up", "key:Return"])
+    check(method == "SaveFile" and options.get("filters") == QT_FILTERS
+          and options.get("current_filter") == QT_FILTERS[1],
+          f"Qt save: the backend got {method} {options}")
+    check(printed == [f"path: [{folder}/take.txt]", "filter: [Texts (*.txt)]"],
+          f"Qt save: printed {printed}")
+    # From the name box to the drop-down, down to the second filter, back to
+    # the name box, where "tu" completes to the one file that filter lists.
+    (method, options), printed = ask_qt(program, environment, monitor, "open", folder,
+                                        "Pick a sound",
+                                        ["key:Tab", "key:Down", "key:shift+Tab", "tu",
+                                         "key:Return"])
+    check(method == "OpenFile" and options.get("filters") == QT_FILTERS
+          and options.get("multiple") is False and "current_filter" not in options,
+          f"Qt open: the backend got {method} {options}")
+    check(printed == [f"path: [{folder}/tune.wav]", "filter: [Sounds (*.wav)]"],
+          f"Qt open: printed {printed}")
+    (method, options), printed = ask_qt(program, environment, monitor, "open-files", folder,
+                                        "Pick texts", ['"c.txt" "a.txt"', "key:Return"])
+    check(method == "OpenFile" and options.get("multiple") is True,
+          f"Qt open-files: the backend got {method} {options}")
+    check(printed == [f"path: [{folder}/c.txt]", f"path: [{folder}/a.txt]"],
+          f"Qt open-files: printed {printed}")
+
+
 def main():
-    build = os.path.abspath(sys.argv[1])
-    need("dbus-daemon", "Xvfb", "xdotool", FRONTEND)
+    build, qt_client = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    need("dbus-daemon", "Xvfb", "xdotool", FRONTEND, qt_client)
+    if not glob.glob(QT_THEMES):
+        fail("Qt's portal dialog is missing; bash scripts/setup.sh installs "
+             "qt6-xdgdesktopportal-platformtheme")
     work = tempfile.mkdtemp(prefix="seekpane-frontend-")
     prefix, home = f"{work}/prefix", f"{work}/home"
     install(build, prefix)
@@ -176,6 +201,7 @@ def main():
         if not run_until(lambda: bus.has_owner(DESKTOP), 30):
             fail("the frontend never owned its name: " + bus.log_text())
         client = Client(bus)
+        monitor = Monitor(bus)
         ask(client, "OpenFile", "Pick a picture",
             {"filters": filters(("Bitmaps", [(1, "image/bmp")]), ("All", [(0, "*")])),
              "accept_label": "_Use"},
@@ -191,6 +217,9 @@ def main():
         # The frontend forwards no start folder for OpenFile: the last choice's serves.
         ask(client, "OpenFile", "Pick a tune", {}, ["t", "key:Return"], 0,
             [uri(f"{home}/music/tune.dat")])
+        make_qt_folder(f"{home}/qt")
+        qt_client_asks(qt_client, dict(environment, DBUS_SESSION_BUS_ADDRESS=bus.address),
+                       monitor, f"{home}/qt")
     finally:
         frontend.terminate()
         try:

@@ -59,6 +59,12 @@ run "network start" 2 open --start '\\server\share\song.wav' &&
 run "start outside ASCII" 2 open --start 'C:\Größe\Ωμέγα\a*b' &&
   expect "start outside ASCII: message in UTF-8" "$out/stderr" \
     "seekpane-pick: --start 'C:\\Größe\\Ωμέγα\\a*b' $no_path"
+run "filter outside ASCII" 2 open --filter 'Größe | txt' &&
+  expect_in "filter outside ASCII: message in UTF-8" "$out/stderr" \
+    "seekpane-pick: --filter 'Größe | txt': unknown item 'txt'; an item is *.EXT"
+run "multiple on save" 2 save --multiple &&
+  expect "multiple on save: message" "$out/stderr" \
+    "seekpane-pick: --multiple is for open alone; save and folder choose one path"
 WINEQT_QPA_PLATFORM=no-such-platform run "no platform" 2 open &&
   expect_in "no platform: the program's own name" "$out/stderr" "seekpane-pick: cannot open a window: "
 

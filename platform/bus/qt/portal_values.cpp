@@ -11,6 +11,7 @@ namespace {
 const char* const FilterListSignature = "a(sa(us))";
 const char* const FilterSignature = "(sa(us))";
 const char* const ByteArraysSignature = "aay";
+const char* const ChoicesSignature = "a(ssa(ss)s)";
 
 std::string BytesOf(const QByteArray& bytes) {
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
@@ -21,6 +22,14 @@ PortalFilter PortalFilterOf(const BusFilter& filter) {
   for (const BusFilterRule& rule : filter.rules)
     portalFilter.rules.push_back({rule.kind, rule.text.toStdString()});
   return portalFilter;
+}
+
+PortalChoice PortalChoiceOf(const BusChoice& choice) {
+  PortalChoice portalChoice{
+      choice.id.toStdString(), choice.label.toStdString(), {}, choice.initial.toStdString()};
+  for (const BusPair& option : choice.options)
+    portalChoice.options.push_back({option.first.toStdString(), option.second.toStdString()});
+  return portalChoice;
 }
 
 BusFilter BusFilterOf(const PortalFilter& filter) {
@@ -42,6 +51,9 @@ void ReadMarshalled(const QDBusArgument& argument, PortalValue& value) {
   } else if (value.signature == ByteArraysSignature) {
     for (const QByteArray& bytes : qdbus_cast<QByteArrayList>(argument))
       value.byteArrays.push_back(BytesOf(bytes));
+  } else if (value.signature == ChoicesSignature) {
+    for (const BusChoice& choice : qdbus_cast<QList<BusChoice>>(argument))
+      value.choices.push_back(PortalChoiceOf(choice));
   }
 }
 
@@ -103,6 +115,34 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, BusFilter& filter
   return argument;
 }
 
+QDBusArgument& operator<<(QDBusArgument& argument, const BusPair& pair) {
+  argument.beginStructure();
+  argument << pair.first << pair.second;
+  argument.endStructure();
+  return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, BusPair& pair) {
+  argument.beginStructure();
+  argument >> pair.first >> pair.second;
+  argument.endStructure();
+  return argument;
+}
+
+QDBusArgument& operator<<(QDBusArgument& argument, const BusChoice& choice) {
+  argument.beginStructure();
+  argument << choice.id << choice.label << choice.options << choice.initial;
+  argument.endStructure();
+  return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, BusChoice& choice) {
+  argument.beginStructure();
+  argument >> choice.id >> choice.label >> choice.options >> choice.initial;
+  argument.endStructure();
+  return argument;
+}
+
 // Qt 6.4 leaves the object path type unregistered until first used, and an
 // adaptor slot that takes one is then left out.
 void RegisterPortalTypes() {
@@ -111,6 +151,10 @@ void RegisterPortalTypes() {
   qDBusRegisterMetaType<QList<BusFilterRule>>();
   qDBusRegisterMetaType<BusFilter>();
   qDBusRegisterMetaType<QList<BusFilter>>();
+  qDBusRegisterMetaType<BusPair>();
+  qDBusRegisterMetaType<QList<BusPair>>();
+  qDBusRegisterMetaType<BusChoice>();
+  qDBusRegisterMetaType<QList<BusChoice>>();
 }
 
 PortalOptions PortalOptionsOf(const QVariantMap& options) {
@@ -128,5 +172,12 @@ QVariantMap ResultsOf(const PortalAnswer& answer) {
   results.insert("uris", uris);
   if (answer.currentFilter)
     results.insert("current_filter", QVariant::fromValue(BusFilterOf(*answer.currentFilter)));
+  if (!answer.choices.empty()) {
+    QList<BusPair> choices;
+    for (const PortalPair& choice : answer.choices)
+      choices.push_back(
+          {QString::fromStdString(choice.first), QString::fromStdString(choice.second)});
+    results.insert("choices", QVariant::fromValue(choices));
+  }
   return results;
 }

@@ -8,7 +8,8 @@
 
 #include "platform/bus/portal_bus.h"
 
-// The portal's filter types as the bus carries them: (us) and (sa(us)).
+// The portal's filter and choice types as the bus carries them: (us),
+// (sa(us)), (ss) and (ssa(ss)s).
 struct BusFilterRule {
   uint kind = 0;
   QString text;
@@ -17,13 +18,29 @@ struct BusFilter {
   QString name;
   QList<BusFilterRule> rules;
 };
+struct BusPair {
+  QString first;
+  QString second;
+};
+struct BusChoice {
+  QString id;
+  QString label;
+  QList<BusPair> options;
+  QString initial;
+};
 Q_DECLARE_METATYPE(BusFilterRule)
 Q_DECLARE_METATYPE(BusFilter)
+Q_DECLARE_METATYPE(BusPair)
+Q_DECLARE_METATYPE(BusChoice)
 
 QDBusArgument& operator<<(QDBusArgument& argument, const BusFilterRule& rule);
 const QDBusArgument& operator>>(const QDBusArgument& argument, BusFilterRule& rule);
 QDBusArgument& operator<<(QDBusArgument& argument, const BusFilter& filter);
 const QDBusArgument& operator>>(const QDBusArgument& argument, BusFilter& filter);
+QDBusArgument& operator<<(QDBusArgument& argument, const BusPair& pair);
+const QDBusArgument& operator>>(const QDBusArgument& argument, BusPair& pair);
+QDBusArgument& operator<<(QDBusArgument& argument, const BusChoice& choice);
+const QDBusArgument& operator>>(const QDBusArgument& argument, BusChoice& choice);
 
 void RegisterPortalTypes();
 

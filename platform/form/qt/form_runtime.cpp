@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -192,6 +193,7 @@ void LoadForm(const std::string& name) {
     if (controlDesign.toolTip != nullptr)
       control->widget->setToolTip(QString::fromUtf8(controlDesign.toolTip));
     control->widget->installEventFilter(watcher);
+    if (!controlDesign.visible) control->widget->hide();
     ApplyGeometry(*control);
     if (previous != nullptr) QWidget::setTabOrder(previous, control->widget);
     previous = control->widget;
@@ -266,6 +268,18 @@ void GiveFocus(ControlRef control) {
   FlushFormLists(*loaded.form);
   loaded.widget->setFocus(Qt::OtherFocusReason);
 }
+
+bool ControlHasFocus(ControlRef control) {
+  RuntimeControl& loaded = Loaded(control);
+  return loaded.form->focused == &loaded;
+}
+
+void SetControlVisible(ControlRef control, bool visible) {
+  Loaded(control).widget->setVisible(visible);
+}
+
+// Shown once the window is: the window itself may not be on screen yet.
+bool ControlVisible(ControlRef control) { return !Loaded(control).widget->isHidden(); }
 
 std::string BoxText(ControlRef textBox) { return FromQt(TextBoxOf(textBox).text()); }
 
@@ -401,6 +415,40 @@ void SetListSelectedIndex(ControlRef list, int32_t index) {
   const QModelIndex item = loaded.items->index(index);
   view.selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
   view.scrollTo(item);
+}
+
+void SetListMultiSelect(ControlRef list, bool multiple) {
+  ListViewOf(list).setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection
+                                             : QAbstractItemView::SingleSelection);
+}
+
+std::vector<int32_t> ListSelectedIndices(ControlRef list) {
+  std::vector<int32_t> indices;
+  for (const QItemSelectionRange& range : ListViewOf(list).selectionModel()->selection()) {
+    for (int row = range.top(); row <= range.bottom(); ++row) indices.push_back(row);
+  }
+  std::sort(indices.begin(), indices.end());
+  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+  return indices;
+}
+
+// Runs of neighbouring indices become one range each, so that selecting every
+// file of a large folder costs a few ranges rather than one per item.
+void SetListSelectedIndices(ControlRef list, const std::vector<int32_t>& indices) {
+  ItemListView& view = ListViewOf(list);
+  ItemListModel& items = *Loaded(list).items;
+  for (const int32_t index : indices) CheckIndex(index, items.Count());
+  QItemSelection selection;
+  for (size_t first = 0; first < indices.size();) {
+    size_t last = first;
+    while (last + 1 < indices.size() && indices[last + 1] == indices[last] + 1) ++last;
+    selection.select(items.index(indices[first]), items.index(indices[last]));
+    first = last + 1;
+  }
+  view.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  if (indices.empty()) return;
+  view.selectionModel()->setCurrentIndex(items.index(indices.front()),
+                                         QItemSelectionModel::NoUpdate);
 }
 
 void SetButtonCaption(ControlRef button, const std::string& caption) {

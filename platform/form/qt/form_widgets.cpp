@@ -38,11 +38,15 @@ void ItemListView::focusInEvent(QFocusEvent* event) {
   if (!hadCurrent && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
 }
 
+// A key that moves the current item raises Click, and so does one that only
+// changes the selection of a list that selects several (Ctrl+Space).
 void ItemListView::keyPressEvent(QKeyEvent* event) {
   FlushListItems(control_);
   const QModelIndex before = currentIndex();
+  const QItemSelection selectedBefore = selectionModel()->selection();
   QListView::keyPressEvent(event);
-  if (currentIndex() != before && currentIndex().isValid())
+  const bool moved = currentIndex() != before && currentIndex().isValid();
+  if (moved || selectionModel()->selection() != selectedBefore)
     RaiseControlEvent(control_, ControlEvent::Click);
 }
 
@@ -56,7 +60,15 @@ void ItemListView::keyReleaseEvent(QKeyEvent* event) {
 void ItemListView::mousePressEvent(QMouseEvent* event) {
   FlushListItems(control_);
   QListView::mousePressEvent(event);
+  selectionAtPress_ = selectionModel()->selection();
   if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+    RaiseControlEvent(control_, ControlEvent::Click);
+}
+
+void ItemListView::mouseReleaseEvent(QMouseEvent* event) {
+  QListView::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && selectionMode() != SingleSelection &&
+      selectionModel()->selection() != selectionAtPress_)
     RaiseControlEvent(control_, ControlEvent::Click);
 }
 
@@ -73,7 +85,7 @@ bool ControlWatcher::eventFilter(QObject* watched, QEvent* event) {
       return FocusMoved(watched, event);
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-      return ShortcutKey(static_cast<const QKeyEvent&>(*event));
+      return ShortcutKey(watched, static_cast<const QKeyEvent&>(*event));
     default:
       return false;
   }
@@ -86,10 +98,7 @@ bool ControlWatcher::FocusMoved(QObject* watched, QEvent* event) {
   // A drop-down's popup takes the focus into its own list once it is open; the
   // control it belongs to has not been left.
   if (type == QEvent::FocusOut && QApplication::activePopupWidget() != nullptr) return false;
-  RuntimeControl* control = nullptr;
-  for (const auto& candidate : form_->controls) {
-    if (candidate->widget == watched) control = candidate.get();
-  }
+  RuntimeControl* control = ControlOf(watched);
   if (control == nullptr) return false;
   if (type == QEvent::FocusOut) {
     if (reason != Qt::ActiveWindowFocusReason && form_->focused == control) {
@@ -103,11 +112,28 @@ bool ControlWatcher::FocusMoved(QObject* watched, QEvent* event) {
   return false;
 }
 
-bool ControlWatcher::ShortcutKey(const QKeyEvent& event) {
+RuntimeControl* ControlWatcher::ControlOf(QObject* watched) const {
+  for (const auto& candidate : form_->controls) {
+    if (candidate->widget == watched) return candidate.get();
+  }
+  return nullptr;
+}
+
+bool ControlWatcher::ShortcutKey(QObject* watched, const QKeyEvent& event) {
+  const int16_t keyCode = VirtualKeyCode(event);
+  // The release of a shortcut's key is its own, even after its modifier went
+  // up first, as people often let Ctrl go before the letter.
+  if (event.type() == QEvent::KeyRelease && keyCode == shortcutKeyDown_ && keyCode != 0) {
+    if (!event.isAutoRepeat()) shortcutKeyDown_ = 0;
+    return true;
+  }
   const RuntimeShortcut* shortcut =
-      ShortcutOf(form_, VirtualKeyCode(event), ShiftState(event.modifiers()));
+      ShortcutOf(form_, keyCode, ShiftState(event.modifiers()), ControlOf(watched));
   if (shortcut == nullptr) return false;
-  if (event.type() == QEvent::KeyPress) RaiseShortcut(form_, *shortcut);
+  if (event.type() == QEvent::KeyPress) {
+    shortcutKeyDown_ = keyCode;
+    RaiseShortcut(form_, *shortcut);
+  }
   return true;
 }
 

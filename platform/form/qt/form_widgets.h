@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QItemSelection>
 #include <QListView>
 #include <memory>
 
@@ -25,10 +26,14 @@ class ItemListView : public QListView {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   RuntimeControl* control_;
+  // The selection when a mouse button went down, so that a drag over several
+  // items reports its change when the button comes up.
+  QItemSelection selectionAtPress_;
 };
 
 // Watches the form's controls on behalf of the form. It delivers GotFocus and
@@ -46,8 +51,11 @@ class ControlWatcher : public QObject {
 
  private:
   bool FocusMoved(QObject* watched, QEvent* event);
-  bool ShortcutKey(const QKeyEvent& event);
+  bool ShortcutKey(QObject* watched, const QKeyEvent& event);
+  RuntimeControl* ControlOf(QObject* watched) const;
   RuntimeForm* form_;
+  // The key of the shortcut last pressed, until it is released.
+  int16_t shortcutKeyDown_ = 0;
 };
 
 // The form's window, which owns the form: raises ReSize, and presses the cancel

@@ -73,9 +73,13 @@ void RaiseKeyUp(RuntimeControl* control, int16_t keyCode, int16_t shift, const s
 
 void RaiseResize(RuntimeForm* form) { Dispatch(form, form->resize, form->name + "_ReSize"); }
 
-const RuntimeShortcut* ShortcutOf(RuntimeForm* form, int16_t keyCode, int16_t shift) {
+const RuntimeShortcut* ShortcutOf(RuntimeForm* form, int16_t keyCode, int16_t shift,
+                                  const RuntimeControl* control) {
   for (const RuntimeShortcut& shortcut : form->shortcuts) {
-    if (shortcut.key.keyCode == keyCode && shortcut.key.shift == shift) return &shortcut;
+    if (shortcut.key.keyCode != keyCode || shortcut.key.shift != shift) continue;
+    if (shortcut.key.control == nullptr ||
+        (control != nullptr && control->name == shortcut.key.control))
+      return &shortcut;
   }
   return nullptr;
 }

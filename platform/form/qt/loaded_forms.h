@@ -65,8 +65,10 @@ void RaiseControlEvent(RuntimeControl* control, ControlEvent event);
 void RaiseKeyUp(RuntimeControl* control, int16_t keyCode, int16_t shift, const std::string& typed);
 void RaiseResize(RuntimeForm* form);
 void RaiseCancel(RuntimeForm* form);
-// The form's shortcut for this key and shift state, or null for none.
-const RuntimeShortcut* ShortcutOf(RuntimeForm* form, int16_t keyCode, int16_t shift);
+// The form's shortcut for this key and shift state pressed in control (null:
+// outside the controls), or null for none.
+const RuntimeShortcut* ShortcutOf(RuntimeForm* form, int16_t keyCode, int16_t shift,
+                                  const RuntimeControl* control);
 void RaiseShortcut(RuntimeForm* form, const RuntimeShortcut& shortcut);
 
 // Merges the items a list box, or each list box of the form, was given since it
