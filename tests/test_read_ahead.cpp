@@ -147,13 +147,9 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
   return out << static_cast<int>(outcome.outcome) << " '" << outcome.bytes << "'";
 }
 
-// Reads the names ahead as a listing does, and awaits them one by one.
-std::vector<Outcome> ReadInOrder(const std::shared_ptr<FakeFolder>& folder, const std::string& key,
-                                 const std::vector<std::string>& names, size_t count) {
-  ReadAhead reader(folder, key, count);
-  std::vector<std::shared_ptr<HeadJob>> jobs;
-  for (const std::string& name : names) jobs.push_back(reader.Queue(name, false));
-  reader.Start();
+// Awaits the queued reads one by one, in the order they were queued.
+std::vector<Outcome> AwaitAll(ReadAhead& reader,
+                              const std::vector<std::shared_ptr<HeadJob>>& jobs) {
   std::vector<Outcome> outcomes;
   Bytes bytes;
   for (const std::shared_ptr<HeadJob>& job : jobs) {
@@ -163,6 +159,16 @@ std::vector<Outcome> ReadInOrder(const std::shared_ptr<FakeFolder>& folder, cons
                                             : std::string()});
   }
   return outcomes;
+}
+
+// Reads the names ahead as a listing does, and awaits them one by one.
+std::vector<Outcome> ReadInOrder(const std::shared_ptr<FakeFolder>& folder, const std::string& key,
+                                 const std::vector<std::string>& names, size_t count) {
+  ReadAhead reader(folder, key, count);
+  std::vector<std::shared_ptr<HeadJob>> jobs;
+  for (const std::string& name : names) jobs.push_back(reader.Queue(name, false));
+  reader.Start();
+  return AwaitAll(reader, jobs);
 }
 
 // Reads the names as a listing does once its files come from the device: a
@@ -183,15 +189,7 @@ std::vector<Outcome> ReadInWindows(const std::shared_ptr<FakeFolder>& folder,
     if (index + 1 == window) reader.Start();
   }
   reader.Start();
-  std::vector<Outcome> outcomes;
-  Bytes bytes;
-  for (const std::shared_ptr<HeadJob>& job : jobs) {
-    const HeadResult result = reader.Await(job, bytes);
-    outcomes.push_back({result.outcome, result.outcome == HeadOutcome::Read
-                                            ? std::string(bytes.begin(), bytes.end())
-                                            : std::string()});
-  }
-  return outcomes;
+  return AwaitAll(reader, jobs);
 }
 
 double SecondsSince(Clock::time_point start) {

@@ -33,12 +33,15 @@ constexpr int StalledThreadCap = 64;
 // Reads a thread takes from the queue at once, at most, so that the threads
 // seldom meet at the queue's lock.
 constexpr size_t BatchLimit = 16;
-// A listing whose files came from the device this many times is cold: its
+// A listing whose files came from the device this many times, and for at
+// least this share of the reads it has run, is cold (a warm folder with a few
+// files the cache let go stays warm): its
 // later reads go in the device's order, each thread with a batch of this many
 // files in flight, on this many threads for each core's one (up to a limit).
 // Measured on a virtual disk: the device merges neighbouring reads, and a
 // deeper queue keeps it busy; the cost is only the time to sort.
 constexpr int ColdReads = 8;
+constexpr int ColdShareDivisor = 4;
 constexpr size_t ColdBatchLimit = 32;
 constexpr int ColdThreadsPerCore = 8;
 constexpr int ColdThreadLimit = 128;
@@ -73,7 +76,16 @@ struct ListingReads {
   size_t count = 0;
   uint64_t owner = 0;
   mutable std::atomic<int> fromDevice{0};  // reads whose bytes were not in the host's cache
-  bool IsCold() const { return fromDevice.load(std::memory_order_relaxed) >= ColdReads; }
+  mutable std::atomic<int> run{0};         // jobs run, counted a thread's batch at a time
+  mutable std::atomic<bool> cold{false};   // once cold, for the rest of the listing
+  bool IsCold() const {
+    if (cold.load(std::memory_order_relaxed)) return true;
+    const int missed = fromDevice.load(std::memory_order_relaxed);
+    if (missed < ColdReads || missed * ColdShareDivisor < run.load(std::memory_order_relaxed))
+      return false;
+    cold.store(true, std::memory_order_relaxed);
+    return true;
+  }
 };
 
 struct HeadJob {
@@ -364,6 +376,8 @@ void Work(Pool* pool) {
     } else {
       for (const std::shared_ptr<HeadJob>& job : taken.jobs) RunTaken(*pool, taken, *job);
     }
+    taken.jobs.front()->listing->run.fetch_add(static_cast<int>(taken.jobs.size()),
+                                               std::memory_order_relaxed);
     hold.lock();
     // The caller frees its jobs itself, so that no thread frees into the
     // caller's allocator while it allocates.
