@@ -34,6 +34,8 @@ if(TARGET seekpane-pick)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/PortalPackaging.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/LicencePackaging.cmake)
+install(FILES ${SEEKPANE_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/seekpane/translations)
 
 install(EXPORT SeekpaneTargets NAMESPACE Seekpane:: DESTINATION ${SEEKPANE_CMAKE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/SeekpaneConfig.cmake.in
@@ -59,6 +61,7 @@ set(CPACK_PACKAGE_CONTACT "Seekpane developers <seekpane@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "File-chooser dialogue for C++ programs on Qt 6 Widgets, with a content filter")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)

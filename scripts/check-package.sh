@@ -18,7 +18,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 headers="$(cd "$prefix" && find . -name '*.h' | sort)"
 [ "$headers" = "$(printf './include/seekpane/dialogue.h\n./include/seekpane/seekpane.h')" ] ||
   fail "installed headers: $headers"
-for wanted in 'libseekpane.*' SeekpaneConfig.cmake SeekpaneConfigVersion.cmake seekpane.pc; do
+for wanted in 'libseekpane.*' SeekpaneConfig.cmake LICENSE copyright SeekpaneConfigVersion.cmake seekpane.pc; do
   [ -n "$(find "$prefix" -name "$wanted" -print -quit)" ] || fail "not installed: $wanted"
 done
 if [ -e "$build/seekpane-pick" ]; then
@@ -61,12 +61,14 @@ deb="$(find "$tmp/deb" -maxdepth 1 -name '*.deb' -print -quit)"
 contents="$(dpkg-deb -c "$deb" | awk '{print $6}')"
 for wanted in '/include/seekpane/seekpane\.h$' '/include/seekpane/dialogue\.h$' '/lib/.*libseekpane\.(a|so)$' \
   '/cmake/Seekpane/SeekpaneConfig\.cmake$' '/cmake/Seekpane/SeekpaneConfigVersion\.cmake$' \
-  '/pkgconfig/seekpane\.pc$'; do
+  '/pkgconfig/seekpane\.pc$' '/cmake/Seekpane/LICENSE$' '/share/doc/seekpane/copyright$'; do
   grep -Eq "$wanted" <<<"$contents" || fail "the .deb lacks $wanted"
 done
 if [ -e "$build/seekpane-pick" ]; then
   grep -q '/bin/seekpane-pick$' <<<"$contents" || fail "the .deb lacks bin/seekpane-pick"
 fi
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/seekpane/copyright | grep -q '^License: Expat$' ||
+  fail "the .deb's copyright file names no MIT (Expat) licence"
 ! grep -q 'platform' <<<"$contents" || fail "the .deb holds platform files"
 [ "$(grep -c '\.h$' <<<"$contents")" -eq 2 ] || fail "the .deb holds more than the two public headers"
 

@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ make cmake qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev)
+# The dialogue's translations are built with Qt's lrelease.
+packages+=(qt6-l10n-tools)
 # Packaging checks: pkg-config, and what cpack -G DEB needs for the dependencies.
 packages+=(pkgconf dpkg-dev file)
 # The tests of a stalled mount run a FUSE file system of their own.
@@ -15,6 +17,8 @@ packages+=(liburing-dev)
 packages+=(clang-14 libclang-rt-14-dev)
 # The real-window test: an X server of its own and a way to type into it.
 packages+=(xvfb xdotool)
+# The screen-reader test: the accessibility bus and a real AT-SPI client.
+packages+=(at-spi2-core python3-pyatspi)
 # The portal backend's tests: a bus of their own, the real frontend and a client.
 packages+=(dbus-daemon xdg-desktop-portal python3-dbus python3-gi qt6-xdgdesktopportal-platformtheme)
 # Whatever the calling script needs besides.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Makes the ZIP package for Windows users with CPack from a build for Windows
 # against the static Qt of scripts/qt-windows.sh, and checks it by listing its
-# contents: the two programs, the library, the headers and the CMake package,
-# nothing else; that the programs need no DLL beyond Windows' own; and that
-# the example builds against it.
+# contents: the two programs, the library, the headers, the CMake package and
+# the licence, nothing else; that the programs need no DLL beyond Windows'
+# own; and that the example builds against it.
 #
 # Usage: windows-package.sh [BUILD-FOLDER]
 #   The folder of a build for Windows, such as build-windows-qt/ of
@@ -14,7 +14,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$here/build-windows-package}")"
 
-packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 unzip)
+packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 unzip
+  qt6-l10n-tools)
 bash "$here/scripts/install-missing.sh" "${packages[@]}"
 
 fail() {
@@ -43,15 +44,20 @@ top="$(basename "$zip" .zip)"
 # configuration's targets file is named after the build type.
 listing="$(unzip -Z1 "$zip" | grep -v '/$' | sed "s|^$top/||" | sort)"
 expected="$(sort <<EOF
+LICENSE
 bin/seekpane-demo.exe
 bin/seekpane-pick.exe
 include/seekpane/dialogue.h
 include/seekpane/seekpane.h
+lib/cmake/Seekpane/LICENSE
 lib/cmake/Seekpane/SeekpaneConfig.cmake
 lib/cmake/Seekpane/SeekpaneConfigVersion.cmake
 lib/cmake/Seekpane/SeekpaneTargets.cmake
 lib/libseekpane.a
 lib/pkgconfig/seekpane.pc
+share/seekpane/translations/seekpane_de.qm
+share/seekpane/translations/seekpane_es.qm
+share/seekpane/translations/seekpane_fr.qm
 EOF
 )"
 actual="$(grep -v '^lib/cmake/Seekpane/SeekpaneTargets-[a-z]*\.cmake$' <<<"$listing")"

@@ -62,14 +62,22 @@ void AcceptOpen() {
 }
 
 // The default extension is added before the existence test, so the question
-// is asked about the very file that the caller would replace.
+// is asked about the very file that the caller would replace. A name box
+// without a name saves nothing: the folder's own path, or one with only the
+// extension ('.wav'), is no file the user named.
 void AcceptSave() {
+  if (IsBlank(BoxText(dlgFileName))) {
+    GiveFocus(dlgFileName);
+    return;
+  }
   const std::string target = WithDefaultExtension(TypedPath());
   SeekpaneState.Selection = target;
   if (Exists(target)) {
     SeekpaneState.Selection = ShownPath(target);
-    const std::string question = SeekpaneState.Selection + "\r" + "Already exists. Overwrite?";
-    if (AskYesNo(question, "Overwrite?") == Answer::No || Seekpane == nullptr) return;
+    const std::string question =
+        SeekpaneState.Selection + "\r" + FormText("Seekpane", "Already exists. Overwrite?");
+    if (AskYesNo(question, FormText("Seekpane", "Overwrite?")) == Answer::No || Seekpane == nullptr)
+      return;
     SeekpaneState.Selection = target;
   }
   CloseWithResult(SeekpaneState.SavePath, target);

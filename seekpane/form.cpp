@@ -1,6 +1,7 @@
 #include "seekpane/form.h"
 
 #include "seekpane/handlers.h"
+#include "seekpane/listing.h"
 
 FormRef Seekpane = nullptr;
 ControlRef dlgPathName = nullptr;
@@ -30,23 +31,50 @@ FormDesign SeekpaneDesign() {
       "dlgOK",
       "dlgCANCEL",
       {
-          {&dlgPathName, "dlgPathName", K::TextBox, 12, 8, 504, 24, nullptr, "Folder", true},
+          {&dlgPathName, "dlgPathName", K::TextBox, 12, 8, 504, 24, nullptr,
+           DesignText("Seekpane", "Folder"), true, DesignText("Seekpane", "Folder"),
+           DesignText("Seekpane",
+                      "The folder shown. Type or paste a path to go there; empty, it "
+                      "lists the drives.")},
           {&dlgPathOptions, "dlgPathOptions", K::DropDown, 516, 8, 24, 24, nullptr,
-           "Copy or paste the folder path", true},
-          {&dlgUpDir, "dlgUpDir", K::Button, 540, 8, 24, 24, "\u2191", "Up one folder", true},
-          {&dlgRootDir, "dlgRootDir", K::Button, 564, 8, 24, 24, "\\", "Root of the drive", true},
-          {&dlgListFiles, "dlgListFiles", K::ListBox, 12, 40, 576, 264, nullptr, nullptr, true},
-          {&dlgFileName, "dlgFileName", K::TextBox, 12, 304, 576, 24, nullptr, "Name", true},
-          {&dlgFileType, "dlgFileType", K::DropDown, 12, 336, 576, 24, nullptr, "Files of type",
-           false},
-          {&dlgOK, "dlgOK", K::Button, 488, 336, 80, 28, "OK", nullptr, true},
-          {&dlgCANCEL, "dlgCANCEL", K::Button, 12, 336, 80, 28, "Cancel", nullptr, true},
+           DesignText("Seekpane", "Copy or paste the folder path"), true,
+           DesignText("Seekpane", "Copy or paste the folder path"),
+           DesignText("Seekpane",
+                      "Copy puts the folder's path on the clipboard; Paste goes to the "
+                      "folder whose path the clipboard holds.")},
+          {&dlgUpDir, "dlgUpDir", K::Button, 540, 8, 24, 24, "\u2191",
+           DesignText("Seekpane", "Up one folder"), true, DesignText("Seekpane", "Up one folder"),
+           DesignText("Seekpane", "Goes to the folder above the one shown.")},
+          {&dlgRootDir, "dlgRootDir", K::Button, 564, 8, 24, 24, "\\",
+           DesignText("Seekpane", "Root of the drive"), true,
+           DesignText("Seekpane", "Root of the drive"),
+           DesignText("Seekpane", "Goes to the root folder of the drive shown.")},
+          {&dlgListFiles, "dlgListFiles", K::ListBox, 12, 40, 576, 264, nullptr, nullptr, true,
+           DesignText("Seekpane", "Files"),
+           DesignText("Seekpane",
+                      "The folders and files of the folder shown. Enter opens a folder, "
+                      "Backspace goes up, F5 lists the folder again, typing starts a name."),
+           SpokenItem},
+          {&dlgFileName, "dlgFileName", K::TextBox, 12, 304, 576, 24, nullptr,
+           DesignText("Seekpane", "Name"), true, DesignText("Seekpane", "File name"),
+           DesignText("Seekpane", "Typing selects the first entry that begins with the name.")},
+          {&dlgFileType, "dlgFileType", K::DropDown, 12, 336, 576, 24, nullptr,
+           DesignText("Seekpane", "Files of type"), false, DesignText("Seekpane", "Files of type"),
+           DesignText("Seekpane", "Which files the list shows.")},
+          {&dlgOK, "dlgOK", K::Button, 488, 336, 80, 28, DesignText("Seekpane", "OK"), nullptr,
+           true, nullptr,
+           DesignText("Seekpane", "Takes the choice; with a folder selected, goes into it.")},
+          {&dlgCANCEL, "dlgCANCEL", K::Button, 12, 336, 80, 28, DesignText("Seekpane", "Cancel"),
+           nullptr, true, nullptr, DesignText("Seekpane", "Closes the dialogue without a choice.")},
       },
       {
-          {"GoUpKey", KeyUp, ShiftAlt, nullptr},
-          {"PathKey", 'L', ShiftCtrl, nullptr},
-          {"SelectFilesKey", KeyA, ShiftCtrl, "dlgListFiles"},
-      }};
+          {"GoUpKey", KeyUp, ShiftAlt, nullptr, "dlgUpDir"},
+          {"PathKey", 'L', ShiftCtrl, nullptr, "dlgPathName"},
+          {"NameKey", 'N', ShiftAlt, nullptr, "dlgFileName"},
+          {"SelectFilesKey", KeyA, ShiftCtrl, "dlgListFiles", "dlgListFiles"},
+      },
+      DesignText("Seekpane", "Listing files"),
+      DesignText("Seekpane", "Status")};
 }
 
 std::vector<EventBinding> SeekpaneEvents() {
@@ -69,6 +97,7 @@ std::vector<EventBinding> SeekpaneEvents() {
       {"Seekpane_ReSize", Seekpane_ReSize, nullptr},
       {"Seekpane_GoUpKey", Seekpane_GoUpKey, nullptr},
       {"Seekpane_PathKey", Seekpane_PathKey, nullptr},
+      {"Seekpane_NameKey", Seekpane_NameKey, nullptr},
       {"Seekpane_SelectFilesKey", Seekpane_SelectFilesKey, nullptr},
   };
 }

@@ -28,8 +28,10 @@ void dlgPathOptions_LostFocus();
 void Seekpane_ReSize();
 
 // Keys that work anywhere in the form: Alt+Up goes one folder up, Ctrl+L
-// takes the focus to the path box with its whole text selected.
+// takes the focus to the path box and Alt+N to the name box, each with its
+// whole text selected.
 void Seekpane_GoUpKey();
 void Seekpane_PathKey();
+void Seekpane_NameKey();
 // Ctrl+A in a list that selects several files selects every file, no folder.
 void Seekpane_SelectFilesKey();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/files/file_system.h"
+#include "platform/form/form_runtime.h"
 #include "seekpane/content_pattern.h"
 #include "seekpane/form.h"
 #include "seekpane/seekpane.h"
@@ -41,7 +42,19 @@ int64_t ProgressPercent(int32_t processed, int32_t total) {
 }
 
 std::string ProgressCaption(int64_t percent) {
-  return "Listing Files: " + std::to_string(percent) + "%";
+  return WithArgument(FormText("Seekpane", "Listing Files: %1%"), std::to_string(percent));
+}
+
+// Shown to the eye in the caption, and to screen readers as the form's progress.
+void ShowProgress(int64_t percent) {
+  SetFormCaption(Seekpane, ProgressCaption(percent));
+  SetFormProgress(Seekpane, static_cast<int32_t>(percent));
+}
+
+// A drive item stands in the list of drives, which an empty path box shows.
+bool IsDriveItem(const std::string& item) {
+  return Len(item) == 5 && Mid(item, 4, 1) == ":" && dlgPathName != nullptr &&
+         BoxText(dlgPathName).empty();
 }
 
 bool IsDotEntry(const std::string& name) {
@@ -82,6 +95,12 @@ bool IsFolderItem(const std::string& item) {
 
 std::string InnerName(const std::string& item) { return Mid(item, 3, Len(item) - 3); }
 
+std::string SpokenItem(const std::string& item) {
+  if (!IsFolderItem(item)) return item;
+  if (IsDriveItem(item)) return WithArgument(FormText("Seekpane", "%1, drive"), InnerName(item));
+  return WithArgument(FormText("Seekpane", "%1, folder"), InnerName(item));
+}
+
 std::string SelectedItem() { return ListItemText(dlgListFiles, SelectedIndex()); }
 
 std::string FolderOfItem(const std::string& item) { return BoxText(dlgPathName) + InnerName(item); }
@@ -112,10 +131,11 @@ void ListFolder(const std::string& path) {
     ++processed;
     if (dlgListFiles == nullptr) return;
     const int64_t percent = ProgressPercent(processed, total);
-    if (percent != shownPercent) SetFormCaption(Seekpane, ProgressCaption(percent));
+    if (percent != shownPercent) ShowProgress(percent);
     shownPercent = percent;
   }
   SetFormCaption(Seekpane, keptCaption);
+  SetFormProgress(Seekpane, -1);
   // A listing that the file-type drop-down asked for leaves the focus there.
   if (!ControlHasFocus(dlgFileType))
     GiveFocus(SeekpaneState.FocusTarget == 1 ? dlgListFiles : dlgFileName);

@@ -26,3 +26,6 @@ std::string InnerName(const std::string& item);
 std::string SelectedItem();
 // The path of the folder an item stands for, beside the path box's folder.
 std::string FolderOfItem(const std::string& item);
+// What a screen reader says for a list item: "Documents, folder", "C:, drive",
+// a file by its name.
+std::string SpokenItem(const std::string& item);

@@ -7,14 +7,15 @@
 
 namespace {
 
-const std::string NotAnsweringPrefix = "Not answering: ";
+// "Not answering: " in the program's language.
+std::string NotAnsweringPrefix() { return FormText("Seekpane", "Not answering: "); }
 
 // The caption that the message replaced, and the folder the dialogue stayed at.
 std::string captionBeforeMessage;
 std::string folderOfMessage;
 
 bool CaptionSaysNotAnswering() {
-  return Seekpane != nullptr && Find(FormCaption(Seekpane), NotAnsweringPrefix) == 1;
+  return Seekpane != nullptr && Find(FormCaption(Seekpane), NotAnsweringPrefix()) == 1;
 }
 
 }  // namespace
@@ -23,7 +24,8 @@ void SayNotAnswering(const std::string& place, const std::string& folder) {
   if (Seekpane == nullptr) return;
   if (!CaptionSaysNotAnswering()) captionBeforeMessage = FormCaption(Seekpane);
   folderOfMessage = folder;
-  SetFormCaption(Seekpane, NotAnsweringPrefix + place);
+  SetFormCaption(Seekpane, NotAnsweringPrefix() + place);
+  SetFormStatus(Seekpane, NotAnsweringPrefix() + place);
 }
 
 void SayWhatDoesNotAnswerIn(const std::string& folder) {
@@ -35,4 +37,5 @@ void SayWhatDoesNotAnswerIn(const std::string& folder) {
 void LeaveNotAnswering(const std::string& folder) {
   if (!CaptionSaysNotAnswering() || folder == folderOfMessage) return;
   SetFormCaption(Seekpane, captionBeforeMessage);
+  SetFormStatus(Seekpane, "");
 }

@@ -48,8 +48,22 @@ void ShowFileKind(const std::string& caption, const std::string& okCaption, int3
   SetButtonCaption(dlgOK, okCaption);
 }
 
+// In Choose Folder the list shows folders alone, and the name box the name of
+// the folder that Choose takes.
+void NameFolderControls() {
+  SetControlAccessibleName(dlgListFiles, FormText("Seekpane", "Folders"));
+  SetControlAccessibleDescription(dlgListFiles,
+                                  FormText("Seekpane",
+                                           "The folders of the folder shown. Enter opens a folder, "
+                                           "Backspace goes up, F5 lists the folder again."));
+  SetControlAccessibleName(dlgFileName, FormText("Seekpane", "Folder"));
+  SetControlAccessibleDescription(dlgFileName,
+                                  FormText("Seekpane", "The name of the folder to choose."));
+}
+
 void ShowFolderKind() {
-  SetFormCaption(Seekpane, CaptionOfKind("Choose Folder..."));
+  NameFolderControls();
+  SetFormCaption(Seekpane, CaptionOfKind(FormText("Seekpane", "Choose Folder...")));
   SetBoxText(dlgPathName, StartFolderOf(SeekpaneState.FolderPath));
   if (Seekpane == nullptr) return;
   SetBoxReadOnly(dlgFileName, true);
@@ -59,13 +73,15 @@ void ShowFolderKind() {
   const std::string parent = BoxText(dlgFileName);
   SetBoxText(dlgFileName, Rest(parent, FindLast(parent, "\\") + 1));
   if (Seekpane == nullptr) return;
-  SetButtonCaption(dlgOK, "Choose");
+  SetButtonCaption(dlgOK, FormText("Seekpane", "Choose"));
   SeekpaneState.FilterKind = 3;
 }
 
 void ShowKind(int32_t kind) {
-  if (kind == KindOpen) ShowFileKind("Open...", "Open", kind);
-  if (kind == KindSave) ShowFileKind("Save...", "Save", kind);
+  if (kind == KindOpen)
+    ShowFileKind(FormText("Seekpane", "Open..."), FormText("Seekpane", "Open"), kind);
+  if (kind == KindSave)
+    ShowFileKind(FormText("Seekpane", "Save..."), FormText("Seekpane", "Save"), kind);
   if (kind == KindChooseFolder) ShowFolderKind();
 }
 

@@ -10,11 +10,13 @@ namespace {
 constexpr int32_t CopyItem = 0;
 constexpr int32_t PasteItem = 1;
 
+// The focus goes back to the path box, unless Tab or Shift+Tab is taking it
+// on to the next control.
 void FoldPathOptions() {
   SetControlWidth(dlgPathOptions, 24);
   SetListSelectedIndex(dlgPathOptions, -1);
   ListClear(dlgPathOptions);
-  GiveFocus(dlgPathName);
+  if (!FocusLeavesByTab(Seekpane)) GiveFocus(dlgPathName);
 }
 
 // Shared by the drop-down's Click and LostFocus. The choice is taken and reset
@@ -37,8 +39,8 @@ void ApplyAndFoldPathOptions() {
 }  // namespace
 
 void dlgPathOptions_GotFocus() {
-  ListAddItem(dlgPathOptions, "Copy");
-  if (NamesFolder(ClipboardText())) ListAddItem(dlgPathOptions, "Paste");
+  ListAddItem(dlgPathOptions, FormText("Seekpane", "Copy"));
+  if (NamesFolder(ClipboardText())) ListAddItem(dlgPathOptions, FormText("Seekpane", "Paste"));
   SetControlWidth(dlgPathOptions, 48);
 }
 

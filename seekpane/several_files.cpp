@@ -13,7 +13,8 @@
 
 namespace {
 
-const std::string NotFoundPrefix = "Not found: ";
+// "Not found: " in the program's language.
+std::string NotFoundPrefix() { return FormText("Seekpane", "Not found: "); }
 std::string captionBeforeNotFound;
 // True while the name box takes the selected files' names, whose change the
 // type-ahead must leave alone.
@@ -111,9 +112,10 @@ std::optional<std::string> FirstNotListed(const std::vector<std::string>& names)
 }
 
 void SayNotFound(const std::string& name) {
-  if (Find(FormCaption(Seekpane), NotFoundPrefix) != 1)
+  if (Find(FormCaption(Seekpane), NotFoundPrefix()) != 1)
     captionBeforeNotFound = FormCaption(Seekpane);
-  SetFormCaption(Seekpane, NotFoundPrefix + Quoted(name));
+  SetFormCaption(Seekpane, NotFoundPrefix() + Quoted(name));
+  SetFormStatus(Seekpane, NotFoundPrefix() + Quoted(name));
 }
 
 void CloseWithFiles(const std::vector<std::string>& names) {
@@ -182,8 +184,9 @@ void AcceptSeveralFiles() {
 }
 
 void LeaveNotFound() {
-  if (Seekpane == nullptr || Find(FormCaption(Seekpane), NotFoundPrefix) != 1) return;
+  if (Seekpane == nullptr || Find(FormCaption(Seekpane), NotFoundPrefix()) != 1) return;
   SetFormCaption(Seekpane, captionBeforeNotFound);
+  SetFormStatus(Seekpane, "");
 }
 
 void Seekpane_SelectFilesKey() {

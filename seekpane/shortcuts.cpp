@@ -5,9 +5,17 @@
 
 void Seekpane_GoUpKey() { dlgUpDir_Click(); }
 
-// The whole path is selected, so that a path typed or pasted replaces it.
-void Seekpane_PathKey() {
-  GiveFocus(dlgPathName);
-  SetBoxSelectionStart(dlgPathName, 0);
-  SetBoxSelectionLength(dlgPathName, Len(BoxText(dlgPathName)));
+namespace {
+
+// The whole text is selected, so that what is typed or pasted replaces it.
+void FocusWholeText(ControlRef box) {
+  GiveFocus(box);
+  SetBoxSelectionStart(box, 0);
+  SetBoxSelectionLength(box, Len(BoxText(box)));
 }
+
+}  // namespace
+
+void Seekpane_PathKey() { FocusWholeText(dlgPathName); }
+
+void Seekpane_NameKey() { FocusWholeText(dlgFileName); }

@@ -154,3 +154,11 @@ bool SameText(const std::string& a, const std::string& b, LetterCase letterCase)
   if (letterCase == LetterCase::Exact) return a == b;
   return Len(a) == Len(b) && OccursAt(a, 0, b, letterCase);
 }
+
+bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+
+std::string WithArgument(const std::string& text, const std::string& argument) {
+  const size_t place = text.find("%1");
+  if (place == std::string::npos) return text;
+  return std::string(text).replace(place, 2, argument);
+}

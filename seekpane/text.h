@@ -25,3 +25,8 @@ bool FirstFoundAt(const std::string& s, const std::string& t, int32_t position,
                   LetterCase letterCase = LetterCase::Exact);
 bool EndsWith(const std::string& s, const std::string& t, LetterCase letterCase);
 bool SameText(const std::string& a, const std::string& b, LetterCase letterCase);
+// Whether s holds nothing but blanks (spaces and tabs), or nothing at all.
+bool IsBlank(const std::string& s);
+// text with its first "%1" replaced by argument, as translated texts hold the
+// place of a name or a number.
+std::string WithArgument(const std::string& text, const std::string& argument);

@@ -38,7 +38,8 @@ struct Acceptance {
   QMessageBox::StandardButton answer = QMessageBox::Yes;
   std::string question;  // the text expected in the question box, when one is asked
   bool closes = true;
-  std::string expected;  // the result when it closes, else the path box
+  std::string expected;         // the result when it closes, else the path box
+  const char* focus = nullptr;  // where the focus is when it stays open
 };
 
 class AcceptanceTest : public DialogueTest {
@@ -220,11 +221,43 @@ TEST_F(AcceptanceTest, EachKindReturnsThePathChosenOrEntersTheFolderChosen) {
              PressOk();
            },
        .expected = "{dir}song.txt.wav"},
-      {.what = "Save: an empty name box",
+      // A name box without a name saves nothing, with the default extension
+      // or without: the dialogue stays, the focus in the name box.
+      {.what = "Save: an empty name box with a default extension",
        .kind = 1,
        .extension = "wav",
        .act = [] { PressOk(); },
-       .expected = "{dir}.wav"},
+       .closes = false,
+       .expected = "{dir}",
+       .focus = "dlgFileName"},
+      {.what = "Save: an empty name box without a default extension",
+       .kind = 1,
+       .act = [] { PressOk(); },
+       .closes = false,
+       .expected = "{dir}",
+       .focus = "dlgFileName"},
+      {.what = "Save: a name box of blanks",
+       .kind = 1,
+       .extension = "wav",
+       .act =
+           [] {
+             Type("  ");
+             PressOk();
+           },
+       .closes = false,
+       .expected = "{dir}",
+       .focus = "dlgFileName"},
+      {.what = "Save: Enter in the list with an empty name box",
+       .kind = 1,
+       .entries = {"song.wav"},
+       .act =
+           [] {
+             FileList()->setFocus();
+             QTest::keyClick(FileList(), Qt::Key_Return);
+           },
+       .closes = false,
+       .expected = "{dir}",
+       .focus = "dlgFileName"},
       {.what = "Save: a typed start of a folder's name enters it",
        .kind = 1,
        .entries = {"music/"},
@@ -289,6 +322,9 @@ TEST_F(AcceptanceTest, EachKindReturnsThePathChosenOrEntersTheFolderChosen) {
       EXPECT_EQ(FormWindow() == nullptr, row.closes);
       if (!row.closes) {
         EXPECT_EQ(FromQt(PathBox()->text()), InFolder(row.expected, dir));
+        if (row.focus != nullptr) {
+          EXPECT_EQ(FocusedName(), row.focus);
+        }
       }
     });
     EXPECT_EQ(ResultOf(row.kind), row.closes ? InFolder(row.expected, dir) : start);

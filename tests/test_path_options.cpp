@@ -41,13 +41,15 @@ void ExpectOpen(const std::vector<std::string>& items) {
   EXPECT_EQ(FormWindow()->focusWidget(), PathOptions());
 }
 
-void ExpectFolded() {
+// Folded back, the focus in the path box; a Tab that left the drop-down takes
+// it on to the next control instead.
+void ExpectFolded(QWidget* focus = PathBox()) {
   EXPECT_EQ(PathOptions()->width(), 24);
   EXPECT_EQ(PathOptions()->count(), 0);
   EXPECT_EQ(PathOptions()->currentIndex(), -1);
   // The window's own focus: a popup closing on the offscreen platform can leave
   // the window inactive for a moment.
-  EXPECT_EQ(FormWindow()->focusWidget(), PathBox());
+  EXPECT_EQ(FormWindow()->focusWidget(), focus);
 }
 
 QAbstractItemView* Popup() { return PathOptions()->view(); }
@@ -127,7 +129,7 @@ TEST_F(PathOptionsTest, OffersPasteOnlyWhenTheClipboardNamesAFolder) {
       ExpectOpen(each.items);
       QTest::keyClick(PathOptions(), Qt::Key_Tab);
       EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-      ExpectFolded();
+      ExpectFolded(Button("dlgUpDir"));
       EXPECT_EQ(FromQt(PathBox()->text()), dir);
     }
   });
@@ -201,8 +203,14 @@ TEST_F(PathOptionsTest, PasteDoesNothingOnceTheClipboardNoLongerNamesAFolder) {
 }
 
 TEST_F(PathOptionsTest, LeavingWithoutChoosingOnlyFoldsIt) {
-  const std::vector<std::pair<const char*, std::function<void()>>> ways = {
-      {"Tab", [] { QTest::keyClick(PathOptions(), Qt::Key_Tab); }},
+  struct Way {
+    const char* name;
+    std::function<void()> leave;
+    const char* focus = "dlgPathName";  // where the focus is once it is folded
+  };
+  const std::vector<Way> ways = {
+      {"Tab", [] { QTest::keyClick(PathOptions(), Qt::Key_Tab); }, "dlgUpDir"},
+      {"Shift+Tab", [] { QTest::keyClick(PathOptions(), Qt::Key_Backtab); }},
       {"click on the name box", [] { QTest::mouseClick(NameBox(), Qt::LeftButton); }},
       {"popup closed with Escape, then a click on the name box",
        [] {
@@ -215,13 +223,13 @@ TEST_F(PathOptionsTest, LeavingWithoutChoosingOnlyFoldsIt) {
        }},
   };
   RunDialogue(0, [&] {
-    for (const auto& [name, leave] : ways) {
-      SCOPED_TRACE(name);
+    for (const Way& way : ways) {
+      SCOPED_TRACE(way.name);
       SetClipboard(folder_.Dialogue() + "data");
       TabIntoPathOptions();
       ExpectOpen({"Copy", "Paste"});
-      leave();
-      ExpectFolded();
+      way.leave();
+      ExpectFolded(FormWindow()->findChild<QWidget*>(way.focus));
       EXPECT_EQ(FromQt(PathBox()->text()), folder_.Dialogue());
       EXPECT_EQ(FromQt(Clipboard().text()), folder_.Dialogue() + "data");
       EXPECT_NE(FormWindow(), nullptr);

@@ -17,6 +17,11 @@ using ControlRef = RuntimeControl*;
 
 enum class ControlKind { TextBox, DropDown, Button, ListBox };
 
+// What a screen reader says for an item of a list box, given its text.
+using ItemSpeech = std::string (*)(const std::string& item);
+
+// The texts of a design are shown in the program's language: the runtime
+// translates each with the form's name as the context (see FormText).
 struct ControlDesign {
   ControlRef* reference;  // set while the form is loaded, empty otherwise
   const char* name;
@@ -25,6 +30,11 @@ struct ControlDesign {
   const char* caption;  // buttons only
   const char* toolTip;
   bool visible;  // hidden controls take no place in the tab order
+  // What screen readers call the control and say of it; a button without a
+  // name is called by its caption.
+  const char* accessibleName = nullptr;
+  const char* accessibleDescription = nullptr;
+  ItemSpeech itemSpeech = nullptr;  // list boxes: the item's text when none
 };
 
 // A key of the form: pressed with exactly this shift state while the focus is
@@ -35,6 +45,8 @@ struct ShortcutDesign {
   int16_t keyCode;  // Windows virtual-key code, as KeyUp reports it
   int16_t shift;    // 1 Shift, 2 Ctrl, 4 Alt
   const char* control;
+  // The control that screen readers are told has this key, when one has.
+  const char* boundTo = nullptr;
 };
 
 // The shift states a key reports, as bits.
@@ -52,6 +64,10 @@ struct FormDesign {
   const char* cancelButton;
   std::vector<ControlDesign> controls;
   std::vector<ShortcutDesign> shortcuts;
+  // What screen readers call the form's progress and its status (see
+  // SetFormProgress, SetFormStatus).
+  const char* progressName = "Progress";
+  const char* statusName = "Status";
 };
 
 using EventHandler = void (*)();
@@ -68,6 +84,16 @@ struct EventBinding {
   KeyUpHandler keyUpHandler;
 };
 
+// A text of a form's design, marked so that the translation tools find it;
+// the runtime translates it when the form loads.
+constexpr const char* DesignText(const char* /*form*/, const char* text) { return text; }
+
+// text as the form named form shows it in the program's language: its
+// translation in the context of the form's name, or text itself when there
+// is none. A program that installs no translation of its own for the form
+// gets the runtime's for its locale.
+std::string FormText(const char* form, const char* text);
+
 void RegisterForm(const FormDesign& design, const std::vector<EventBinding>& events);
 bool FormIsRegistered(const std::string& name);
 
@@ -83,6 +109,13 @@ void SetFormDialogueKind(FormRef form, int32_t kind);
 double FormWidth(FormRef form);  // inner size
 double FormHeight(FormRef form);
 double FormUnitsPerPixel(FormRef form);
+// What only screen readers are told of the form: the progress of a task under
+// way, 0 to 100 (-1 for none), and a status text (empty for none).
+void SetFormProgress(FormRef form, int32_t percent);
+void SetFormStatus(FormRef form, const std::string& status);
+// Whether the focus is leaving a control by Tab or Shift+Tab: true only inside
+// the LostFocus that such a key raises.
+bool FocusLeavesByTab(FormRef form);
 
 double ControlLeft(ControlRef control);
 double ControlTop(ControlRef control);
@@ -96,6 +129,9 @@ void GiveFocus(ControlRef control);
 // Whether the keys go to this control now.
 bool ControlHasFocus(ControlRef control);
 void SetControlVisible(ControlRef control, bool visible);
+// What screen readers call the control, in place of its design's name.
+void SetControlAccessibleName(ControlRef control, const std::string& name);
+void SetControlAccessibleDescription(ControlRef control, const std::string& description);
 bool ControlVisible(ControlRef control);
 
 // Setting a text box's text raises its Change event; the handler has run when

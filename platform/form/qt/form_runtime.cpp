@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,9 +17,12 @@
 #include "platform/form/qt/accept_caption.h"
 #include "platform/form/qt/form_widgets.h"
 #include "platform/form/qt/item_list_model.h"
+#include "platform/form/qt/key_codes.h"
 #include "platform/form/qt/loaded_forms.h"
 #include "platform/form/qt/owner_window.h"
 #include "platform/form/qt/qt_text.h"
+#include "platform/form/qt/reader_status.h"
+#include "platform/form/qt/translation.h"
 
 namespace {
 
@@ -58,6 +62,11 @@ void ApplyGeometry(RuntimeControl& control) {
       static_cast<int>(std::lround(control.width)), static_cast<int>(std::lround(control.height)));
 }
 
+// A text of the form's design in the program's language; empty for none.
+QString DesignShown(const FormDesign& form, const char* text) {
+  return text == nullptr ? QString() : ToQt(FormText(form.name, text));
+}
+
 QWidget* MakeWidget(RuntimeControl& control, const ControlDesign& design, QWidget* parent) {
   switch (design.kind) {
     case ControlKind::TextBox: {
@@ -74,8 +83,7 @@ QWidget* MakeWidget(RuntimeControl& control, const ControlDesign& design, QWidge
       return dropDown;
     }
     case ControlKind::Button: {
-      auto* button =
-          new QPushButton(QString::fromUtf8(design.caption ? design.caption : ""), parent);
+      auto* button = new QPushButton(parent);
       button->setAutoDefault(false);
       QObject::connect(button, &QPushButton::clicked,
                        [&control] { RaiseControlEvent(&control, ControlEvent::Click); });
@@ -89,6 +97,35 @@ QWidget* MakeWidget(RuntimeControl& control, const ControlDesign& design, QWidge
     }
   }
   return nullptr;
+}
+
+void Describe(RuntimeControl& control, const FormDesign& form, const ControlDesign& design) {
+  QWidget& widget = *control.widget;
+  if (design.kind == ControlKind::Button)
+    static_cast<QPushButton&>(widget).setText(DesignShown(form, design.caption));
+  if (design.toolTip != nullptr) widget.setToolTip(DesignShown(form, design.toolTip));
+  if (design.accessibleName != nullptr)
+    widget.setAccessibleName(DesignShown(form, design.accessibleName));
+  if (design.accessibleDescription != nullptr)
+    widget.setAccessibleDescription(DesignShown(form, design.accessibleDescription));
+  if (control.items != nullptr) control.items->SetSpeech(design.itemSpeech);
+}
+
+// Tells screen readers of a key through the control it works on: a button
+// holds it as its shortcut (which the form's watcher keeps from pressing the
+// button), any other control has a hidden label whose mnemonic it is.
+void BindKey(RuntimeForm& form, const ShortcutDesign& key) {
+  for (const auto& control : form.controls) {
+    if (control->name != key.boundTo) continue;
+    if (control->kind == ControlKind::Button) {
+      static_cast<QPushButton*>(control->widget)
+          ->setShortcut(KeySequenceOf(key.keyCode, key.shift));
+    } else if (key.shift == ShiftAlt && key.keyCode >= 'A' && key.keyCode <= 'Z') {
+      auto* label = new QLabel(QStringLiteral("&") + QChar(key.keyCode), form.window);
+      label->setBuddy(control->widget);
+      label->hide();
+    }
+  }
 }
 
 void BindEvents(RuntimeForm& form, const std::vector<EventBinding>& events) {
@@ -164,6 +201,8 @@ void LoadForm(const std::string& name) {
   const auto found = Registry().find(name);
   if (found == Registry().end()) throw PlatformError("No form named '" + name + "'");
   const FormDesign& design = found->second.design;
+  if (!design.controls.empty() && design.controls.front().accessibleName != nullptr)
+    LoadFormTranslation(design.name, design.controls.front().accessibleName);
   auto owned = std::make_unique<RuntimeForm>();
   RuntimeForm* form = owned.get();
   form->name = design.name;
@@ -190,8 +229,7 @@ void LoadForm(const std::string& name) {
     control->height = controlDesign.height;
     control->widget = MakeWidget(*control, controlDesign, window);
     control->widget->setObjectName(QString::fromUtf8(controlDesign.name));
-    if (controlDesign.toolTip != nullptr)
-      control->widget->setToolTip(QString::fromUtf8(controlDesign.toolTip));
+    Describe(*control, design, controlDesign);
     control->widget->installEventFilter(watcher);
     if (!controlDesign.visible) control->widget->hide();
     ApplyGeometry(*control);
@@ -207,6 +245,10 @@ void LoadForm(const std::string& name) {
   for (const auto& control : form->controls) {
     if (control->kind == ControlKind::DropDown) control->widget->raise();
   }
+  for (const ShortcutDesign& shortcut : design.shortcuts) {
+    if (shortcut.boundTo != nullptr) BindKey(*form, shortcut);
+  }
+  AddReaderStatus(*form, design);
   BindEvents(*form, found->second.events);
   AddLoadedForm(*form);
   ApplyFormOwner(*window);
@@ -276,6 +318,14 @@ bool ControlHasFocus(ControlRef control) {
 
 void SetControlVisible(ControlRef control, bool visible) {
   Loaded(control).widget->setVisible(visible);
+}
+
+void SetControlAccessibleName(ControlRef control, const std::string& name) {
+  Loaded(control).widget->setAccessibleName(ToQt(name));
+}
+
+void SetControlAccessibleDescription(ControlRef control, const std::string& description) {
+  Loaded(control).widget->setAccessibleDescription(ToQt(description));
 }
 
 // Shown once the window is: the window itself may not be on screen yet.
@@ -473,6 +523,8 @@ Answer AskYesNo(const std::string& text, const std::string& title) {
   QMessageBox box(QMessageBox::Question, ToQt(title), shown, QMessageBox::Yes | QMessageBox::No,
                   parent);
   box.setTextFormat(Qt::PlainText);
+  box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("FormRuntime", "&Yes"));
+  box.button(QMessageBox::No)->setText(QCoreApplication::translate("FormRuntime", "&No"));
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;

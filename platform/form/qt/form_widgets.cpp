@@ -34,8 +34,22 @@ bool ItemListView::event(QEvent* event) {
 // first arrow key selects the first item and the name box follows.
 void ItemListView::focusInEvent(QFocusEvent* event) {
   const bool hadCurrent = currentIndex().isValid();
+  gettingFocus_ = true;
   QListView::focusInEvent(event);
+  gettingFocus_ = false;
   if (!hadCurrent && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
+}
+
+// The list view tells screen readers that its current item has the focus,
+// with the focus elsewhere too (type-ahead from the name box, the folder just
+// left selected again), and for the item Qt makes current for a moment as
+// the list gets the focus: only a move the keys made in the list is told.
+void ItemListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  if (gettingFocus_ || !hasFocus()) {
+    QAbstractItemView::currentChanged(current, previous);
+  } else {
+    QListView::currentChanged(current, previous);
+  }
 }
 
 // A key that moves the current item raises Click, and so does one that only
@@ -77,6 +91,17 @@ void ItemListView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) RaiseControlEvent(control_, ControlEvent::DblClick);
 }
 
+// The same for the selection: an item selected says it is focused because it
+// is current, so only a list with the focus tells of its selection.
+void ItemListView::selectionChanged(const QItemSelection& selected,
+                                    const QItemSelection& deselected) {
+  if (hasFocus()) {
+    QListView::selectionChanged(selected, deselected);
+  } else {
+    QAbstractItemView::selectionChanged(selected, deselected);
+  }
+}
+
 bool ControlWatcher::eventFilter(QObject* watched, QEvent* event) {
   if (form_->closed) return false;
   switch (event->type()) {
@@ -86,6 +111,15 @@ bool ControlWatcher::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
       return ShortcutKey(watched, static_cast<const QKeyEvent&>(*event));
+    case QEvent::ShortcutOverride:
+      // A form's key that a button shows as its own (for screen readers)
+      // comes as a key press to the form, never as the button's shortcut.
+      if (ShortcutOf(form_, VirtualKeyCode(static_cast<const QKeyEvent&>(*event)),
+                     ShiftState(static_cast<const QKeyEvent&>(*event).modifiers()),
+                     ControlOf(watched)) == nullptr)
+        return false;
+      event->accept();
+      return true;
     default:
       return false;
   }
@@ -103,7 +137,9 @@ bool ControlWatcher::FocusMoved(QObject* watched, QEvent* event) {
   if (type == QEvent::FocusOut) {
     if (reason != Qt::ActiveWindowFocusReason && form_->focused == control) {
       form_->focused = nullptr;
+      form_->leavingByTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
       RaiseControlEvent(control, ControlEvent::LostFocus);
+      form_->leavingByTab = false;
     }
   } else if (form_->focused != control) {
     form_->focused = control;

@@ -28,12 +28,15 @@ class ItemListView : public QListView {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
   RuntimeControl* control_;
   // The selection when a mouse button went down, so that a drag over several
   // items reports its change when the button comes up.
   QItemSelection selectionAtPress_;
+  bool gettingFocus_ = false;
 };
 
 // Watches the form's controls on behalf of the form. It delivers GotFocus and

@@ -87,8 +87,16 @@ QModelIndex ItemListModel::index(int row, int column, const QModelIndex& parent)
 }
 
 QVariant ItemListModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= Count()) return {};
-  return ToQt(Text(index.row()));
+  if (!index.isValid() || index.row() >= Count()) return {};
+  if (role == Qt::DisplayRole) return ToQt(Text(index.row()));
+  if (role != Qt::AccessibleTextRole || speech_ == nullptr) return {};
+  // Asked by screen readers outside any event's dispatch: a failure says the
+  // item's own text.
+  try {
+    return ToQt(speech_(std::string(Text(index.row()))));
+  } catch (const std::exception&) {
+    return ToQt(Text(index.row()));
+  }
 }
 
 bool ItemListModel::Before(const Item& a, const Item& b) const {

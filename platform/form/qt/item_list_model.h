@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/form/form_runtime.h"
+
 // Storage for a list's large arrays that leaves what it makes unset: each is
 // written in full right after, and setting it first would cost one more pass
 // over memory.
@@ -48,6 +50,8 @@ class ItemListModel : public QAbstractListModel {
                     const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
+  // What screen readers say for an item; its text when none is set.
+  void SetSpeech(ItemSpeech speech) { speech_ = speech; }
   void Append(std::string_view text);
   void Clear();
   bool HasPending() const { return !pending_.empty() || matched_ > 0; }
@@ -94,4 +98,5 @@ class ItemListModel : public QAbstractListModel {
   // How many items appended since, one for one the kept batch's first ones;
   // they are stored only once the two differ.
   size_t matched_ = 0;
+  ItemSpeech speech_ = nullptr;
 };

@@ -167,3 +167,19 @@ int16_t ShiftState(Qt::KeyboardModifiers modifiers) {
   if (modifiers & Qt::AltModifier) state |= 4;
   return state;
 }
+
+QKeySequence KeySequenceOf(int16_t keyCode, int16_t shift) {
+  int key = 0;
+  if ((keyCode >= 'A' && keyCode <= 'Z') || (keyCode >= '0' && keyCode <= '9')) key = keyCode;
+  if (keyCode >= 37 && keyCode <= 40) {
+    constexpr int Arrows[] = {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down};
+    key = Arrows[keyCode - 37];
+  }
+  if (keyCode >= 112 && keyCode <= 123) key = Qt::Key_F1 + (keyCode - 112);
+  if (key == 0) return {};
+  int modifiers = 0;
+  if ((shift & 1) != 0) modifiers |= Qt::SHIFT;
+  if ((shift & 2) != 0) modifiers |= Qt::CTRL;
+  if ((shift & 4) != 0) modifiers |= Qt::ALT;
+  return QKeySequence(key | modifiers);
+}

@@ -8,6 +8,8 @@
 
 class QObject;
 class QWidget;
+class QLabel;
+class QProgressBar;
 class ItemListModel;
 
 // The loaded forms and the delivery of their events. The runtime fills a form
@@ -51,6 +53,10 @@ struct RuntimeForm {
   int32_t dialogueKind = 0;
   int dispatching = 0;
   bool closed = false;
+  bool leavingByTab = false;  // inside a LostFocus raised by Tab or Shift+Tab
+  // What only screen readers perceive: a progress bar and a status text.
+  QProgressBar* progress = nullptr;
+  QLabel* status = nullptr;
 };
 
 // The forms loaded, the last loaded last.

@@ -1,0 +1,302 @@
+"""A real AT-SPI client, as a screen reader is one, against seekpane-pick.
+
+Reads the dialogue's tree of names and roles, follows the focus events that
+Tab and the name box's type-ahead raise, watches the progress while a large
+folder is listed, and reads the texts of each language. Prints what a reader
+is told; exits 1 with each failure on standard error.
+Usage: screen_reader.py PATH-OF-SEEKPANE-PICK WORK-FOLDER
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+picker, work = sys.argv[1], sys.argv[2]
+fixture = os.path.join(work, "fixture")
+failures = []
+events = []
+WAVE = b"RIFF\x38\x00\x00\x00WAVEfmt \x10\x00\x00\x00" + bytes(40)
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL: " + what, file=sys.stderr)
+
+
+def on_event(event):
+    events.append((event.type, event.source, event.detail1, event.any_data))
+
+
+def pump(seconds):
+    context = GLib.MainContext.default()
+    end = time.time() + seconds
+    while time.time() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
+def role_and_name(accessible):
+    try:
+        return accessible.getRoleName(), accessible.name
+    except Exception:
+        return "gone", ""
+
+
+def make_fixture():
+    os.makedirs(os.path.join(fixture, "Documents", "inner"))
+    with open(os.path.join(fixture, "song.wav"), "wb") as sound:
+        sound.write(WAVE)
+    with open(os.path.join(fixture, "notes.txt"), "w") as notes:
+        notes.write("plain text\n")
+    big = os.path.join(fixture, "big")
+    os.mkdir(big)
+    for index in range(20000):
+        with open(os.path.join(big, "sound%05d.wav" % index), "wb") as sound:
+            sound.write(WAVE)
+
+
+class Picker:
+    """seekpane-pick in a window of its own, found on the accessibility bus."""
+
+    def __init__(self, arguments, title, language="C.UTF-8"):
+        environment = dict(os.environ, LANG=language)
+        self.process = subprocess.Popen([picker] + arguments, cwd=fixture, env=environment,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.window = None
+        end = time.time() + 30
+        while self.window is None and time.time() < end:
+            pump(0.2)
+            self.window = self.find_window(title)
+        if self.window is None:
+            raise SystemExit("FAIL: no window named %r on the accessibility bus" % title)
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "seekpane-pick",
+                        "windowfocus", "--sync"], check=False, timeout=20,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        pump(1.0)
+
+    def find_window(self, title):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            application = desktop.getChildAtIndex(index)
+            if application is None or application.name != "seekpane-pick":
+                continue
+            for child in application:
+                if child is not None and child.name == title:
+                    return child
+        return None
+
+    def controls(self):
+        """Each showing object below the window, but a list's entries, with its role and name."""
+        found = []
+
+        def walk(accessible):
+            for child in accessible:
+                if child is None:
+                    continue
+                states = child.getState()
+                if not states.contains(pyatspi.STATE_SHOWING):
+                    continue
+                found.append(child)
+                if child.getRole() != pyatspi.ROLE_LIST:
+                    walk(child)
+
+        walk(self.window)
+        return found
+
+    def named(self, role, name):
+        for accessible in self.controls():
+            if accessible.getRoleName() == role and accessible.name == name:
+                return accessible
+        return None
+
+    def end(self):
+        key("Escape")
+        try:
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        return self.process.returncode
+
+
+def key(*names):
+    subprocess.run(["xdotool", "key", "--delay", "60"] + list(names), check=True, timeout=30)
+    pump(0.6)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "80", text], check=True, timeout=30)
+    pump(0.8)
+
+
+def key_binding(accessible):
+    try:
+        action = accessible.queryAction()
+    except NotImplementedError:
+        return ""
+    bindings = [action.getKeyBinding(index) for index in range(action.nActions)]
+    return ", ".join(binding for binding in bindings if binding)
+
+
+def focus_claims():
+    """The objects that events told had gained the focus, in order."""
+    claims = []
+    for kind, source, detail, _ in events:
+        if kind.startswith("object:state-changed:focused") and detail == 1:
+            claims.append(role_and_name(source))
+        elif kind.startswith("object:state-changed:selected") and detail == 1:
+            try:
+                if source.getState().contains(pyatspi.STATE_FOCUSED):
+                    claims.append(role_and_name(source))
+            except Exception:
+                pass
+    return claims
+
+
+def read_tree():
+    dialogue = Picker(["open", "--start", fixture + "/song.wav"], "Open...")
+    print("What a screen reader is told of each control (Open):")
+    print("  window: %s, %r" % role_and_name(dialogue.window))
+    expected = [
+        ("text", "Folder"),
+        ("combo box", "Copy or paste the folder path"),
+        ("push button", "Up one folder"),
+        ("push button", "Root of the drive"),
+        ("list", "Files"),
+        ("text", "File name"),
+        ("push button", "Open"),
+        ("push button", "Cancel"),
+    ]
+    for role, name in expected:
+        control = dialogue.named(role, name)
+        check(control is not None, "no %s named %r in the tree" % (role, name))
+        if control is None:
+            continue
+        print("  %s, %r: %r%s" % (role, name, control.description,
+                                 "; key " + key_binding(control) if key_binding(control) else ""))
+    files = dialogue.named("list", "Files")
+    if files is not None:
+        entries = [(item.getRoleName(), item.name) for item in files]
+        print("  the list's entries: %s" % ", ".join("%s %r" % entry for entry in entries))
+        check([name for _, name in entries] == ["big, folder", "Documents, folder", "notes.txt",
+                                                 "song.wav"],
+              "the list's entries read %r" % entries)
+    up = dialogue.named("push button", "Up one folder")
+    check(up is not None and "Alt+Up" in key_binding(up), "the up button tells of no Alt+Up")
+    name_box = dialogue.named("text", "File name")
+    check(name_box is not None and "Alt+N" in key_binding(name_box),
+          "the name box tells of no Alt+N")
+    return dialogue
+
+
+def follow_tab(dialogue):
+    # The name box has the focus; Tab goes once round every control.
+    order = [("push button", "Open"), ("push button", "Cancel"), ("text", "Folder"),
+             ("combo box", "Copy or paste the folder path"), ("push button", "Up one folder"),
+             ("push button", "Root of the drive"), ("list", "Files"), ("text", "File name")]
+    print("Focus events for each Tab from the name box:")
+    for expected in order:
+        del events[:]
+        key("Tab")
+        claims = focus_claims()
+        print("  Tab: %s" % "; ".join("%s %r" % claim for claim in claims))
+        check(claims and claims[-1] == expected and all(claim == expected for claim in claims),
+              "Tab to %r told of %r" % (expected, claims))
+    print("Focus events for Shift+Tab back from the name box:")
+    for expected in reversed(order[:-1]):
+        del events[:]
+        key("shift+Tab")
+        claims = focus_claims()
+        check(claims and all(claim == expected for claim in claims),
+              "Shift+Tab to %r told of %r" % (expected, claims))
+    key("alt+n")
+
+
+def expect_no_focus_but_the_name_box(act, what):
+    del events[:]
+    act()
+    claims = focus_claims()
+    print("Focus events for %s: %r" % (what, claims))
+    check(all(claim == ("text", "File name") for claim in claims),
+          "%s told of the focus of %r" % (what, claims))
+
+
+def follow_type_ahead(dialogue):
+    expect_no_focus_but_the_name_box(lambda: type_text("Doc"), "'Doc' typed in the name box")
+    key("Return")
+    expect_no_focus_but_the_name_box(lambda: key("alt+Up"),
+                                     "Alt+Up, which selects the folder left again")
+    check(dialogue.end() == 1, "Escape did not cancel the picker")
+
+
+def watch_progress():
+    dialogue = Picker(["open", "--start", os.path.join(fixture, "big") + "/", "--type", "wav"],
+                      "Open...")
+    key("shift+Tab")
+    del events[:]
+    key("F5")
+    end = time.time() + 60
+    while time.time() < end and dialogue.named("list", "Files") is None:
+        pump(0.2)
+    pump(1.0)
+    values = [event for event in events if event[0] == "object:property-change:accessible-value"]
+    sources = {role_and_name(event[1]) for event in values}
+    print("While 20000 files are listed: %d value changes of %r" % (len(values), sorted(sources)))
+    check(len(values) >= 10, "only %d progress value changes while a large folder was listed"
+          % len(values))
+    check(sources == {("progress bar", "Listing files")},
+          "value changes came from %r" % sorted(sources))
+    bar = pyatspi.utils.findAllDescendants(
+        dialogue.window, lambda item: item.getRole() == pyatspi.ROLE_PROGRESS_BAR)
+    check(len(bar) == 1 and not bar[0].getState().contains(pyatspi.STATE_SHOWING),
+          "the progress bar is still shown after the listing")
+    dialogue.end()
+
+
+def save_with_empty_name():
+    dialogue = Picker(["save", "--start", fixture + "/", "--default-ext", "wav"], "Save...")
+    key("Return")
+    check(dialogue.process.poll() is None, "Save with an empty name box accepted")
+    check(dialogue.named("text", "File name").getState().contains(pyatspi.STATE_FOCUSED),
+          "Save with an empty name box left the name box")
+    check(dialogue.end() == 1, "the save picker did not cancel")
+
+
+def languages():
+    cases = [("de_DE.UTF-8", "Öffnen...", "Ordner", "Dateien", "Dateiname", "Abbrechen",
+              "big, Ordner"),
+             ("fr_FR.UTF-8", "Ouvrir...", "Dossier", "Fichiers", "Nom du fichier", "Annuler",
+              "big, dossier"),
+             ("es_ES.UTF-8", "Abrir...", "Carpeta", "Archivos", "Nombre de archivo", "Cancelar",
+              "big, carpeta"),
+             ("pt_BR.UTF-8", "Open...", "Folder", "Files", "File name", "Cancel",
+              "big, folder")]
+    for language, title, path_box, files, name_box, cancel, folder_entry in cases:
+        dialogue = Picker(["open", "--start", fixture + "/"], title, language)
+        for role, name in [("text", path_box), ("list", files), ("text", name_box),
+                           ("push button", cancel)]:
+            check(dialogue.named(role, name) is not None,
+                  "%s: no %s named %r" % (language, role, name))
+        listed = dialogue.named("list", files)
+        check(listed is not None and listed[0].name == folder_entry,
+              "%s: the folder entry reads %r" % (language, listed[0].name if listed else None))
+        print("%s: %r, %r, %r, %r, %r" % (language, title, path_box, files, name_box, cancel))
+        dialogue.end()
+
+
+pyatspi.Registry.registerEventListener(
+    on_event, "object:state-changed:focused", "object:state-changed:selected",
+    "object:property-change:accessible-value", "object:property-change:accessible-name")
+make_fixture()
+opened = read_tree()
+follow_tab(opened)
+follow_type_ahead(opened)
+watch_progress()
+save_with_empty_name()
+languages()
+sys.exit(1 if failures else 0)

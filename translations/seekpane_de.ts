@@ -1,0 +1,174 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>FormRuntime</name>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Nein</translation>
+    </message>
+</context>
+<context>
+    <name>Seekpane</name>
+    <message>
+        <source>Already exists. Overwrite?</source>
+        <translation>Existiert bereits. Überschreiben?</translation>
+    </message>
+    <message>
+        <source>Overwrite?</source>
+        <translation>Überschreiben?</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>The folder shown. Type or paste a path to go there; empty, it lists the drives.</source>
+        <translation>Der gezeigte Ordner. Einen Pfad eintippen oder einfügen, um dorthin zu gehen; leer zeigt es die Laufwerke.</translation>
+    </message>
+    <message>
+        <source>Copy or paste the folder path</source>
+        <translation>Ordnerpfad kopieren oder einfügen</translation>
+    </message>
+    <message>
+        <source>Copy puts the folder&apos;s path on the clipboard; Paste goes to the folder whose path the clipboard holds.</source>
+        <translation>Kopieren legt den Pfad des Ordners in die Zwischenablage; Einfügen geht zu dem Ordner, dessen Pfad die Zwischenablage enthält.</translation>
+    </message>
+    <message>
+        <source>Up one folder</source>
+        <translation>Einen Ordner höher</translation>
+    </message>
+    <message>
+        <source>Goes to the folder above the one shown.</source>
+        <translation>Geht zum Ordner über dem gezeigten.</translation>
+    </message>
+    <message>
+        <source>Root of the drive</source>
+        <translation>Wurzel des Laufwerks</translation>
+    </message>
+    <message>
+        <source>Goes to the root folder of the drive shown.</source>
+        <translation>Geht zum Wurzelordner des gezeigten Laufwerks.</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>The folders and files of the folder shown. Enter opens a folder, Backspace goes up, F5 lists the folder again, typing starts a name.</source>
+        <translation>Die Ordner und Dateien des gezeigten Ordners. Eingabe öffnet einen Ordner, Rücktaste geht nach oben, F5 zeigt den Ordner neu, Tippen beginnt einen Namen.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Typing selects the first entry that begins with the name.</source>
+        <translation>Beim Tippen wird der erste Eintrag gewählt, der mit dem Namen beginnt.</translation>
+    </message>
+    <message>
+        <source>Files of type</source>
+        <translation>Dateityp</translation>
+    </message>
+    <message>
+        <source>Which files the list shows.</source>
+        <translation>Welche Dateien die Liste zeigt.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Closes the dialogue without a choice.</source>
+        <translation>Schließt den Dialog ohne Auswahl.</translation>
+    </message>
+    <message>
+        <source>Listing files</source>
+        <translation>Dateien werden aufgelistet</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Listing Files: %1%</source>
+        <translation>Dateien werden aufgelistet: %1 %</translation>
+    </message>
+    <message>
+        <source>%1, drive</source>
+        <translation>%1, Laufwerk</translation>
+    </message>
+    <message>
+        <source>%1, folder</source>
+        <translation>%1, Ordner</translation>
+    </message>
+    <message>
+        <source>Not answering: </source>
+        <translation>Antwortet nicht: </translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>The folders of the folder shown. Enter opens a folder, Backspace goes up, F5 lists the folder again.</source>
+        <translation>Die Ordner des gezeigten Ordners. Eingabe öffnet einen Ordner, Rücktaste geht nach oben, F5 zeigt den Ordner neu.</translation>
+    </message>
+    <message>
+        <source>The name of the folder to choose.</source>
+        <translation>Der Name des zu wählenden Ordners.</translation>
+    </message>
+    <message>
+        <source>Choose Folder...</source>
+        <translation>Ordner wählen...</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Wählen</translation>
+    </message>
+    <message>
+        <source>Open...</source>
+        <translation>Öffnen...</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Speichern...</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Not found: </source>
+        <translation>Nicht gefunden: </translation>
+    </message>
+    <message>
+        <source>Takes the choice; with a folder selected, goes into it.</source>
+        <translation>Übernimmt die Wahl; ist ein Ordner gewählt, geht es in ihn hinein.</translation>
+    </message>
+</context>
+</TS>

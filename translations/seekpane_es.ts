@@ -1,0 +1,174 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES">
+<context>
+    <name>FormRuntime</name>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Sí</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;No</translation>
+    </message>
+</context>
+<context>
+    <name>Seekpane</name>
+    <message>
+        <source>Already exists. Overwrite?</source>
+        <translation>Ya existe. ¿Sobrescribir?</translation>
+    </message>
+    <message>
+        <source>Overwrite?</source>
+        <translation>¿Sobrescribir?</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Carpeta</translation>
+    </message>
+    <message>
+        <source>The folder shown. Type or paste a path to go there; empty, it lists the drives.</source>
+        <translation>La carpeta mostrada. Escriba o pegue una ruta para ir allí; vacía, muestra las unidades.</translation>
+    </message>
+    <message>
+        <source>Copy or paste the folder path</source>
+        <translation>Copiar o pegar la ruta de la carpeta</translation>
+    </message>
+    <message>
+        <source>Copy puts the folder&apos;s path on the clipboard; Paste goes to the folder whose path the clipboard holds.</source>
+        <translation>Copiar pone la ruta de la carpeta en el portapapeles; Pegar va a la carpeta cuya ruta contiene el portapapeles.</translation>
+    </message>
+    <message>
+        <source>Up one folder</source>
+        <translation>Subir una carpeta</translation>
+    </message>
+    <message>
+        <source>Goes to the folder above the one shown.</source>
+        <translation>Va a la carpeta superior a la mostrada.</translation>
+    </message>
+    <message>
+        <source>Root of the drive</source>
+        <translation>Raíz de la unidad</translation>
+    </message>
+    <message>
+        <source>Goes to the root folder of the drive shown.</source>
+        <translation>Va a la carpeta raíz de la unidad mostrada.</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Archivos</translation>
+    </message>
+    <message>
+        <source>The folders and files of the folder shown. Enter opens a folder, Backspace goes up, F5 lists the folder again, typing starts a name.</source>
+        <translation>Las carpetas y archivos de la carpeta mostrada. Intro abre una carpeta, Retroceso sube, F5 vuelve a listar la carpeta, escribir empieza un nombre.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Nombre de archivo</translation>
+    </message>
+    <message>
+        <source>Typing selects the first entry that begins with the name.</source>
+        <translation>Al escribir se selecciona la primera entrada que empieza por el nombre.</translation>
+    </message>
+    <message>
+        <source>Files of type</source>
+        <translation>Tipo de archivos</translation>
+    </message>
+    <message>
+        <source>Which files the list shows.</source>
+        <translation>Qué archivos muestra la lista.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Closes the dialogue without a choice.</source>
+        <translation>Cierra el diálogo sin elegir nada.</translation>
+    </message>
+    <message>
+        <source>Listing files</source>
+        <translation>Listando archivos</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Listing Files: %1%</source>
+        <translation>Listando archivos: %1 %</translation>
+    </message>
+    <message>
+        <source>%1, drive</source>
+        <translation>%1, unidad</translation>
+    </message>
+    <message>
+        <source>%1, folder</source>
+        <translation>%1, carpeta</translation>
+    </message>
+    <message>
+        <source>Not answering: </source>
+        <translation>No responde: </translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Carpetas</translation>
+    </message>
+    <message>
+        <source>The folders of the folder shown. Enter opens a folder, Backspace goes up, F5 lists the folder again.</source>
+        <translation>Las carpetas de la carpeta mostrada. Intro abre una carpeta, Retroceso sube, F5 vuelve a listar la carpeta.</translation>
+    </message>
+    <message>
+        <source>The name of the folder to choose.</source>
+        <translation>El nombre de la carpeta que se elige.</translation>
+    </message>
+    <message>
+        <source>Choose Folder...</source>
+        <translation>Elegir carpeta...</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Elegir</translation>
+    </message>
+    <message>
+        <source>Open...</source>
+        <translation>Abrir...</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Guardar...</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Pegar</translation>
+    </message>
+    <message>
+        <source>Not found: </source>
+        <translation>No encontrado: </translation>
+    </message>
+    <message>
+        <source>Takes the choice; with a folder selected, goes into it.</source>
+        <translation>Acepta la elección; con una carpeta seleccionada, entra en ella.</translation>
+    </message>
+</context>
+</TS>

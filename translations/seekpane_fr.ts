@@ -1,0 +1,174 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>FormRuntime</name>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Oui</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Non</translation>
+    </message>
+</context>
+<context>
+    <name>Seekpane</name>
+    <message>
+        <source>Already exists. Overwrite?</source>
+        <translation>Existe déjà. Remplacer ?</translation>
+    </message>
+    <message>
+        <source>Overwrite?</source>
+        <translation>Remplacer ?</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>The folder shown. Type or paste a path to go there; empty, it lists the drives.</source>
+        <translation>Le dossier affiché. Saisissez ou collez un chemin pour y aller ; vide, il liste les lecteurs.</translation>
+    </message>
+    <message>
+        <source>Copy or paste the folder path</source>
+        <translation>Copier ou coller le chemin du dossier</translation>
+    </message>
+    <message>
+        <source>Copy puts the folder&apos;s path on the clipboard; Paste goes to the folder whose path the clipboard holds.</source>
+        <translation>Copier met le chemin du dossier dans le presse-papiers ; Coller va au dossier dont le presse-papiers contient le chemin.</translation>
+    </message>
+    <message>
+        <source>Up one folder</source>
+        <translation>Dossier parent</translation>
+    </message>
+    <message>
+        <source>Goes to the folder above the one shown.</source>
+        <translation>Va au dossier au-dessus de celui affiché.</translation>
+    </message>
+    <message>
+        <source>Root of the drive</source>
+        <translation>Racine du lecteur</translation>
+    </message>
+    <message>
+        <source>Goes to the root folder of the drive shown.</source>
+        <translation>Va au dossier racine du lecteur affiché.</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Fichiers</translation>
+    </message>
+    <message>
+        <source>The folders and files of the folder shown. Enter opens a folder, Backspace goes up, F5 lists the folder again, typing starts a name.</source>
+        <translation>Les dossiers et fichiers du dossier affiché. Entrée ouvre un dossier, Retour arrière remonte, F5 relit le dossier, la frappe commence un nom.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Nom du fichier</translation>
+    </message>
+    <message>
+        <source>Typing selects the first entry that begins with the name.</source>
+        <translation>La frappe sélectionne la première entrée qui commence par le nom.</translation>
+    </message>
+    <message>
+        <source>Files of type</source>
+        <translation>Type de fichiers</translation>
+    </message>
+    <message>
+        <source>Which files the list shows.</source>
+        <translation>Les fichiers que la liste affiche.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Closes the dialogue without a choice.</source>
+        <translation>Ferme la boîte de dialogue sans choix.</translation>
+    </message>
+    <message>
+        <source>Listing files</source>
+        <translation>Liste des fichiers</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Listing Files: %1%</source>
+        <translation>Liste des fichiers : %1 %</translation>
+    </message>
+    <message>
+        <source>%1, drive</source>
+        <translation>%1, lecteur</translation>
+    </message>
+    <message>
+        <source>%1, folder</source>
+        <translation>%1, dossier</translation>
+    </message>
+    <message>
+        <source>Not answering: </source>
+        <translation>Ne répond pas : </translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Dossiers</translation>
+    </message>
+    <message>
+        <source>The folders of the folder shown. Enter opens a folder, Backspace goes up, F5 lists the folder again.</source>
+        <translation>Les dossiers du dossier affiché. Entrée ouvre un dossier, Retour arrière remonte, F5 relit le dossier.</translation>
+    </message>
+    <message>
+        <source>The name of the folder to choose.</source>
+        <translation>Le nom du dossier à choisir.</translation>
+    </message>
+    <message>
+        <source>Choose Folder...</source>
+        <translation>Choisir un dossier...</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Choisir</translation>
+    </message>
+    <message>
+        <source>Open...</source>
+        <translation>Ouvrir...</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Enregistrer...</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Coller</translation>
+    </message>
+    <message>
+        <source>Not found: </source>
+        <translation>Introuvable : </translation>
+    </message>
+    <message>
+        <source>Takes the choice; with a folder selected, goes into it.</source>
+        <translation>Valide le choix ; si un dossier est sélectionné, y entre.</translation>
+    </message>
+</context>
+</TS>
