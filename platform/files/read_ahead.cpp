@@ -35,14 +35,16 @@ constexpr int StalledThreadCap = 64;
 constexpr size_t BatchLimit = 16;
 // A listing whose files came from the device this many times, and for at
 // least this share of the reads it has run, is cold (a warm folder with a few
-// files the cache let go stays warm): its
-// later reads go in the device's order, each thread with a batch of this many
-// files in flight, on this many threads for each core's one (up to a limit).
-// Measured on a virtual disk: the device merges neighbouring reads, and a
-// deeper queue keeps it busy; the cost is only the time to sort.
+// files the cache let go stays warm): its later reads go in the device's
+// order, each thread with a batch of this many files in flight, on this many
+// threads for each core's one (up to a limit). Measured on a virtual disk: the
+// device merges neighbouring reads, and a deeper queue keeps it busy; the cost
+// is only the time to sort.
 constexpr int ColdReads = 8;
 constexpr int ColdShareDivisor = 4;
 constexpr size_t ColdBatchLimit = 32;
+// A batch taken before its listing turned cold may run in flight too.
+static_assert(BatchLimit <= ColdBatchLimit);
 constexpr int ColdThreadsPerCore = 8;
 constexpr int ColdThreadLimit = 128;
 
