@@ -16,7 +16,9 @@ int HexDigit(char digit) {
   return -1;
 }
 
-bool Accepts(const FloorPatterns& patterns, const unsigned char* head) {
+}  // namespace
+
+bool FloorAccepts(const FloorPatterns& patterns, const unsigned char* head) {
   for (const std::vector<int>& pattern : patterns.patterns) {
     bool all = true;
     for (size_t k = 0; k < pattern.size() && all; ++k)
@@ -25,6 +27,8 @@ bool Accepts(const FloorPatterns& patterns, const unsigned char* head) {
   }
   return false;
 }
+
+namespace {
 
 DIR* OpenFolder(const std::string& hostFolder) {
   DIR* folder = opendir(hostFolder.c_str());
@@ -46,18 +50,23 @@ mode_t TypeOf(int folder, const char* name, unsigned char type) {
 bool HeadMatches(int folder, const char* name, const FloorPatterns& patterns) {
   const int descriptor = openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return false;
-  unsigned char head[256];
-  struct stat info {};
-  bool matches = false;
-  const size_t count = patterns.count;
-  if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && count <= sizeof head)
-    matches =
-        read(descriptor, head, count) == static_cast<ssize_t>(count) && Accepts(patterns, head);
+  const bool matches = FloorHeadMatches(descriptor, patterns);
   close(descriptor);
   return matches;
 }
 
 }  // namespace
+
+bool FloorHeadMatches(int descriptor, const FloorPatterns& patterns) {
+  unsigned char head[256];
+  struct stat info {};
+  bool matches = false;
+  const size_t count = patterns.count;
+  if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && count <= sizeof head)
+    matches = read(descriptor, head, count) == static_cast<ssize_t>(count) &&
+              FloorAccepts(patterns, head);
+  return matches;
+}
 
 FloorPatterns ParseFloorPatterns(const std::vector<std::string>& patterns) {
   FloorPatterns parsed;

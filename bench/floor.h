@@ -21,5 +21,9 @@ int FloorCountPass(const std::string& hostFolder);
 bool IsDotName(const char* name);
 // Whether the entry of the folder descriptor would be shown, by the same calls
 // as the floor: its type as enumerated, and for kind 2 the regular file's head.
+// Whether the open regular file's first bytes match, by one fstat and one read.
+bool FloorHeadMatches(int descriptor, const FloorPatterns& patterns);
+// Whether head, patterns.count bytes, matches.
+bool FloorAccepts(const FloorPatterns& patterns, const unsigned char* head);
 bool FloorShows(int folder, const char* name, unsigned char type, int filterKind,
                 const FloorPatterns& patterns);

@@ -14,9 +14,8 @@
 #include "bench/memory.h"
 #include "bench/opening.h"
 #include "bench/parallel_floor.h"
+#include "bench/timed.h"
 #include "bench/timing.h"
-#include "platform/files/kept_entries.h"
-#include "platform/files/kept_heads.h"
 
 namespace {
 
@@ -31,22 +30,10 @@ struct LargeSamples {
   std::vector<double> allOpening, namesFloor;
 };
 
-double TimeParallelFloor(const Fixture& fixture, int threads) {
-  const auto start = BenchClock::now();
-  ParallelFloorListing(fixture.host, ContentKind, DemoPatterns(), threads);
-  return MillisecondsSince(start);
-}
-
 double TimeNamesFloor(const Fixture& fixture) {
   const auto start = BenchClock::now();
   FloorListing(fixture.host, AllFiles, DemoPatterns());
   return MillisecondsSince(start);
-}
-
-double TimeFirstOpening(const Fixture& fixture, int kind) {
-  ForgetKeptHeads();
-  ForgetKeptEntries();
-  return TimeOpening(fixture, kind);
 }
 
 // The fastest of the candidate thread counts for the floor itself.
@@ -73,26 +60,12 @@ void RunOpenings(const Fixture& fixture, int runs, int threads, LargeSamples& sa
     std::fprintf(stderr, "million-entry run %d of %d...\n", run + 1, runs);
     const bool floorFirst = run % 2 == 1;
     if (floorFirst) samples.parallelFloor.push_back(TimeParallelFloor(fixture, threads));
-    samples.contentOpening.push_back(TimeFirstOpening(fixture, ContentKind));
+    samples.contentOpening.push_back(FirstOpening(fixture, ContentKind));
     if (!floorFirst) samples.parallelFloor.push_back(TimeParallelFloor(fixture, threads));
     if (floorFirst) samples.namesFloor.push_back(TimeNamesFloor(fixture));
-    samples.allOpening.push_back(TimeFirstOpening(fixture, AllFiles));
+    samples.allOpening.push_back(FirstOpening(fixture, AllFiles));
     if (!floorFirst) samples.namesFloor.push_back(TimeNamesFloor(fixture));
   }
-}
-
-double MedianRatio(const std::vector<double>& numerators, const std::vector<double>& denominators) {
-  std::vector<double> ratios;
-  for (size_t run = 0; run < numerators.size() && run < denominators.size(); ++run)
-    ratios.push_back(numerators[run] / denominators[run]);
-  return Median(ratios);
-}
-
-std::string ProgramPath() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "seekpane-bench";
-  return std::string(path, static_cast<size_t>(length));
 }
 
 }  // namespace
@@ -105,7 +78,7 @@ int RunLarge(int argc, char** argv) {
   WarmPageCache(fixture);
   FloorListing(fixture.host, ContentKind, DemoPatterns());
   const int threads = FastestFloorThreads(fixture);
-  TimeFirstOpening(fixture, ContentKind);
+  FirstOpening(fixture, ContentKind);
   LargeSamples samples;
   RunOpenings(fixture, runs, threads, samples);
   const double peak = PeakMemoryOfOpening(ProgramPath(), MillionEntries, ContentKind);

@@ -2,7 +2,7 @@
 // against QFileSystemModel, in one process, as medians of interleaved runs.
 //
 //   seekpane-bench [runs]      (QT_QPA_PLATFORM=offscreen)
-//   seekpane-bench --cold [runs]   as root: each run after dropping the page cache
+//   seekpane-bench --cold [runs] [--large]   as root: each run after dropping the page cache
 //   seekpane-bench --listing ENTRIES KIND RUNS   repeats one listing, for a profiler
 //   seekpane-bench --large [runs]   the openings of a folder of a million entries
 //   seekpane-bench --opening [runs [entries [kind]]]   repeats the opening, for a profiler
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cold.h"
 #include "bench/dialogue.h"
 #include "bench/fixtures.h"
 #include "bench/floor.h"
@@ -26,9 +27,8 @@
 #include "bench/opening.h"
 #include "bench/parallel_floor.h"
 #include "bench/peer.h"
+#include "bench/timed.h"
 #include "bench/timing.h"
-#include "platform/files/kept_entries.h"
-#include "platform/files/kept_heads.h"
 #include "platform/mime/data_folders.h"
 #include "platform/mime/desktop_database.h"
 #include "seekpane/seekpane.h"
@@ -44,6 +44,7 @@ constexpr int ContentKind = 2;
 struct Samples {
   std::map<std::pair<int, int>, std::vector<double>> dialogue, floor;
   std::map<int, std::vector<double>> parallelFloor;  // kind 2, by size
+  std::map<FloorWay, std::vector<double>> wayFloor;  // kind 2 on the largest folder
   std::map<int, std::vector<double>> peer;
   std::vector<double> typeAhead, goingUp;
   std::vector<double> opening, openingFloor, openingParallelFloor;
@@ -62,32 +63,33 @@ struct Figures {
   double typeAhead = 0, goingUp = 0, peakMegabytes = 0;
   double opening = 0, openingPerParallelFloor = 0, openingPerFloor = 0;
   double parallelFloorRatio = 0;
+  std::map<FloorWay, double> wayFloor;
+  double warmBest = 0;
   int floorThreads = 0;
   double mimeRatio = 0, mimeOpeningRatio = 0, databaseMs = 0;
 };
 
-double TimeFloor(const Fixture& fixture, int kind) {
-  const auto start = BenchClock::now();
-  FloorListing(fixture.host, kind, DemoPatterns());
-  return MillisecondsSince(start);
+// The other ways of the parallel floor, each timed once, in turns that change
+// with the run.
+void TimeOtherWays(const Fixture& fixture, int threads, int run,
+                   std::map<FloorWay, std::vector<double>>& times) {
+  std::vector<FloorWay> ways = FloorWays();
+  ways.erase(ways.begin());
+  std::rotate(ways.begin(), ways.begin() + run % ways.size(), ways.end());
+  for (const FloorWay way : ways) times[way].push_back(TimeParallelFloor(fixture, threads, way));
 }
 
-double TimeParallelFloor(const Fixture& fixture, int threads) {
-  const auto start = BenchClock::now();
-  ParallelFloorListing(fixture.host, ContentKind, DemoPatterns(), threads);
-  return MillisecondsSince(start);
-}
-
-// Nothing read by an earlier listing serves the next one.
-void ForgetEarlierListings() {
-  ForgetKeptHeads();
-  ForgetKeptEntries();
-}
-
-// A listing as the first of its folder.
-double FirstListAndPaint(const Fixture& fixture, int kind) {
-  ForgetEarlierListings();
-  return ListAndPaint(fixture, kind);
+// Of each run, the least of the parallel floor's ways.
+std::vector<double> BestOfWays(const std::map<FloorWay, std::vector<double>>& times, size_t runs) {
+  std::vector<double> best;
+  for (size_t run = 0; run < runs; ++run) {
+    double least = 0;
+    for (const auto& [way, values] : times) {
+      if (run < values.size() && (least == 0 || values[run] < least)) least = values[run];
+    }
+    best.push_back(least);
+  }
+  return best;
 }
 
 // The parallel floor's thread count: whichever of the candidates is fastest
@@ -106,13 +108,6 @@ int ChooseFloorThreads(const Fixture& large, int tries) {
     }
   }
   return best;
-}
-
-std::string ProgramPath() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "seekpane-bench";
-  return std::string(path, static_cast<size_t>(length));
 }
 
 std::vector<Fixture> PrepareFixtures() {
@@ -146,6 +141,8 @@ void RunListings(const std::vector<Fixture>& fixtures, int runs, int threads, Sa
         if (run % 2 == 1 && parallel) parallelFloor.push_back(TimeParallelFloor(fixture, threads));
         samples.dialogue[key].push_back(FirstListAndPaint(fixture, kind));
         if (run % 2 == 0 && parallel) parallelFloor.push_back(TimeParallelFloor(fixture, threads));
+        if (parallel && fixture.entries == LargeSize)
+          TimeOtherWays(fixture, threads, run, samples.wayFloor);
         if (run % 2 == 0) samples.floor[key].push_back(TimeFloor(fixture, kind));
       }
     }
@@ -170,10 +167,8 @@ void RunOpenings(const Fixture& large, int runs, int threads, Samples& samples) 
   for (int run = 0; run < runs; ++run) {
     if (run % 2 == 1) samples.openingFloor.push_back(TimeFloor(large, ContentKind));
     if (run % 2 == 1) samples.openingParallelFloor.push_back(TimeParallelFloor(large, threads));
-    ForgetEarlierListings();
-    samples.opening.push_back(TimeOpening(large, ContentKind));
-    ForgetEarlierListings();
-    samples.mimeOpening.push_back(TimeOpening(large, MimeKind));
+    samples.opening.push_back(FirstOpening(large, ContentKind));
+    samples.mimeOpening.push_back(FirstOpening(large, MimeKind));
     if (run % 2 == 0) samples.openingParallelFloor.push_back(TimeParallelFloor(large, threads));
     if (run % 2 == 0) samples.openingFloor.push_back(TimeFloor(large, ContentKind));
   }
@@ -193,13 +188,6 @@ void RunDatabaseReadings(int runs, Samples& samples) {
 void RunGoingUp(const Fixture& large, int runs, Samples& samples) {
   std::fprintf(stderr, "going up into %d entries...\n", large.entries);
   for (int run = 0; run < runs; ++run) samples.goingUp.push_back(GoUpAndReselect(large, 0));
-}
-
-double MedianRatio(const std::vector<double>& numerators, const std::vector<double>& denominators) {
-  std::vector<double> ratios;
-  for (size_t run = 0; run < numerators.size() && run < denominators.size(); ++run)
-    ratios.push_back(numerators[run] / denominators[run]);
-  return Median(ratios);
 }
 
 Figures Medians(const Samples& samples) {
@@ -227,6 +215,10 @@ Figures Medians(const Samples& samples) {
   figures.mimeRatio = MedianRatio(samples.mimeListing, samples.parallelFloor.at(LargeSize));
   figures.mimeOpeningRatio = MedianRatio(samples.mimeOpening, samples.openingParallelFloor);
   figures.databaseMs = Median(samples.databaseReading);
+  std::map<FloorWay, std::vector<double>> ways = samples.wayFloor;
+  ways[FloorWay::Plain] = samples.parallelFloor.at(LargeSize);
+  for (const auto& [way, values] : ways) figures.wayFloor[way] = Median(values);
+  figures.warmBest = MedianRatio(kind2Large, BestOfWays(ways, kind2Large.size()));
   return figures;
 }
 
@@ -249,6 +241,10 @@ void PrintTable(const Figures& figures) {
   }
   std::printf("parallel floor: %d threads; parallel floor / floor on %d entries: %.2f\n",
               figures.floorThreads, LargeSize, figures.parallelFloorRatio);
+  std::printf("parallel floor's ways on %d entries, kind 2:", LargeSize);
+  for (const auto& [way, time] : figures.wayFloor)
+    std::printf(" %s %.1f ms;", FloorWayName(way), time);
+  std::printf(" the listing alone (floor, kind 0) %.1f ms\n", figures.floor.at({LargeSize, 0}));
   std::printf(
       "opening, OpenSeekpane(0) kind 2 on %d entries until it waits: %.1f ms "
       "(%.2f parallel floors, %.2f floors)\n",
@@ -269,46 +265,13 @@ void PrintSummary(const Figures& figures) {
   std::printf(
       "ratio_kind2_100k=%.2f ratio_kind0_100k=%.2f scaling_kind2=%.2f peer_ratio=%.2f "
       "typeahead_ms=%.2f list1k_ms=%.2f peak_mb=%.1f open_par_kind2_100k=%.2f "
-      "par_ratio_kind2_100k=%.2f open_kind2_100k=%.2f par_floor_ratio=%.2f ratio_mime_100k=%.2f "
-      "open_par_mime_100k=%.2f mime_db_ms=%.2f\n",
+      "par_ratio_kind2_100k=%.2f open_kind2_100k=%.2f par_floor_ratio=%.2f "
+      "warm_best_kind2_100k=%.2f ratio_mime_100k=%.2f open_par_mime_100k=%.2f mime_db_ms=%.2f\n",
       figures.ratio.at({LargeSize, 2}), figures.ratio.at({LargeSize, 0}), figures.scalingKind2,
       figures.peerRatio, figures.typeAhead, figures.dialogue.at({1000, 2}), figures.peakMegabytes,
       figures.openingPerParallelFloor, figures.parallelRatio.at(LargeSize), figures.openingPerFloor,
-      figures.parallelFloorRatio, figures.mimeRatio, figures.mimeOpeningRatio, figures.databaseMs);
-}
-
-// Each timed run after dropping the page cache, for the floors and the listing
-// alike; the parallel floor is the fastest of its thread counts in each run.
-int RunCold(int argc, char** argv) {
-  if (!CanDropPageCache()) {
-    std::printf("--cold drops the page cache and needs root; skipped\n");
-    return 0;
-  }
-  const int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 3;
-  QApplication application(argc, argv);
-  const Fixture large = MakeFixture(LargeSize);
-  OpenBenchForm();
-  std::vector<double> listing, floor, parallelFloor;
-  for (int run = 0; run < runs; ++run) {
-    std::fprintf(stderr, "cold run %d of %d...\n", run + 1, runs);
-    DropPageCache();
-    floor.push_back(TimeFloor(large, ContentKind));
-    double fastest = 0;
-    for (const int threads : ParallelFloorThreadCounts()) {
-      DropPageCache();
-      const double time = TimeParallelFloor(large, threads);
-      if (fastest == 0 || time < fastest) fastest = time;
-    }
-    parallelFloor.push_back(fastest);
-    DropPageCache();
-    listing.push_back(FirstListAndPaint(large, ContentKind));
-  }
-  CloseBenchForm();
-  std::printf("cold, %d entries kind 2: dialogue %.1f ms, floor %.1f ms, parallel floor %.1f ms\n",
-              LargeSize, Median(listing), Median(floor), Median(parallelFloor));
-  std::printf("cold_par_kind2_100k=%.2f cold_kind2_100k=%.2f\n",
-              MedianRatio(listing, parallelFloor), MedianRatio(listing, floor));
-  return 0;
+      figures.parallelFloorRatio, figures.warmBest, figures.mimeRatio, figures.mimeOpeningRatio,
+      figures.databaseMs);
 }
 
 // Lists one fixture again and again and prints each time, so that a profiler

@@ -1,8 +1,10 @@
 #include "bench/memory.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +29,13 @@ double PeakMemoryOfChild(const std::string& program, const char* option, int ent
 }
 
 }  // namespace
+
+std::string ProgramPath() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "seekpane-bench";
+  return std::string(path, static_cast<size_t>(length));
+}
 
 double PeakMemoryOfListing(const std::string& program, int entries, int filterKind) {
   return PeakMemoryOfChild(program, PeakMemoryOption, entries, filterKind);

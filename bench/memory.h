@@ -5,6 +5,9 @@
 constexpr const char* PeakMemoryOption = "--peak-memory";
 constexpr const char* PeakOpeningOption = "--peak-opening";
 
+// The path of this program, for a child process of its own.
+std::string ProgramPath();
+
 // Runs this program again in a child process that lists the folder once and
 // reports its peak resident memory; returns it in megabytes.
 double PeakMemoryOfListing(const std::string& program, int entries, int filterKind);

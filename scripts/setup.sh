@@ -11,6 +11,8 @@ packages+=(qt6-l10n-tools)
 packages+=(pkgconf dpkg-dev file)
 # The tests of a stalled mount run a FUSE file system of their own.
 packages+=(fuse3 libfuse3-dev)
+# The benchmark's io_uring variant of the parallel floor.
+packages+=(liburing-dev)
 # Sanitizer builds and fuzz targets.
 packages+=(clang-14 libclang-rt-14-dev)
 # The real-window test: an X server of its own and a way to type into it.

@@ -1,4 +1,5 @@
 #include "platform/files/file_system.h"
+#include "platform/files/user_step.h"
 #include "platform/form/form_runtime.h"
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
@@ -101,6 +102,7 @@ void dlgListFiles_GotFocus() { SeekpaneState.FocusTarget = TargetList; }
 void dlgFileName_GotFocus() { SeekpaneState.FocusTarget = TargetNameBox; }
 
 void dlgListFiles_Click() {
+  const UserStep step;
   SeekpaneState.FocusTarget = TargetList;
   if (SeveralSelected()) {
     ShowSelectedFileNames();
@@ -120,6 +122,7 @@ void dlgListFiles_Click() {
 }
 
 void dlgListFiles_DblClick() {
+  const UserStep step;
   SeekpaneState.FocusTarget = TargetList;
   // The item double-clicked is chosen alone, wherever the platform left the
   // selection after the first click.
@@ -131,6 +134,7 @@ void dlgListFiles_DblClick() {
 }
 
 void dlgListFiles_KeyUp(int16_t keyCode, int16_t shift, const std::string& typed) {
+  const UserStep step;
   switch (keyCode) {
     case KeyBackspace:
       dlgUpDir_Click();

@@ -1,4 +1,5 @@
 #include "platform/files/file_system.h"
+#include "platform/files/user_step.h"
 #include "platform/form/form_runtime.h"
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
@@ -80,6 +81,7 @@ void UpdateOkAfterListing() {
 }  // namespace
 
 void dlgPathName_Change() {
+  const UserStep step;
   std::string path = BoxText(dlgPathName);
   if (!path.empty()) {
     if (FindLast(path, "\\") < Len(path)) {
@@ -109,6 +111,7 @@ void dlgPathName_Change() {
 }
 
 void dlgUpDir_Click() {
+  const UserStep step;
   std::string path = BoxText(dlgPathName);
   if (FindLast(path, "\\") > 2) {
     const std::string trimmed = Left(path, FindLast(path, "\\") - 1);
@@ -120,6 +123,7 @@ void dlgUpDir_Click() {
 }
 
 void dlgRootDir_Click() {
+  const UserStep step;
   const std::string path = BoxText(dlgPathName);
   SetBoxText(dlgPathName, Left(path, Find(path, "\\")));
 }

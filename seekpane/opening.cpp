@@ -1,3 +1,4 @@
+#include "platform/files/user_step.h"
 #include "platform/form/form_runtime.h"
 #include "seekpane/file_types.h"
 #include "seekpane/form.h"
@@ -106,8 +107,11 @@ bool OpenSeekpane(int32_t kind) {
   SetFormDialogueKind(Seekpane, kind);
   ShowFileTypes(kind);
   SetListMultiSelect(dlgListFiles, SeveralFilesAllowed());
-  ShowKind(kind);
-  if (Seekpane != nullptr) ListAndFocus();
+  {
+    const UserStep opening;
+    ShowKind(kind);
+    if (Seekpane != nullptr) ListAndFocus();
+  }
   while (Seekpane != nullptr) WaitForEvent();
   Pause(100);
   Pause(100);

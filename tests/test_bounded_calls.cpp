@@ -11,6 +11,7 @@
 
 #include "platform/files/bounded_calls.h"
 #include "platform/files/entries_ahead.h"
+#include "platform/files/user_step.h"
 
 namespace {
 
@@ -64,6 +65,39 @@ TEST_F(BoundedCallTest, ACallThatAnswersHandsOverWhatItWrote) {
   EXPECT_TRUE(CallWithinBound("/srv/live", [result] { *result = 42; }));
   EXPECT_EQ(*result, 42);
   EXPECT_FALSE(PlaceDoesNotAnswer("/srv/live"));
+}
+
+// A call that answers after this: slower than a step's grace, well within the bound.
+constexpr std::chrono::milliseconds Slowly{600};
+
+bool AnswersSlowly(const std::string& place) {
+  return CallWithinBound(place, [] { std::this_thread::sleep_for(Slowly); });
+}
+
+TEST_F(BoundedCallTest, AUserStepWaitsOneBoundInAllOnCallsThatDoNotAnswer) {
+  EXPECT_TRUE(AnswersSlowly("/srv/slow-alone")) << "outside a step each call has its bound";
+  double stepSeconds = -1;
+  bool quickAnswered = false, slowAnswered = true, nestedSlowAnswered = true;
+  {
+    const UserStep step;
+    EXPECT_TRUE(AnswersSlowly("/srv/slow-first")) << "a step that has waited nothing yet";
+    const auto start = Clock::now();
+    EXPECT_FALSE(CallWithinBound("/srv/gone/music", [gate = gate_] { gate->Pass(); }));
+    quickAnswered = CallWithinBound("/srv/gone", [] {});
+    slowAnswered = AnswersSlowly("/srv/gone-listing");
+    {
+      const UserStep nested;
+      nestedSlowAnswered = AnswersSlowly("/srv/other-listing");
+    }
+    stepSeconds = SecondsSince(start);
+  }
+  EXPECT_TRUE(quickAnswered) << "a call that answers still answers after the step's bound";
+  EXPECT_FALSE(slowAnswered) << "a slow call after the step's bound counts as not answering";
+  EXPECT_FALSE(nestedSlowAnswered) << "a step opened within a step is part of it";
+  EXPECT_TRUE(PlaceDoesNotAnswer("/srv/gone-listing")) << "while its thread is held";
+  EXPECT_LT(stepSeconds, BoundSeconds + 2 * std::chrono::duration<double>(StepGrace).count() + 0.5);
+  const UserStep next;
+  EXPECT_TRUE(AnswersSlowly("/srv/slow-next")) << "the next step has a bound of its own";
 }
 
 TEST_F(BoundedCallTest, ACallThatNeverAnswersFailsAtItsBoundAndItsPlaceStopsAnswering) {

@@ -25,9 +25,20 @@ struct FakeFile {
 };
 
 // A folder whose files answer, answer slowly, or stall until released; it
-// counts what the reader asks of it.
+// counts what the reader asks of it. A cold one says each read came from the
+// device, and notes in what order each thread opened its files.
 class FakeFolder : public EntryReader {
  public:
+  void MakeCold() { cold_ = true; }
+  int Prefetches() const { return prefetches_.load(); }
+  int OpenFiles() const { return openFiles_.load(); }
+  // The names each thread opened, in its order.
+  std::vector<std::vector<std::string>> OpensByThread() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    std::vector<std::vector<std::string>> all;
+    for (const auto& [thread, names] : opensByThread_) all.push_back(names);
+    return all;
+  }
   void Put(const std::string& name, const std::string& bytes,
            Behaviour behaviour = Behaviour::Answers) {
     std::lock_guard<std::mutex> hold(lock_);
@@ -73,8 +84,16 @@ class FakeFolder : public EntryReader {
     if (found->second.behaviour == Behaviour::StallsOpening) WaitForRelease(hold);
     identity = found->second.identity;
     handle = reinterpret_cast<intptr_t>(&found->second);
+    opensByThread_[std::this_thread::get_id()].push_back(name);
+    ++openFiles_;
     return HeadResult{HeadOutcome::Read, 0};
   }
+  size_t ReadNotingDevice(intptr_t handle, unsigned char* into, size_t count,
+                          bool& fromDevice) const override {
+    fromDevice = cold_;
+    return Read(handle, into, count);
+  }
+  void Prefetch(intptr_t, size_t) const override { ++prefetches_; }
   size_t Read(intptr_t handle, unsigned char* into, size_t count) const override {
     std::unique_lock<std::mutex> hold(lock_);
     const FakeFile& file = *reinterpret_cast<const FakeFile*>(handle);
@@ -88,7 +107,7 @@ class FakeFolder : public EntryReader {
     std::copy(file.bytes.begin(), file.bytes.begin() + static_cast<ptrdiff_t>(got), into);
     return got;
   }
-  void Close(intptr_t) const override {}
+  void Close(intptr_t) const override { --openFiles_; }
   bool Identify(const std::string& name, FileIdentity& identity) const override {
     std::lock_guard<std::mutex> hold(lock_);
     ++identifies_;
@@ -112,6 +131,10 @@ class FakeFolder : public EntryReader {
   std::map<std::string, FakeFile> files_;
   mutable std::map<std::string, int> opens_;
   mutable int identifies_ = 0;
+  std::atomic<bool> cold_{false};
+  mutable std::atomic<int> prefetches_{0};
+  mutable std::atomic<int> openFiles_{0};
+  mutable std::map<std::thread::id, std::vector<std::string>> opensByThread_;
 };
 
 struct Outcome {
@@ -124,13 +147,9 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
   return out << static_cast<int>(outcome.outcome) << " '" << outcome.bytes << "'";
 }
 
-// Reads the names ahead as a listing does, and awaits them one by one.
-std::vector<Outcome> ReadInOrder(const std::shared_ptr<FakeFolder>& folder, const std::string& key,
-                                 const std::vector<std::string>& names, size_t count) {
-  ReadAhead reader(folder, key, count);
-  std::vector<std::shared_ptr<HeadJob>> jobs;
-  for (const std::string& name : names) jobs.push_back(reader.Queue(name, false));
-  reader.Start();
+// Awaits the queued reads one by one, in the order they were queued.
+std::vector<Outcome> AwaitAll(ReadAhead& reader,
+                              const std::vector<std::shared_ptr<HeadJob>>& jobs) {
   std::vector<Outcome> outcomes;
   Bytes bytes;
   for (const std::shared_ptr<HeadJob>& job : jobs) {
@@ -140,6 +159,37 @@ std::vector<Outcome> ReadInOrder(const std::shared_ptr<FakeFolder>& folder, cons
                                             : std::string()});
   }
   return outcomes;
+}
+
+// Reads the names ahead as a listing does, and awaits them one by one.
+std::vector<Outcome> ReadInOrder(const std::shared_ptr<FakeFolder>& folder, const std::string& key,
+                                 const std::vector<std::string>& names, size_t count) {
+  ReadAhead reader(folder, key, count);
+  std::vector<std::shared_ptr<HeadJob>> jobs;
+  for (const std::string& name : names) jobs.push_back(reader.Queue(name, false));
+  reader.Start();
+  return AwaitAll(reader, jobs);
+}
+
+// Reads the names as a listing does once its files come from the device: a
+// first window, awaited in part, then the rest; each name's place on the
+// device is given by diskOrder.
+std::vector<Outcome> ReadInWindows(const std::shared_ptr<FakeFolder>& folder,
+                                   const std::string& key, const std::vector<std::string>& names,
+                                   const std::vector<uint64_t>& diskOrder, size_t count) {
+  ReadAhead reader(folder, key, count);
+  std::vector<std::shared_ptr<HeadJob>> jobs;
+  const size_t window = 64;
+  for (size_t index = 0; index < names.size(); ++index) {
+    if (index == window) {
+      Bytes bytes;
+      for (size_t awaited = 0; awaited < 16; ++awaited) reader.Await(jobs[awaited], bytes);
+    }
+    jobs.push_back(reader.Queue(names[index], false, diskOrder[index]));
+    if (index + 1 == window) reader.Start();
+  }
+  reader.Start();
+  return AwaitAll(reader, jobs);
 }
 
 double SecondsSince(Clock::time_point start) {
@@ -342,6 +392,68 @@ TEST_F(ReadAheadTest, AOneOffReadHasTheSameBound) {
   EXPECT_LT(SecondsSince(start), 2 * std::chrono::duration<double>(HeadReadBound).count());
   ASSERT_EQ(ReadHeadOnce(folder_, "fine", 2, bytes).outcome, HeadOutcome::Read);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "ab");
+}
+
+// Files whose place on the device runs against the listing: the listing's
+// index backwards.
+std::vector<uint64_t> Backwards(size_t count) {
+  std::vector<uint64_t> order;
+  for (size_t index = 0; index < count; ++index) order.push_back(count - index);
+  return order;
+}
+
+TEST_F(ReadAheadTest, AColdListingReadsInTheDevicesOrderAndHandsResultsOnInTheListingsOrder) {
+  folder_->MakeCold();
+  std::vector<std::string> names;
+  std::vector<Outcome> expected;
+  for (int index = 0; index < 5000; ++index) {
+    names.push_back(Numbered("cold", index));
+    const bool missing = index % 7 == 3;
+    folder_->Put(names.back(), "head " + names.back(),
+                 missing ? Behaviour::Missing : Behaviour::Answers);
+    expected.push_back(missing ? Outcome{HeadOutcome::CannotOpen, ""}
+                               : Outcome{HeadOutcome::Read, "head"});
+  }
+  EXPECT_EQ(ReadInWindows(folder_, Key(), names, Backwards(names.size()), 4), expected);
+  EXPECT_GT(folder_->Prefetches(), 0) << "files are put in flight";
+  EXPECT_EQ(folder_->OpenFiles(), 0) << "every file opened is closed";
+  // Past the first window each thread opens its files in the device's order,
+  // which here is the listing's backwards.
+  for (const std::vector<std::string>& opened : folder_->OpensByThread()) {
+    int againstTheDevice = 0;
+    for (size_t index = 1; index < opened.size(); ++index) {
+      const int before = std::stoi(opened[index - 1].substr(4));
+      const int now = std::stoi(opened[index].substr(4));
+      if (now > before && before >= 64) ++againstTheDevice;
+    }
+    EXPECT_LE(againstTheDevice, 2) << "a thread's opens went against the device's order";
+  }
+}
+
+TEST_F(ReadAheadTest, AColdListingsFilesInFlightAreAllClosedWhenReadsStall) {
+  folder_->MakeCold();
+  std::vector<std::string> names;
+  std::vector<Outcome> expected;
+  for (int index = 0; index < 600; ++index) {
+    names.push_back(Numbered("cold", index));
+    const Behaviour behaviour = index % 97 == 50   ? Behaviour::StallsReading
+                                : index % 89 == 70 ? Behaviour::StallsOpening
+                                                   : Behaviour::Answers;
+    folder_->Put(names.back(), "abcd", behaviour);
+    expected.push_back(behaviour == Behaviour::Answers ? Outcome{HeadOutcome::Read, "abcd"}
+                                                       : Outcome{HeadOutcome::NoAnswer, ""});
+  }
+  const auto start = Clock::now();
+  EXPECT_EQ(ReadInWindows(folder_, Key(), names, Backwards(names.size()), 4), expected);
+  EXPECT_LT(SecondsSince(start), 3 * std::chrono::duration<double>(HeadReadBound).count());
+  // The threads left behind hold the stalled files and those they had in
+  // flight beside them; once they come back, nothing stays open.
+  folder_->Release();
+  const auto released = Clock::now();
+  while ((CountReaderThreads().running > 0 || folder_->OpenFiles() > 0) &&
+         SecondsSince(released) < 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(folder_->OpenFiles(), 0);
 }
 
 }  // namespace

@@ -102,8 +102,10 @@ TEST_F(StalledMountTest, ListingAgainPilesUpNoThreadsOnTheSameStalledFiles) {
 }
 
 // The folders beside the stalled files: shares/ holds a dead mount point
-// (nas), a folder that never opens (closed-nas) and one that never lists
-// (mute-nas) beside ones that answer; untyped/ lists without entry types.
+// (nas), a folder that never opens (closed-nas), one that never lists
+// (mute-nas) and a mount whose root looks up but never lists, nor anything
+// beneath it (gone-nas), beside ones that answer; untyped/ lists without
+// entry types.
 class DeadMountTest : public StalledMountTest {
  protected:
   void SetUp() override {
@@ -114,7 +116,8 @@ class DeadMountTest : public StalledMountTest {
   std::string Shares() const { return DialoguePathOf(mount_.Path() + "/shares/"); }
   std::string Untyped() const { return DialoguePathOf(mount_.Path() + "/untyped/"); }
   static std::vector<std::string> SharesListed() {
-    return {" <closed-nas>", " <live>", " <mute-nas>", " <nas>", "picture.bmp", "song.wav"};
+    return {" <closed-nas>", " <gone-nas>", " <live>", " <mute-nas>",
+            " <nas>",        "picture.bmp", "song.wav"};
   }
   static std::string Caption() { return FormWindow()->windowTitle().toStdString(); }
   static bool SaysNotAnswering(const std::string& place) {
@@ -163,9 +166,11 @@ void DeadMountTest::ExpectBackAtSharesAfter(
 }
 
 TEST_F(DeadMountTest, PastingAPathIntoAFolderThatDoesNotAnswerFallsBackToTheFolderAbove) {
-  // Beneath the dead mount point, and folders whose opening or listing never
-  // answer, pasted with their final backslash so that one change event runs.
-  for (const char* pasted : {"nas\\music", "closed-nas\\", "mute-nas\\"}) {
+  // Beneath the dead mount points, and folders whose opening or listing never
+  // answer, pasted with their final backslash so that one change event runs;
+  // beneath gone-nas the paste's look-up and then the listing of gone-nas,
+  // which looks up, do not answer: one step, one bound.
+  for (const char* pasted : {"nas\\music", "closed-nas\\", "mute-nas\\", "gone-nas\\music\\"}) {
     ExpectBackAtSharesAfter(
         pasted, [pasted](const std::string& shares) { PasteIntoPathBox(shares + pasted); });
   }
@@ -269,29 +274,40 @@ TEST_F(DeadMountTest, ClickingTheDeadFolderWaitsOneBoundAndPilesUpNoThreads) {
 }
 
 TEST_F(DeadMountTest, DoubleClickingAFolderThatDoesNotAnswerStaysAtOrFallsBackToAFolderThatDoes) {
-  for (const char* dead : {" <nas>", " <closed-nas>", " <mute-nas>"})
+  for (const char* dead : {" <nas>", " <closed-nas>", " <mute-nas>", " <gone-nas>"})
     ExpectBackAtSharesAfter(dead, [dead](const std::string&) { DoubleClickItem(dead); });
 }
 
+// Each start folder on a mount of its own, so that no place left not
+// answering by one case serves the next at once.
 TEST_F(DeadMountTest, OpeningWithItsStartPathOnTheDeadFolderFallsBackToTheFolderAbove) {
-  Watchdog watchdog(mount_, std::chrono::seconds(60));
-  SeekpaneState.OpenPath = Shares() + "nas\\song.wav";
-  const auto start = Clock::now();
-  double opened = -1;
-  std::string box, name;
-  std::vector<std::string> listed;
-  RunDialogue(0, [&] {
-    opened = SecondsSince(start);
-    box = PathBox()->text().toStdString();
-    name = NameBox()->text().toStdString();
-    listed = Sorted(ListTexts());
-  });
-  std::printf("step 'open with the start path on the dead folder': %.2f s\n", opened);
-  EXPECT_FALSE(watchdog.Fired());
-  EXPECT_LT(opened, StepBound);
-  EXPECT_EQ(box, Shares());
-  EXPECT_EQ(name, "song.wav");
-  EXPECT_EQ(listed, SharesListed());
+  for (const char* folder : {"nas\\", "gone-nas\\", "gone-nas\\music\\"}) {
+    StalledMount mount;
+    ASSERT_TRUE(mount.Ready()) << mount.SkipReason();
+    Watchdog watchdog(mount, std::chrono::seconds(60));
+    const std::string shares = DialoguePathOf(mount.Path() + "/shares/");
+    SeekpaneState = SeekpaneRecord{};
+    SeekpaneState.FilterKind = 2;
+    SeekpaneState.FilterList = DemoPatterns;
+    SeekpaneState.OpenPath = shares + folder + "song.wav";
+    const auto start = Clock::now();
+    double opened = -1;
+    std::string box, name;
+    std::vector<std::string> listed;
+    RunDialogue(0, [&] {
+      opened = SecondsSince(start);
+      box = PathBox()->text().toStdString();
+      name = NameBox()->text().toStdString();
+      listed = Sorted(ListTexts());
+    });
+    std::printf("step 'open with the start path in %s': %.2f s\n", folder, opened);
+    EXPECT_FALSE(watchdog.Fired()) << folder;
+    EXPECT_LT(opened, StepBound) << folder;
+    EXPECT_EQ(box, shares) << folder;
+    EXPECT_EQ(name, "song.wav") << folder;
+    EXPECT_EQ(listed, SharesListed()) << folder;
+    mount.Release();
+  }
 }
 
 TEST_F(DeadMountTest, AfterTheDeadFolderTheDialogueGoesOnAsIfNothingHappened) {

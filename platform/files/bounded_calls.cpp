@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files/pool_threads.h"
+#include "platform/files/user_step.h"
 
 namespace {
 
@@ -28,11 +29,28 @@ constexpr std::chrono::milliseconds SlowCall{50};
 
 enum class CallState { Queued, Running, Done, LeftBehind, Refused };
 
+// The user step open on this thread: how deeply handlers are nested in it,
+// and whether it has already waited its bound on a call that did not answer.
+struct StepState {
+  int depth = 0;
+  bool waitedBound = false;
+};
+thread_local StepState step;
+
 }  // namespace
+
+UserStep::UserStep() {
+  if (step.depth++ == 0) step.waitedBound = false;
+}
+
+UserStep::~UserStep() { --step.depth; }
 
 struct BoundedCall {
   std::string place;
   std::function<void()> work;
+  // How long it may run once begun: the bound, or within a step that has
+  // waited its bound already, the step's grace.
+  Clock::duration limit = CallBound;
   // Under the pool's lock.
   CallState state = CallState::Queued;
   Clock::time_point startedAt;
@@ -158,7 +176,7 @@ void AddThreadsIfWanted(CallPool& pool, Clock::time_point now) {
 // longer counts as one that can take a call, and its place does not answer.
 void LeaveBehindOverdue(CallPool& pool, Clock::time_point now) {
   for (const std::shared_ptr<BoundedCall>& call : pool.running) {
-    if (call->state != CallState::Running || now < call->startedAt + CallBound) continue;
+    if (call->state != CallState::Running || now < call->startedAt + call->limit) continue;
     call->state = CallState::LeftBehind;
     ++pool.stalled;
     if (!call->place.empty()) {
@@ -173,7 +191,7 @@ Clock::time_point EarliestBound(const CallPool& pool, Clock::time_point fallback
   Clock::time_point earliest = fallback;
   for (const std::shared_ptr<BoundedCall>& call : pool.running) {
     if (call->state == CallState::Running)
-      earliest = std::min(earliest, call->startedAt + CallBound);
+      earliest = std::min(earliest, call->startedAt + call->limit);
   }
   return earliest;
 }
@@ -188,6 +206,7 @@ std::shared_ptr<BoundedCall> StartBoundedCall(std::string place, std::function<v
   auto call = std::make_shared<BoundedCall>();
   call->place = Trimmed(place);
   call->work = std::move(work);
+  if (step.depth > 0 && step.waitedBound) call->limit = StepGrace;
   CallPool& pool = ThePool();
   std::lock_guard<std::mutex> hold(pool.lock);
   LeaveBehindOverdue(pool, Clock::now());
@@ -213,11 +232,13 @@ bool AwaitBoundedCall(const std::shared_ptr<BoundedCall>& call) {
     switch (call->state) {
       case CallState::Done:
         return true;
-      case CallState::Refused:
       case CallState::LeftBehind:
+        if (step.depth > 0) step.waitedBound = true;
+        return false;
+      case CallState::Refused:
         return false;
       case CallState::Running:
-        pool.done.wait_until(hold, std::min(call->startedAt + CallBound, look));
+        pool.done.wait_until(hold, std::min(call->startedAt + call->limit, look));
         continue;
       case CallState::Queued:
         break;

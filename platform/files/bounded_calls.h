@@ -14,6 +14,9 @@
 // Host-independent: places are host paths, with '/' or '\' between names.
 
 constexpr std::chrono::milliseconds CallBound{2000};
+// What a call waits within a user step that has already waited its bound on
+// a call that did not answer (see user_step.h).
+constexpr std::chrono::milliseconds StepGrace{250};
 
 struct BoundedCall;
 

@@ -6,16 +6,18 @@ void EntryBatch::Clear() {
   names.clear();
   starts.clear();
   types.clear();
+  diskOrders.clear();
   ended = false;
   error = 0;
   identified = false;
 }
 
-void EntryBatch::Add(const char* name, size_t length, uint32_t type) {
+void EntryBatch::Add(const char* name, size_t length, uint32_t type, uint64_t diskOrder) {
   starts.push_back(static_cast<uint32_t>(names.size()));
   names.append(name, length);
   names.push_back('\0');
   types.push_back(type);
+  diskOrders.push_back(diskOrder);
 }
 
 EntriesAhead::EntriesAhead(std::string place, Fill fill)
@@ -34,6 +36,7 @@ void EntriesAhead::StartNext() {
   pending_->names.reserve(EntryBatchSize * 32);
   pending_->starts.reserve(EntryBatchSize);
   pending_->types.reserve(EntryBatchSize);
+  pending_->diskOrders.reserve(EntryBatchSize);
   call_ = StartBoundedCall(place_, [fill = fill_, batch = pending_] { fill(*batch); });
 }
 

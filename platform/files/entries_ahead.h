@@ -20,13 +20,14 @@ struct EntryBatch {
   std::string names;
   std::vector<uint32_t> starts;
   std::vector<uint32_t> types;
-  bool ended = false;  // the folder has no more entries
-  int error = 0;       // the host's error that ended it, 0 for none
+  std::vector<uint64_t> diskOrders;  // where each entry lies on the device, 0 when unknown
+  bool ended = false;                // the folder has no more entries
+  int error = 0;                     // the host's error that ended it, 0 for none
   // At the end: the folder's identity then, when the host could tell it.
   bool identified = false;
   FileIdentity folderNow;
   void Clear();
-  void Add(const char* name, size_t length, uint32_t type);
+  void Add(const char* name, size_t length, uint32_t type, uint64_t diskOrder = 0);
   size_t Count() const { return starts.size(); }
 };
 
@@ -47,6 +48,8 @@ class EntriesAhead {
   // The next entry, whose name stays valid until the next call; false at the
   // end, which error() and answered() tell apart.
   bool Next(const char*& name, size_t& length, uint32_t& type);
+  // Where the entry Next returned last lies on the device, 0 when unknown.
+  uint64_t LastDiskOrder() const { return current_->diskOrders[next_ - 1]; }
   int Error() const { return error_; }
   bool Answered() const { return answered_; }
   // The folder's identity at the end, when the host told it.

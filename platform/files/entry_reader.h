@@ -36,6 +36,16 @@ class EntryReader {
                           intptr_t& handle) const = 0;
   // Reads until count bytes have come or the file ends; returns how many came.
   virtual size_t Read(intptr_t handle, unsigned char* into, size_t count) const = 0;
+  // The same, telling whether the bytes had to come from the device rather
+  // than from the host's cache (false when the host cannot tell).
+  virtual size_t ReadNotingDevice(intptr_t handle, unsigned char* into, size_t count,
+                                  bool& fromDevice) const {
+    fromDevice = false;
+    return Read(handle, into, count);
+  }
+  // Asks the host to start fetching the first count bytes of an open file, so
+  // that several files of one thread are on their way from the device at once.
+  virtual void Prefetch(intptr_t, size_t) const {}
   virtual void Close(intptr_t handle) const = 0;
   // The identity of the regular file that name leads to, without opening it.
   virtual bool Identify(const std::string& name, FileIdentity& identity) const = 0;

@@ -4,8 +4,13 @@
 
 namespace {
 
-// How many entries a listing that reads its files runs ahead of its caller.
+// How many entries a listing that reads its files runs ahead of its caller;
+// once its files come from the device, many more, so that the reads asked for
+// together, which then go in the device's order, lie close together there
+// (on a virtual disk, 100,000 small files read in the order of their inodes
+// took half as long sorted all at once as sorted 8,192 at a time).
 constexpr size_t ReadAheadEntries = 8192;
+constexpr size_t ColdReadAheadEntries = 131072;
 
 }  // namespace
 
@@ -66,10 +71,11 @@ bool FolderListing::IsLastListedEntry(const std::string& path) const {
 // Enumerates entries ahead of the caller and starts the reads of their first
 // bytes, a batch at a time.
 void FolderListing::FillAhead() {
-  if (aheadEnded_ || ahead_.size() > ReadAheadEntries / 2) return;
+  const size_t window = reader_->IsCold() ? ColdReadAheadEntries : ReadAheadEntries;
+  if (aheadEnded_ || ahead_.size() > window / 2) return;
   std::string name;
   uint32_t type = 0;
-  while (ahead_.size() < ReadAheadEntries) {
+  while (ahead_.size() < window) {
     if (!enumeration_->Next(name, type)) {
       aheadEnded_ = true;
       break;
@@ -77,7 +83,8 @@ void FolderListing::FillAhead() {
     AheadEntry& ahead = ahead_.emplace_back();
     ahead.type = type;
     if (enumeration_->MayBeRead(type)) {
-      ahead.read = reader_->Queue(std::move(name), enumeration_->ChecksTypeFirst(type));
+      ahead.read = reader_->Queue(std::move(name), enumeration_->ChecksTypeFirst(type),
+                                  enumeration_->LastDiskOrder());
     } else {
       ahead.name = std::move(name);
     }

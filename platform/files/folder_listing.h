@@ -28,6 +28,10 @@ class FolderEnumeration {
   // or the dialogue's paths refuse), into name, whose storage is reused; false
   // at the end, where the host keeps any error it met.
   virtual bool Next(std::string& name, uint32_t& type) = 0;
+  // Where the entry Next returned last lies on the device, as far as the host
+  // tells: files read in this order come from the device together. 0 when
+  // the host gives no order.
+  virtual uint64_t LastDiskOrder() const { return 0; }
   // Whether an entry of this type may be a file whose first bytes are read.
   virtual bool MayBeRead(uint32_t type) const = 0;
   // Whether the read of an entry of this type must make sure it is a regular

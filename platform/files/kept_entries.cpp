@@ -25,7 +25,7 @@ void EntryRecorder::Start(const FileIdentity& folder) {
   if (gathered_ != nullptr) gathered_->folder = folder;
 }
 
-void EntryRecorder::Add(const char* name, size_t length, unsigned char type) {
+void EntryRecorder::Add(const char* name, size_t length, unsigned char type, uint64_t diskOrder) {
   if (gathered_ == nullptr) return;
   if (gathered_->names.size() + length + 1 > KeptNameBytes) {
     gathered_.reset();
@@ -34,6 +34,7 @@ void EntryRecorder::Add(const char* name, size_t length, unsigned char type) {
   gathered_->starts.push_back(static_cast<uint32_t>(gathered_->names.size()));
   gathered_->names.append(name, length).push_back('\0');
   gathered_->types.push_back(type);
+  gathered_->diskOrders.push_back(diskOrder);
 }
 
 void EntryRecorder::Finish(const FileIdentity& folderNow) {

@@ -23,13 +23,14 @@ struct KeptEntries {
   std::string names;
   std::vector<uint32_t> starts;
   std::vector<unsigned char> types;
+  std::vector<uint64_t> diskOrders;
 };
 
 // Gathers one enumeration as it goes; gives up on a folder too large to keep.
 class EntryRecorder {
  public:
   void Start(const FileIdentity& folder);
-  void Add(const char* name, size_t length, unsigned char type);
+  void Add(const char* name, size_t length, unsigned char type, uint64_t diskOrder);
   // Keeps what was gathered when the folder still has the identity it had
   // when the enumeration began, and last changed long enough ago that a
   // change since would show in its times.

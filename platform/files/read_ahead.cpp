@@ -33,6 +33,20 @@ constexpr int StalledThreadCap = 64;
 // Reads a thread takes from the queue at once, at most, so that the threads
 // seldom meet at the queue's lock.
 constexpr size_t BatchLimit = 16;
+// A listing whose files came from the device this many times, and for at
+// least this share of the reads it has run, is cold (a warm folder with a few
+// files the cache let go stays warm): its later reads go in the device's
+// order, each thread with a batch of this many files in flight, on this many
+// threads for each core's one (up to a limit). Measured on a virtual disk: the
+// device merges neighbouring reads, and a deeper queue keeps it busy; the cost
+// is only the time to sort.
+constexpr int ColdReads = 8;
+constexpr int ColdShareDivisor = 4;
+constexpr size_t ColdBatchLimit = 32;
+// A batch taken before its listing turned cold may run in flight too.
+static_assert(BatchLimit <= ColdBatchLimit);
+constexpr int ColdThreadsPerCore = 8;
+constexpr int ColdThreadLimit = 128;
 
 // Where a job stands. A positive claim names the thread that has taken it but
 // not yet begun it; whoever moves it on does so by exchanging the claim.
@@ -63,6 +77,17 @@ struct ListingReads {
   std::string folderKey;
   size_t count = 0;
   uint64_t owner = 0;
+  mutable std::atomic<int> fromDevice{0};  // reads whose bytes were not in the host's cache
+  mutable std::atomic<int> run{0};         // jobs run, counted a thread's batch at a time
+  mutable std::atomic<bool> cold{false};   // once cold, for the rest of the listing
+  bool IsCold() const {
+    if (cold.load(std::memory_order_relaxed)) return true;
+    const int missed = fromDevice.load(std::memory_order_relaxed);
+    if (missed < ColdReads || missed * ColdShareDivisor < run.load(std::memory_order_relaxed))
+      return false;
+    cold.store(true, std::memory_order_relaxed);
+    return true;
+  }
 };
 
 struct HeadJob {
@@ -72,6 +97,7 @@ struct HeadJob {
   std::shared_ptr<const ListingReads> listing;
   std::string name;
   bool checkTypeFirst = false;
+  uint64_t diskOrder = 0;
   std::atomic<int64_t> claim{Unclaimed};
   std::atomic<int64_t> startedAt{0};  // 0 until the thread that began it notes the time
   std::atomic<bool> awaited{false};
@@ -135,8 +161,14 @@ Pool& ThePool() {
   return *pool;
 }
 
-// Slow reads add threads, up to this.
-int ThreadCap() { return LiveThreadTarget() + StalledThreadCap; }
+int ColdThreadTarget() {
+  return std::min(ColdThreadLimit, ColdThreadsPerCore * LiveThreadTarget());
+}
+
+int ThreadTarget(bool cold) { return cold ? ColdThreadTarget() : LiveThreadTarget(); }
+
+// Slow reads, and cold listings, add threads, up to this.
+int ThreadCap() { return ColdThreadTarget() + StalledThreadCap; }
 
 int LiveThreads(const Pool& pool) { return pool.threads - pool.stalled; }
 
@@ -165,6 +197,8 @@ unsigned char* HeadStorage(HeadJob& job) {
   return longRead.data();
 }
 
+// A head longer than InlineHead is read into the thread's own buffer; the job
+// keeps what came of it, in its own bytes when that is short.
 void KeepLongHead(HeadJob& job, const unsigned char* read) {
   if (job.listing->count <= InlineHead) return;
   if (job.got <= InlineHead)
@@ -177,27 +211,19 @@ const unsigned char* HeadOf(const HeadJob& job) {
   return job.got <= InlineHead ? job.head.data() : job.longHead.data();
 }
 
-// Opens, reads and closes one file, or serves what an earlier listing read of it.
-HeadResult ReadJob(Pool& pool, HeadJob& job, unsigned char* into);
-
-HeadResult RunJob(Pool& pool, HeadJob& job) {
-  unsigned char* into = HeadStorage(job);
-  const HeadResult result = ReadJob(pool, job, into);
-  KeepLongHead(job, into);
-  return result;
-}
-
-HeadResult ReadJob(Pool& pool, HeadJob& job, unsigned char* into) {
+// Serves the job from what an earlier listing read, or opens its file into
+// handle; true when the job has its result, false when its file is open.
+bool ServeOrOpen(Pool& pool, HeadJob& job, HeadResult& result, intptr_t& handle) {
   const ListingReads& listing = *job.listing;
   const EntryReader& folder = *listing.folder;
-  const size_t count = listing.count;
-  HeadResult result;
-  if (ServeKeptHead(listing.folderKey, job.name, count, folder, result, into, job.got))
-    return result;
+  unsigned char* into = HeadStorage(job);
+  if (ServeKeptHead(listing.folderKey, job.name, listing.count, folder, result, into, job.got)) {
+    KeepLongHead(job, into);
+    return true;
+  }
   FileIdentity identity;
-  intptr_t handle = 0;
   result = folder.Open(job.name, job.checkTypeFirst, identity, handle);
-  if (result.outcome != HeadOutcome::Read) return result;
+  if (result.outcome != HeadOutcome::Read) return true;
   {
     std::lock_guard<std::mutex> hold(job.identityLock);
     job.identityKnown = true;
@@ -206,20 +232,42 @@ HeadResult ReadJob(Pool& pool, HeadJob& job, unsigned char* into) {
   // Another thread is stuck reading this very file; this one would join it.
   if (StalledOnFile(pool, identity)) {
     folder.Close(handle);
-    return HeadResult{HeadOutcome::NoAnswer, 0};
+    result = HeadResult{HeadOutcome::NoAnswer, 0};
+    return true;
   }
+  return false;
+}
+
+// Reads and closes the job's open file; only its own thread wrote its identity.
+HeadResult ReadOpened(HeadJob& job, intptr_t handle) {
+  const ListingReads& listing = *job.listing;
+  const EntryReader& folder = *listing.folder;
+  const size_t count = listing.count;
+  unsigned char* into = HeadStorage(job);
   // A file shorter than count is read to its size, which spares the read
   // that would only find its end; a size of 0 may be a file whose size the
   // host does not tell.
-  const size_t wanted = identity.size > 0 && identity.size < count ? identity.size : count;
-  job.got = wanted == 0 ? 0 : folder.Read(handle, into, wanted);
+  const size_t size = job.identity.size;
+  const size_t wanted = size > 0 && size < count ? size : count;
+  bool fromDevice = false;
+  job.got = wanted == 0 ? 0 : folder.ReadNotingDevice(handle, into, wanted, fromDevice);
   folder.Close(handle);
+  if (fromDevice) job.listing->fromDevice.fetch_add(1, std::memory_order_relaxed);
+  HeadResult result;
   result.outcome = job.got == count ? HeadOutcome::Read : HeadOutcome::EndsEarly;
   // A file long enough that came up short failed to read (a locked range, an
   // I/O error): the next listing tries it again.
-  if (result.outcome == HeadOutcome::Read || identity.size < count)
-    KeepHead(listing.folderKey, job.name, count, identity, result.outcome, into, job.got);
+  if (result.outcome == HeadOutcome::Read || job.identity.size < count)
+    KeepHead(listing.folderKey, job.name, count, job.identity, result.outcome, into, job.got);
+  KeepLongHead(job, into);
   return result;
+}
+
+HeadResult RunJob(Pool& pool, HeadJob& job) {
+  HeadResult result;
+  intptr_t handle = 0;
+  if (ServeOrOpen(pool, job, result, handle)) return result;
+  return ReadOpened(job, handle);
 }
 
 void RegisterStalled(Pool& pool, HeadJob& job) {
@@ -241,25 +289,78 @@ void ReleaseStalled(Pool& pool, HeadJob& job) {
   pool.stalledFileCount.fetch_sub(1);
 }
 
-// Runs one job the thread has taken, unless it was given back or dropped meanwhile.
-void RunTaken(Pool& pool, Taken& taken, HeadJob& job) {
+// Begins a job the thread has taken, unless it was given back or dropped meanwhile.
+bool Begin(Taken& taken, HeadJob& job) {
   int64_t claim = taken.thread;
-  if (!job.claim.compare_exchange_strong(claim, Started)) return;
+  if (!job.claim.compare_exchange_strong(claim, Started)) return false;
   taken.current.store(&job);
   job.startedAt.store(Nanoseconds(Clock::now()));
-  job.result = RunJob(pool, job);
+  return true;
+}
+
+// Ends the job's part that began last; false when it was declared stalled
+// meanwhile, and this thread, left behind, is back.
+bool EndPart(Pool& pool, Taken& taken, HeadJob& job, int64_t next) {
   taken.current.store(nullptr);
-  claim = Started;
-  if (job.claim.compare_exchange_strong(claim, Done)) {
-    if (job.awaited.load() || pool.draining.load() > 0) {
-      std::lock_guard<std::mutex> hold(pool.lock);
-      pool.done.notify_all();
-    }
-    return;
-  }
-  // The read was declared stalled, and this thread, left behind, is back.
+  int64_t claim = Started;
+  if (job.claim.compare_exchange_strong(claim, next)) return true;
   std::lock_guard<std::mutex> hold(pool.lock);
   ReleaseStalled(pool, job);
+  return false;
+}
+
+void Finish(Pool& pool, Taken& taken, HeadJob& job, const HeadResult& result) {
+  job.result = result;
+  if (!EndPart(pool, taken, job, Done)) return;
+  if (job.awaited.load() || pool.draining.load() > 0) {
+    std::lock_guard<std::mutex> hold(pool.lock);
+    pool.done.notify_all();
+  }
+}
+
+// Runs one job the thread has taken, unless it was given back or dropped meanwhile.
+void RunTaken(Pool& pool, Taken& taken, HeadJob& job) {
+  if (Begin(taken, job)) Finish(pool, taken, job, RunJob(pool, job));
+}
+
+// Runs the jobs of a cold listing with all their files in flight: opens each
+// and asks for its first bytes, then reads them in turn. A job opened waits
+// as taken, not begun, so that a thread stuck on a later one gives it back
+// like any other; its file is then closed unread.
+void RunInFlight(Pool& pool, Taken& taken) {
+  constexpr intptr_t NotOpen = -1;
+  std::array<intptr_t, ColdBatchLimit> handles;
+  handles.fill(NotOpen);
+  for (size_t index = 0; index < taken.jobs.size(); ++index) {
+    HeadJob& job = *taken.jobs[index];
+    if (!Begin(taken, job)) continue;
+    HeadResult result;
+    intptr_t handle = NotOpen;
+    if (ServeOrOpen(pool, job, result, handle)) {
+      Finish(pool, taken, job, result);
+      continue;
+    }
+    job.listing->folder->Prefetch(handle, job.listing->count);
+    if (EndPart(pool, taken, job, taken.thread)) {
+      handles[index] = handle;
+    } else {
+      job.listing->folder->Close(handle);
+    }
+  }
+  for (size_t index = 0; index < taken.jobs.size(); ++index) {
+    if (handles[index] == NotOpen) continue;
+    HeadJob& job = *taken.jobs[index];
+    if (Begin(taken, job)) {
+      Finish(pool, taken, job, ReadOpened(job, handles[index]));
+    } else {
+      job.listing->folder->Close(handles[index]);
+    }
+  }
+}
+
+bool TakenAreCold(const Taken& taken) {
+  return std::all_of(taken.jobs.begin(), taken.jobs.end(),
+                     [](const std::shared_ptr<HeadJob>& job) { return job->listing->IsCold(); });
 }
 
 // Waits for work while a listing may still bring some; false when the thread should end.
@@ -278,7 +379,8 @@ bool WaitForWork(Pool& pool, std::unique_lock<std::mutex>& hold) {
 // Takes a share of the queue, so that every thread has some.
 void TakeBatch(Pool& pool, Taken& taken) {
   const size_t share = pool.queue.size() / static_cast<size_t>(std::max(1, LiveThreads(pool)));
-  const size_t count = std::clamp<size_t>(share, 1, BatchLimit);
+  const bool cold = pool.queue.front()->listing->IsCold();
+  const size_t count = std::clamp<size_t>(share, 1, cold ? ColdBatchLimit : BatchLimit);
   for (size_t index = 0; index < count && !pool.queue.empty(); ++index) {
     pool.queue.front()->claim.store(taken.thread);
     taken.jobs.push_back(std::move(pool.queue.front()));
@@ -295,7 +397,13 @@ void Work(Pool* pool) {
   while (WaitForWork(*pool, hold)) {
     TakeBatch(*pool, taken);
     hold.unlock();
-    for (const std::shared_ptr<HeadJob>& job : taken.jobs) RunTaken(*pool, taken, *job);
+    if (TakenAreCold(taken)) {
+      RunInFlight(*pool, taken);
+    } else {
+      for (const std::shared_ptr<HeadJob>& job : taken.jobs) RunTaken(*pool, taken, *job);
+    }
+    taken.jobs.front()->listing->run.fetch_add(static_cast<int>(taken.jobs.size()),
+                                               std::memory_order_relaxed);
     hold.lock();
     // The caller frees its jobs itself, so that no thread frees into the
     // caller's allocator while it allocates.
@@ -360,7 +468,7 @@ void LeaveBehindOverdue(Pool& pool, Clock::time_point now) {
 
 // How many threads to add so that queued work has as many threads as the
 // target that are neither left behind nor slow.
-int ThreadsWanted(const Pool& pool, Clock::time_point now) {
+int ThreadsWanted(const Pool& pool, Clock::time_point now, bool cold) {
   if (pool.queue.empty() || pool.idle > 0 || now < pool.cannotStartUntil) return 0;
   int slow = 0;
   for (const Taken* taken : pool.taken) {
@@ -369,7 +477,7 @@ int ThreadsWanted(const Pool& pool, Clock::time_point now) {
       ++slow;
   }
   const int responsive = LiveThreads(pool) - slow;
-  return std::max(0, std::min(LiveThreadTarget() - responsive, ThreadCap() - pool.threads));
+  return std::max(0, std::min(ThreadTarget(cold) - responsive, ThreadCap() - pool.threads));
 }
 
 // True when no thread is left to take a queued read, nor can one be started.
@@ -423,6 +531,32 @@ void DropOwned(Pool& pool, uint64_t owner) {
   }
 }
 
+// The listing's reads still queued, asked for before it was known to be
+// cold, are sorted again with the next ones.
+void TakeBackQueued(Pool& pool, uint64_t owner, std::vector<std::shared_ptr<HeadJob>>& unstarted) {
+  std::vector<std::shared_ptr<HeadJob>> queued;
+  std::lock_guard<std::mutex> hold(pool.lock);
+  for (std::shared_ptr<HeadJob>& job : pool.queue) {
+    if (job->listing->owner == owner) queued.push_back(std::move(job));
+  }
+  std::erase_if(pool.queue, [](const std::shared_ptr<HeadJob>& job) { return job == nullptr; });
+  unstarted.insert(unstarted.begin(), std::make_move_iterator(queued.begin()),
+                   std::make_move_iterator(queued.end()));
+}
+
+// Sorts by the jobs' places on the device, through their keys side by side
+// rather than through each job: the threads wait meanwhile.
+void InDiskOrder(std::vector<std::shared_ptr<HeadJob>>& jobs) {
+  std::vector<std::pair<uint64_t, uint32_t>> keys(jobs.size());
+  for (size_t index = 0; index < jobs.size(); ++index)
+    keys[index] = {jobs[index]->diskOrder, static_cast<uint32_t>(index)};
+  std::sort(keys.begin(), keys.end());
+  std::vector<std::shared_ptr<HeadJob>> sorted;
+  sorted.reserve(jobs.size());
+  for (const auto& [order, index] : keys) sorted.push_back(std::move(jobs[index]));
+  jobs.swap(sorted);
+}
+
 }  // namespace
 
 ReadAhead::ReadAhead(std::shared_ptr<const EntryReader> folder, std::string folderKey, size_t count)
@@ -463,7 +597,8 @@ ReadAhead::~ReadAhead() {
   hold.unlock();
 }
 
-std::shared_ptr<HeadJob> ReadAhead::Queue(std::string name, bool checkTypeFirst) {
+std::shared_ptr<HeadJob> ReadAhead::Queue(std::string name, bool checkTypeFirst,
+                                          uint64_t diskOrder) {
   // Jobs are made a block at a time, each sharing its block's lifetime: one
   // allocation for many reads rather than one for each.
   if (blockUsed_ == JobBlockSize) {
@@ -474,13 +609,22 @@ std::shared_ptr<HeadJob> ReadAhead::Queue(std::string name, bool checkTypeFirst)
   job->listing = reads_;
   job->name = std::move(name);
   job->checkTypeFirst = checkTypeFirst;
+  job->diskOrder = diskOrder;
   unstarted_.push_back(job);
   return job;
 }
 
+bool ReadAhead::IsCold() const { return reads_->IsCold(); }
+
 void ReadAhead::Start() {
   if (unstarted_.empty()) return;
+  const bool cold = reads_->IsCold();
   Pool& pool = ThePool();
+  if (cold && !sorted_) TakeBackQueued(pool, reads_->owner, unstarted_);
+  if (cold) {
+    InDiskOrder(unstarted_);
+    sorted_ = true;
+  }
   std::unique_lock<std::mutex> hold(pool.lock);
   int queued = 0;
   for (std::shared_ptr<HeadJob>& job : unstarted_) {
@@ -495,7 +639,7 @@ void ReadAhead::Start() {
   }
   unstarted_.clear();
   if (pool.idle > 0) pool.work.notify_all();
-  const int wanted = std::min(queued - pool.idle, LiveThreadTarget() - LiveThreads(pool));
+  const int wanted = std::min(queued - pool.idle, ThreadTarget(cold) - LiveThreads(pool));
   AddThreads(pool, hold, std::min(wanted, ThreadCap() - pool.threads));
   std::vector<std::shared_ptr<HeadJob>> released;
   released.swap(pool.released);
@@ -514,7 +658,7 @@ HeadResult ReadAhead::Await(const std::shared_ptr<HeadJob>& job,
     const Clock::time_point now = Clock::now();
     LeaveBehindOverdue(pool, now);
     if (IsSettled(job->claim.load())) break;
-    if (const int wanted = ThreadsWanted(pool, now); wanted > 0) {
+    if (const int wanted = ThreadsWanted(pool, now, reads_->IsCold()); wanted > 0) {
       AddThreads(pool, hold, wanted);
       continue;
     }

@@ -35,15 +35,21 @@ class ReadAhead {
   size_t Count() const;
   // Asks for the read of one entry's first bytes; the reads asked for are
   // handed to the threads together, at the latest by the next Start or Await.
-  std::shared_ptr<HeadJob> Queue(std::string name, bool checkTypeFirst);
+  // diskOrder tells where the file lies on the device (0 when unknown): once
+  // the listing is cold, the reads asked for together go in this order.
+  std::shared_ptr<HeadJob> Queue(std::string name, bool checkTypeFirst, uint64_t diskOrder = 0);
   // The name a read was asked for.
   static const std::string& NameOf(const HeadJob& job);
   void Start();
+  // Whether the listing's files come from the device rather than the host's
+  // cache, so that it pays to ask for many reads at once.
+  bool IsCold() const;
   // The result of a queued read, waiting at most the bound after it began.
   HeadResult Await(const std::shared_ptr<HeadJob>& job, std::vector<unsigned char>& bytes);
 
  private:
   std::shared_ptr<ListingReads> reads_;
+  bool sorted_ = false;
   std::vector<std::shared_ptr<HeadJob>> unstarted_;
   std::shared_ptr<JobBlock> block_;
   size_t blockUsed_ = JobBlockSize;

@@ -2,6 +2,8 @@
 // read after 50 ms, and some never answer their open or their read. Beside
 // them, shares/ holds folders that never answer their look-up (nas), their
 // opening (closed-nas) or their listing (mute-nas) next to ones that answer,
+// and gone-nas, a mount whose server went away while its root's attributes
+// are cached: its look-up answers, its listing and anything beneath it never,
 // and untyped/ lists its entries without their type, a dead one among them;
 // crowded/ holds many files before a dead entry, zz-nas, whose look-up never
 // answers (a host that looks up each entry as it lists stops there).
@@ -38,6 +40,7 @@ enum class Kind {
   StallsLookUp,
   StallsFolderOpening,  // a folder that looks up but never opens
   StallsFolderListing,  // a folder that opens but never lists
+  StallsBeneath,        // a folder that looks up and opens, but never lists nor looks up beneath
 };
 
 struct Entry {
@@ -76,6 +79,7 @@ void AddSharedFolders(std::vector<Entry>& entries) {
   Append(entries, {"nas", Kind::StallsLookUp, "", shares});
   Append(entries, {"closed-nas", Kind::StallsFolderOpening, "", shares});
   Append(entries, {"mute-nas", Kind::StallsFolderListing, "", shares});
+  Append(entries, {"gone-nas", Kind::StallsBeneath, "", shares});
   const size_t live = Append(entries, {"live", Kind::Folder, "", shares});
   Append(entries, {"report.wav", Kind::Answers, Wave(), live});
   Append(entries, {"song.wav", Kind::Answers, Wave(), shares});
@@ -128,7 +132,8 @@ const Entry* EntryOf(fuse_ino_t inode) {
 
 bool IsFolder(Kind kind) {
   return kind == Kind::Folder || kind == Kind::UntypedFolder || kind == Kind::StallsLookUp ||
-         kind == Kind::StallsFolderOpening || kind == Kind::StallsFolderListing;
+         kind == Kind::StallsFolderOpening || kind == Kind::StallsFolderListing ||
+         kind == Kind::StallsBeneath;
 }
 
 // The parent field of the entries a folder holds: 0 for the root, else its index plus one.
@@ -161,7 +166,8 @@ void LeaveUnanswered(fuse_req_t request) {
 
 void Lookup(fuse_req_t request, fuse_ino_t parent, const char* name) {
   const Entry* folder = EntryOf(parent);
-  if (folder != nullptr && folder->kind == Kind::StallsLookUp) {
+  if (folder != nullptr &&
+      (folder->kind == Kind::StallsLookUp || folder->kind == Kind::StallsBeneath)) {
     LeaveUnanswered(request);
     return;
   }
@@ -218,7 +224,8 @@ void OpenFolder(fuse_req_t request, fuse_ino_t inode, fuse_file_info* file) {
 
 void ReadFolder(fuse_req_t request, fuse_ino_t inode, size_t size, off_t offset, fuse_file_info*) {
   const Entry* folder = EntryOf(inode);
-  if (folder != nullptr && folder->kind == Kind::StallsFolderListing) {
+  if (folder != nullptr &&
+      (folder->kind == Kind::StallsFolderListing || folder->kind == Kind::StallsBeneath)) {
     LeaveUnanswered(request);
     return;
   }

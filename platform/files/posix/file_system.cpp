@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,7 @@ struct RawEntry {
   const char* name = nullptr;
   size_t length = 0;
   unsigned char type = DT_UNKNOWN;
+  uint64_t inode = 0;
 };
 
 // An open folder, shared with the calls that enumerate it: one left behind on
@@ -53,6 +55,12 @@ class FolderReader : public EntryReader {
                   intptr_t& handle) const override;
   // One call for a regular file.
   size_t Read(intptr_t handle, unsigned char* into, size_t count) const override;
+  // The first call asks only for bytes in the page cache.
+  size_t ReadNotingDevice(intptr_t handle, unsigned char* into, size_t count,
+                          bool& fromDevice) const override;
+  void Prefetch(intptr_t handle, size_t count) const override {
+    readahead(static_cast<int>(handle), 0, count);
+  }
   void Close(intptr_t handle) const override { close(static_cast<int>(handle)); }
   bool Identify(const std::string& name, FileIdentity& identity) const override;
 
@@ -72,6 +80,9 @@ class FolderReader : public EntryReader {
 class OpenFolder : public FolderEnumeration {
  public:
   bool Next(std::string& name, uint32_t& type) override;
+  // The inode: on the usual local file systems inodes, and the first blocks
+  // of small files, lie on the device in the order of their numbers.
+  uint64_t LastDiskOrder() const override { return lastInode; }
   bool MayBeRead(uint32_t type) const override {
     return type == DT_REG || type == DT_LNK || type == DT_UNKNOWN;
   }
@@ -84,6 +95,7 @@ class OpenFolder : public FolderEnumeration {
   std::string hostFolder;
   int32_t mask = 0;
   int endError = 0;
+  uint64_t lastInode = 0;
   FileIdentity identity;
   std::shared_ptr<const KeptEntries> kept;
   size_t keptNext = 0;
@@ -319,7 +331,7 @@ void FillBatch(const std::shared_ptr<OpenedFolder>& opened, EntryBatch& batch) {
     errno = 0;
     const dirent* found = readdir(opened->folder);
     if (found != nullptr) {
-      batch.Add(found->d_name, std::strlen(found->d_name), found->d_type);
+      batch.Add(found->d_name, std::strlen(found->d_name), found->d_type, found->d_ino);
       continue;
     }
     batch.ended = true;
@@ -352,7 +364,8 @@ bool NextRawEntry(RawEntry& entry, int& error) {
     const size_t index = openFolder.keptNext++;
     const size_t start = kept.starts[index];
     const size_t end = index + 1 < kept.starts.size() ? kept.starts[index + 1] : kept.names.size();
-    entry = RawEntry{kept.names.data() + start, end - start - 1, kept.types[index]};
+    entry = RawEntry{kept.names.data() + start, end - start - 1, kept.types[index],
+                     kept.diskOrders[index]};
     return true;
   }
   if (openFolder.entries == nullptr) return false;
@@ -366,7 +379,8 @@ bool NextRawEntry(RawEntry& entry, int& error) {
     return false;
   }
   entry.type = static_cast<unsigned char>(type);
-  openFolder.recorder.Add(entry.name, entry.length, entry.type);
+  entry.inode = entries.LastDiskOrder();
+  openFolder.recorder.Add(entry.name, entry.length, entry.type, entry.inode);
   return true;
 }
 
@@ -376,6 +390,7 @@ bool OpenFolder::Next(std::string& name, uint32_t& type) {
     if (!IsCarried(entry)) continue;
     name.assign(entry.name, entry.length);
     type = entry.type;
+    lastInode = entry.inode;
     return true;
   }
   return false;
@@ -428,15 +443,32 @@ HeadResult FolderReader::Open(const std::string& name, bool checkTypeFirst, File
   return HeadResult{HeadOutcome::Read, 0};
 }
 
-size_t FolderReader::Read(intptr_t handle, unsigned char* into, size_t count) const {
+// Reads from offset until count bytes have come or the file ends.
+size_t ReadFrom(int descriptor, unsigned char* into, size_t count, size_t offset) {
   size_t done = 0;
   while (done < count) {
-    const ssize_t got = read(static_cast<int>(handle), into + done, count - done);
+    const ssize_t got =
+        pread(descriptor, into + done, count - done, static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     done += static_cast<size_t>(got);
   }
   return done;
+}
+
+size_t FolderReader::Read(intptr_t handle, unsigned char* into, size_t count) const {
+  return ReadFrom(static_cast<int>(handle), into, count, 0);
+}
+
+size_t FolderReader::ReadNotingDevice(intptr_t handle, unsigned char* into, size_t count,
+                                      bool& fromDevice) const {
+  const int descriptor = static_cast<int>(handle);
+  iovec cache{into, count};
+  const ssize_t cached = preadv2(descriptor, &cache, 1, 0, RWF_NOWAIT);
+  fromDevice = cached < 0 && errno == EAGAIN;
+  if (cached < 0) return ReadFrom(descriptor, into, count, 0);
+  const size_t got = static_cast<size_t>(cached);
+  return got == count ? got : got + ReadFrom(descriptor, into + got, count - got, got);
 }
 
 bool FolderReader::Identify(const std::string& name, FileIdentity& identity) const {
