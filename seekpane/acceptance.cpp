@@ -1,4 +1,5 @@
 #include "platform/files/file_system.h"
+#include "platform/files/user_step.h"
 #include "platform/form/form_runtime.h"
 #include "seekpane/file_types.h"
 #include "seekpane/form.h"
@@ -88,6 +89,7 @@ void AcceptFolder() { CloseWithResult(SeekpaneState.FolderPath, BoxText(dlgPathN
 }  // namespace
 
 void dlgOK_Click() {
+  const UserStep step;
   if (!ButtonEnabled(dlgOK)) return;
   const std::string chosen = ChosenText();
   const std::string folder = FolderOfItem(chosen);

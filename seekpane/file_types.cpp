@@ -1,5 +1,6 @@
 #include "seekpane/file_types.h"
 
+#include "platform/files/user_step.h"
 #include "platform/form/form_runtime.h"
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
@@ -62,6 +63,7 @@ std::string DefaultExtensionShown() {
 // the name box keeps its text, and the focus stays in the drop-down so that
 // the arrow keys go on through the filters.
 void dlgFileType_Click() {
+  const UserStep step;
   const int32_t chosen = ListSelectedIndex(dlgFileType);
   const int32_t shown = SeekpaneState.FilterIndex;
   if (chosen < 0 || chosen >= FilterCount() || chosen == shown) return;
