@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/files/file_system.h"
+#include "platform/files/user_step.h"
 #include "platform/form/form_runtime.h"
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
@@ -23,6 +24,7 @@ void FoldPathOptions() {
 // before it is applied: a paste lists the folder, the listing moves the focus,
 // and the LostFocus raised inside it must find nothing left to apply.
 void ApplyAndFoldPathOptions() {
+  const UserStep step;
   const int32_t chosen = ListSelectedIndex(dlgPathOptions);
   SetListSelectedIndex(dlgPathOptions, -1);
   if (chosen == CopyItem) {
@@ -39,6 +41,7 @@ void ApplyAndFoldPathOptions() {
 }  // namespace
 
 void dlgPathOptions_GotFocus() {
+  const UserStep step;
   ListAddItem(dlgPathOptions, FormText("Seekpane", "Copy"));
   if (NamesFolder(ClipboardText())) ListAddItem(dlgPathOptions, FormText("Seekpane", "Paste"));
   SetControlWidth(dlgPathOptions, 48);

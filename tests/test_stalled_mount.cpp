@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
@@ -174,6 +177,21 @@ TEST_F(DeadMountTest, PastingAPathIntoAFolderThatDoesNotAnswerFallsBackToTheFold
     ExpectBackAtSharesAfter(
         pasted, [pasted](const std::string& shares) { PasteIntoPathBox(shares + pasted); });
   }
+}
+
+// gone-nas\ looks up, so the drop-down offers to paste it; its listing then
+// does not answer, and choosing Paste is one step of one bound.
+TEST_F(DeadMountTest, PastingAMountThatNeverListsFromTheDropDownFallsBackToTheFolderAbove) {
+  ExpectBackAtSharesAfter("Paste gone-nas\\ from the drop-down", [](const std::string& shares) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(shares + "gone-nas\\"));
+    PathOptions()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(PathOptions(), Qt::Key_F4);
+    QAbstractItemView* popup = PathOptions()->view();
+    ASSERT_EQ(PathOptions()->count(), 2) << "Paste is offered";
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+  });
 }
 
 TEST_F(DeadMountTest, TypingTheDeadFolderIntoThePathBoxFallsBackToTheFolderAbove) {
