@@ -20,14 +20,14 @@ bool IsAscii(const std::string& text) {
 
 // A pattern of odd length ends with a single character that no pair of digits
 // equals, so it never matches.
-bool PatternAccepts(const std::string& pattern, const std::vector<unsigned char>& bytes) {
+bool PatternAccepts(const std::string& pattern, const unsigned char* bytes, size_t got) {
   if (!IsAscii(pattern)) return false;
   for (size_t k = 0; k < pattern.size(); k += 2) {
     if (k + 1 >= pattern.size()) return false;
     const char high = pattern[k];
     const char low = pattern[k + 1];
     if (high == '?' && low == '?') continue;
-    if (k / 2 >= bytes.size()) return false;
+    if (k / 2 >= got) return false;
     const unsigned char byte = bytes[k / 2];
     if (HexValue(high) != (byte >> 4) || HexValue(low) != (byte & 0x0F)) return false;
   }

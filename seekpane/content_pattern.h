@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,10 @@
 // pattern characters is "??" or names the byte at its place in hexadecimal,
 // letters in either case. A pattern of odd length, one that is not ASCII, or
 // one with more pairs naming bytes than bytes holds never accepts.
-bool PatternAccepts(const std::string& pattern, const std::vector<unsigned char>& bytes);
+bool PatternAccepts(const std::string& pattern, const unsigned char* bytes, size_t got);
+inline bool PatternAccepts(const std::string& pattern, const std::vector<unsigned char>& bytes) {
+  return PatternAccepts(pattern, bytes.data(), bytes.size());
+}
 
 // Why text is no content pattern, or empty text when it is one: one or more
 // pairs, each two hexadecimal digits (either letter case) or "??".

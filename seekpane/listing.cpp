@@ -115,7 +115,8 @@ void ListFolder(const std::string& path) {
   WaitForEvent();
   if (dlgListFiles == nullptr) return;
   const int32_t byteCount = LongestFilterEntry();
-  byMimeType = SeekpaneState.FilterKind == ByContent && PrepareMimeFilter(SeekpaneState.FilterList);
+  byMimeType = SeekpaneState.FilterKind == ByContent &&
+               PrepareMimeFilter(SeekpaneState.FilterList, byteCount);
   const std::string pattern = path + "*.*";
   const int32_t total = CountEntries(pattern);
   int32_t processed = 0;
@@ -155,7 +156,7 @@ bool PassesExtensionFilter(const std::string& name) {
 }
 
 bool PassesContentFilter(const std::string& file, int32_t byteCount) {
-  if (byMimeType) return PassesMimeOrPatterns(file, SeekpaneState.FilterList, byteCount);
+  if (byMimeType) return PassesMimeOrPatterns(file);
   try {
     ReadBytes(file, byteCount, headBytes);
     for (const std::string& pattern : SeekpaneState.FilterList) {

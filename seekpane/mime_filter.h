@@ -10,13 +10,13 @@
 
 // Decides, once for a listing, which types the entries of list list and
 // what their files' verdicts must read; false when list holds no MIME entry.
-bool PrepareMimeFilter(const std::vector<std::string>& list);
+// Each of its patterns needs patternBytes bytes, the longest pattern's.
+bool PrepareMimeFilter(const std::vector<std::string>& list, int32_t patternBytes);
 
 // Whether the file passes the content filter prepared for the listing: one
-// of the list's patterns (each needs patternBytes bytes, the longest
-// pattern's) or its MIME types. A file that cannot be read passes none.
-bool PassesMimeOrPatterns(const std::string& file, const std::vector<std::string>& list,
-                          int32_t patternBytes);
+// of the list's patterns or its MIME types. A file that cannot be read
+// passes none.
+bool PassesMimeOrPatterns(const std::string& file);
 
 // The database's verdict on one file, named by its dialogue path; empty text
 // when it cannot be read.

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/files/kept_heads.h"
@@ -346,6 +347,83 @@ TEST_F(ReadAheadTest, KeptResultsServeOnlyFilesThatHaveNotChanged) {
   ForgetKeptHeads();
   ReadInOrder(folder_, Key(), {"kept10"}, 3);
   EXPECT_EQ(folder_->Opens("kept10"), 2);
+}
+
+// A judge that passes heads beginning with P, fails those with F and asks
+// the caller about the rest, noting the threads it ran on.
+struct NotingJudge {
+  std::mutex lock;
+  std::set<std::thread::id> threads;
+  int calls = 0;
+  std::shared_ptr<const HeadJudge> Make(uint64_t key) {
+    auto judge = std::make_shared<HeadJudge>();
+    judge->count = 40;
+    judge->key = key;
+    judge->judge = [this](std::string_view, const unsigned char* bytes, size_t got) {
+      std::lock_guard<std::mutex> hold(lock);
+      threads.insert(std::this_thread::get_id());
+      ++calls;
+      if (got > 0 && bytes[0] == 'P') return HeadVerdict::Passes;
+      if (got > 0 && bytes[0] == 'F') return HeadVerdict::Fails;
+      return HeadVerdict::AsksCaller;
+    };
+    return judge;
+  }
+};
+
+struct Judged {
+  HeadVerdict verdict;
+  std::string bytes;
+  bool operator==(const Judged&) const = default;
+};
+
+std::vector<Judged> JudgeInOrder(const std::shared_ptr<FakeFolder>& folder, const std::string& key,
+                                 const std::vector<std::string>& names,
+                                 const std::shared_ptr<const HeadJudge>& judge) {
+  ReadAhead reader(folder, key, judge->count, judge);
+  std::vector<std::shared_ptr<HeadJob>> jobs;
+  for (const std::string& name : names) jobs.push_back(reader.Queue(name, false));
+  reader.Start();
+  std::vector<Judged> judged;
+  Bytes bytes;
+  for (const std::shared_ptr<HeadJob>& job : jobs) {
+    HeadVerdict verdict = HeadVerdict::AsksCaller;
+    reader.Await(job, bytes, verdict);
+    judged.push_back({verdict, std::string(bytes.begin(), bytes.end())});
+  }
+  return judged;
+}
+
+TEST_F(ReadAheadTest, JudgedFilesAreJudgedByTheReadersAndOnlyChangedOnesAreReadAgain) {
+  const std::string longTail(60, '.');
+  std::vector<std::string> names;
+  for (int index = 0; index < 60; ++index) {
+    names.push_back(Numbered("judged", index));
+    folder_->Put(names.back(), std::string(1, "PFA"[index % 3]) + longTail);
+  }
+  NotingJudge noting;
+  const std::shared_ptr<const HeadJudge> judge = noting.Make(7);
+  const std::vector<Judged> first = JudgeInOrder(folder_, Key(), names, judge);
+  EXPECT_EQ(first[0], (Judged{HeadVerdict::Passes, ""})) << "a verdict comes without bytes";
+  EXPECT_EQ(first[1], (Judged{HeadVerdict::Fails, ""}));
+  EXPECT_EQ(first[2], (Judged{HeadVerdict::AsksCaller, "A" + longTail.substr(0, 39)}));
+  EXPECT_EQ(noting.threads.count(std::this_thread::get_id()), 0u) << "judged on reader threads";
+
+  folder_->Change("judged6", "F" + longTail);
+  const std::vector<Judged> again = JudgeInOrder(folder_, Key(), names, judge);
+  EXPECT_EQ(again[6], (Judged{HeadVerdict::Fails, ""})) << "a changed file is judged afresh";
+  EXPECT_EQ(again[9], (Judged{HeadVerdict::Passes, ""}));
+  EXPECT_EQ(again[5], first[5]);
+  // Kept: the 40 decided files; read again: the changed one and the 20 asked about.
+  EXPECT_EQ(folder_->AllOpens(), 60 + 1 + 20);
+  EXPECT_EQ(folder_->Opens("judged6"), 2);
+  EXPECT_EQ(folder_->Opens("judged5"), 2);
+
+  // Another judge, and plain reads, do not take these verdicts.
+  JudgeInOrder(folder_, Key(), {"judged0"}, noting.Make(8));
+  EXPECT_EQ(ReadInOrder(folder_, Key(), {"judged3"}, 40)[0].bytes, "P" + longTail.substr(0, 39));
+  EXPECT_EQ(folder_->Opens("judged0"), 2);
+  EXPECT_EQ(folder_->Opens("judged3"), 2);
 }
 
 // More files than a few shards hold, and a head longer than what is kept.

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/files/head_judge.h"
 
 // The file system as the dialogue sees it, in Windows-style paths: on a POSIX
 // host one drive C: that is the host's root, on Windows the host's own paths.
@@ -61,6 +64,15 @@ bool Exists(const std::string& path);
 enum class ShortFile { Refused, Read };
 void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char>& bytes,
                ShortFile shortFile = ShortFile::Refused);
+
+// The verdict of judge on the regular file at path, which is read as ReadBytes
+// with ShortFile::Read reads it, judge.count bytes. The files a listing reads
+// ahead are judged on the reader threads as their reads end, and a file that
+// is the very same as when an earlier listing judged it is not read again.
+// AsksCaller leaves the bytes that were read in bytes. Raises PlatformError as
+// ReadBytes does.
+HeadVerdict JudgeFile(const std::string& path, const std::shared_ptr<const HeadJudge>& judge,
+                      std::vector<unsigned char>& bytes);
 
 // Whether path, or a folder above it, is a place where a call into the file
 // system is still held past its bound (a stalled mount): every operation

@@ -104,14 +104,35 @@ void FolderListing::TakeAheadEntry() {
   ahead_.pop_front();
 }
 
-HeadResult FolderListing::ReadLast(size_t count, std::vector<unsigned char>& bytes) {
-  if (reader_ == nullptr) {
-    folderReader_ = enumeration_->Reader();
-    reader_ = std::make_unique<ReadAhead>(folderReader_, enumeration_->FolderKey(), count);
-  }
-  if (reader_->Count() != count) return ReadHeadOnce(folderReader_, lastName_, count, bytes);
+void FolderListing::StartReading(size_t count, std::shared_ptr<const HeadJudge> judge) {
+  folderReader_ = enumeration_->Reader();
+  reader_ = std::make_unique<ReadAhead>(folderReader_, enumeration_->FolderKey(), count,
+                                        std::move(judge));
+}
+
+HeadResult FolderListing::AwaitLast(std::vector<unsigned char>& bytes, HeadVerdict& verdict) {
   if (lastRead_ == nullptr)
     lastRead_ = reader_->Queue(lastName_, enumeration_->ChecksTypeFirst(lastType_));
   const std::shared_ptr<HeadJob> read = std::move(lastRead_);
-  return reader_->Await(read, bytes);
+  return reader_->Await(read, bytes, verdict);
+}
+
+HeadResult FolderListing::ReadLast(size_t count, std::vector<unsigned char>& bytes) {
+  if (reader_ == nullptr) StartReading(count, nullptr);
+  // Reads for another count, or judged ones, which hold no bytes, are of no use here.
+  if (reader_->Count() != count || reader_->Judge() != nullptr)
+    return ReadHeadOnce(folderReader_, lastName_, count, bytes);
+  HeadVerdict verdict = HeadVerdict::AsksCaller;
+  return AwaitLast(bytes, verdict);
+}
+
+HeadResult FolderListing::JudgeLast(const std::shared_ptr<const HeadJudge>& judge,
+                                    std::vector<unsigned char>& bytes, HeadVerdict& verdict) {
+  if (reader_ == nullptr) StartReading(judge->count, judge);
+  const HeadJudge* reading = reader_->Judge();
+  if (reading == nullptr || reading->key != judge->key || reader_->Count() != judge->count) {
+    verdict = HeadVerdict::AsksCaller;
+    return ReadHeadOnce(folderReader_, lastName_, judge->count, bytes);
+  }
+  return AwaitLast(bytes, verdict);
 }

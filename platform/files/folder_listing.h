@@ -73,12 +73,18 @@ class FolderListing {
   uint32_t LastType() const { return lastType_; }
   // The first bytes of the entry returned last, read ahead.
   HeadResult ReadLast(size_t count, std::vector<unsigned char>& bytes);
+  // The same for the judge, with its verdict; the reads ahead are judged as
+  // they end, and bytes come only when the verdict asks the caller.
+  HeadResult JudgeLast(const std::shared_ptr<const HeadJudge>& judge,
+                       std::vector<unsigned char>& bytes, HeadVerdict& verdict);
 
  private:
   const std::string& LastText() const { return lastIsOwnText_ ? lastName_ : lastText_; }
   void Remember();
   void FillAhead();
   void TakeAheadEntry();
+  void StartReading(size_t count, std::shared_ptr<const HeadJudge> judge);
+  HeadResult AwaitLast(std::vector<unsigned char>& bytes, HeadVerdict& verdict);
 
   FolderEnumeration* enumeration_ = nullptr;
   std::string folderText_;

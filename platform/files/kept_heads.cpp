@@ -20,6 +20,9 @@ constexpr size_t KeptShards = 64;
 constexpr size_t KeptPerShard = 12288;
 // First bytes up to this many are kept; longer heads are read again each time.
 constexpr size_t KeptBytes = 16;
+// A verdict is kept in a slot of its own, marked by this count, which no head has.
+constexpr uint16_t VerdictCount = 0xFFFF;
+static_assert(KeptBytes < VerdictCount);
 
 // One kept result, with no allocation of its own. The entry and the file are
 // kept as 64-bit fingerprints: a result serves only when the file the name
@@ -75,6 +78,13 @@ uint64_t FileFingerprint(const FileIdentity& identity) {
   return file;
 }
 
+// A verdict's slot is apart from the entry's head and from other judges' verdicts.
+uint64_t VerdictFingerprint(const std::string& folderKey, const std::string& name,
+                            uint64_t judgeKey) {
+  const uint64_t entry = Mix(EntryFingerprint(folderKey, name) ^ Mix(judgeKey + 1));
+  return entry == 0 ? 1 : entry;
+}
+
 KeptShard& ShardOf(uint64_t entry) { return Shards()[entry % KeptShards]; }
 
 // The slot of the entry, or the free slot where it would go.
@@ -108,6 +118,34 @@ void MakeRoom(KeptShard& shard) {
   }
 }
 
+// Copies out the kept result of the entry for count, when the file that name
+// leads to now is still the one it was read from.
+bool FindUnchanged(uint64_t entry, size_t count, const std::string& name, const EntryReader& folder,
+                   KeptHead& head) {
+  KeptShard& shard = ShardOf(entry);
+  {
+    std::lock_guard<std::mutex> hold(shard.lock);
+    const KeptHead* kept = Find(shard, entry, count);
+    if (kept == nullptr) return false;
+    head = *kept;
+  }
+  FileIdentity now;
+  return folder.Identify(name, now) && FileFingerprint(now) == head.file;
+}
+
+void Keep(KeptHead head) {
+  head.generation = generation.load();
+  KeptShard& shard = ShardOf(head.entry);
+  std::lock_guard<std::mutex> hold(shard.lock);
+  KeptHead* slot = shard.slots.empty() ? nullptr : &SlotOf(shard, head.entry);
+  if (slot == nullptr || slot->entry == 0) {
+    MakeRoom(shard);
+    slot = &SlotOf(shard, head.entry);
+    ++shard.used;
+  }
+  *slot = head;
+}
+
 }  // namespace
 
 bool ChangedTooRecentlyToKeep(const FileIdentity& identity) {
@@ -122,23 +160,11 @@ bool ServeKeptHead(const std::string& folderKey, const std::string& name, size_t
                    const EntryReader& folder, HeadResult& result, unsigned char* into,
                    size_t& got) {
   if (folderKey.empty() || count > KeptBytes) return false;
-  const uint64_t entry = EntryFingerprint(folderKey, name);
-  KeptShard& shard = ShardOf(entry);
-  uint64_t kept = 0;
-  HeadOutcome outcome = HeadOutcome::Read;
-  {
-    std::lock_guard<std::mutex> hold(shard.lock);
-    const KeptHead* head = Find(shard, entry, count);
-    if (head == nullptr) return false;
-    kept = head->file;
-    outcome = static_cast<HeadOutcome>(head->outcome);
-    got = std::min<size_t>(count, head->got);
-    std::copy(head->bytes.begin(), head->bytes.begin() + static_cast<ptrdiff_t>(got), into);
-  }
-  // The bytes serve when the file is still the one they were read from.
-  FileIdentity now;
-  if (!folder.Identify(name, now) || FileFingerprint(now) != kept) return false;
-  result = HeadResult{outcome, 0};
+  KeptHead head;
+  if (!FindUnchanged(EntryFingerprint(folderKey, name), count, name, folder, head)) return false;
+  got = std::min<size_t>(count, head.got);
+  std::copy(head.bytes.begin(), head.bytes.begin() + static_cast<ptrdiff_t>(got), into);
+  result = HeadResult{static_cast<HeadOutcome>(head.outcome), 0};
   return true;
 }
 
@@ -149,20 +175,33 @@ void KeepHead(const std::string& folderKey, const std::string& name, size_t coun
   KeptHead head;
   head.entry = EntryFingerprint(folderKey, name);
   head.file = FileFingerprint(identity);
-  head.generation = generation.load();
   head.count = static_cast<uint16_t>(count);
   head.outcome = static_cast<uint8_t>(outcome);
   head.got = static_cast<uint8_t>(std::min(got, KeptBytes));
   std::copy(bytes, bytes + head.got, head.bytes.begin());
-  KeptShard& shard = ShardOf(head.entry);
-  std::lock_guard<std::mutex> hold(shard.lock);
-  KeptHead* slot = shard.slots.empty() ? nullptr : &SlotOf(shard, head.entry);
-  if (slot == nullptr || slot->entry == 0) {
-    MakeRoom(shard);
-    slot = &SlotOf(shard, head.entry);
-    ++shard.used;
-  }
-  *slot = head;
+  Keep(head);
+}
+
+bool ServeKeptVerdict(const std::string& folderKey, const std::string& name, uint64_t judgeKey,
+                      const EntryReader& folder, uint8_t& verdict) {
+  if (folderKey.empty()) return false;
+  KeptHead head;
+  if (!FindUnchanged(VerdictFingerprint(folderKey, name, judgeKey), VerdictCount, name, folder,
+                     head))
+    return false;
+  verdict = head.bytes[0];
+  return true;
+}
+
+void KeepVerdict(const std::string& folderKey, const std::string& name, uint64_t judgeKey,
+                 const FileIdentity& identity, uint8_t verdict) {
+  if (folderKey.empty() || ChangedTooRecentlyToKeep(identity)) return;
+  KeptHead head;
+  head.entry = VerdictFingerprint(folderKey, name, judgeKey);
+  head.file = FileFingerprint(identity);
+  head.count = VerdictCount;
+  head.bytes[0] = verdict;
+  Keep(head);
 }
 
 void ForgetKeptHeads() { generation.fetch_add(1); }

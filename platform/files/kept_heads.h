@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ bool ServeKeptHead(const std::string& folderKey, const std::string& name, size_t
 void KeepHead(const std::string& folderKey, const std::string& name, size_t count,
               const FileIdentity& identity, HeadOutcome outcome, const unsigned char* bytes,
               size_t got);
+
+// The same for a verdict that the judge of judgeKey gave the file (see
+// HeadJudge): serves it when the host reports the very same file now.
+bool ServeKeptVerdict(const std::string& folderKey, const std::string& name, uint64_t judgeKey,
+                      const EntryReader& folder, uint8_t& verdict);
+void KeepVerdict(const std::string& folderKey, const std::string& name, uint64_t judgeKey,
+                 const FileIdentity& identity, uint8_t verdict);
 
 // Whether a file or folder changed so recently that it may change again
 // without its times showing it, so that nothing read of it may be kept.

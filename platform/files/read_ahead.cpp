@@ -76,6 +76,7 @@ struct ListingReads {
   std::shared_ptr<const EntryReader> folder;
   std::string folderKey;
   size_t count = 0;
+  std::shared_ptr<const HeadJudge> judge;  // none: the caller judges the bytes
   uint64_t owner = 0;
   mutable std::atomic<int> fromDevice{0};  // reads whose bytes were not in the host's cache
   mutable std::atomic<int> run{0};         // jobs run, counted a thread's batch at a time
@@ -103,7 +104,8 @@ struct HeadJob {
   std::atomic<bool> awaited{false};
   // Written by the thread that ran it before its claim becomes Done.
   HeadResult result;
-  size_t got = 0;
+  size_t got = 0;  // 0 once judged: the caller gets the verdict, not the bytes
+  HeadVerdict verdict = HeadVerdict::AsksCaller;
   std::array<unsigned char, InlineHead> head;
   std::vector<unsigned char> longHead;  // when more than InlineHead bytes came
   // Under the pool's lock.
@@ -211,14 +213,43 @@ const unsigned char* HeadOf(const HeadJob& job) {
   return job.got <= InlineHead ? job.head.data() : job.longHead.data();
 }
 
-// Serves the job from what an earlier listing read, or opens its file into
-// handle; true when the job has its result, false when its file is open.
+// Gives the listing's judge the bytes that came, if it has one; true when it
+// decided, and the caller then needs no bytes.
+bool Judge(HeadJob& job, const HeadResult& result, const unsigned char* bytes) {
+  const HeadJudge* judge = job.listing->judge.get();
+  if (judge == nullptr ||
+      (result.outcome != HeadOutcome::Read && result.outcome != HeadOutcome::EndsEarly))
+    return false;
+  try {
+    job.verdict = judge->judge(job.name, bytes, job.got);
+  } catch (const std::exception&) {
+    job.verdict = HeadVerdict::AsksCaller;
+  }
+  if (job.verdict == HeadVerdict::AsksCaller) return false;
+  job.got = 0;
+  return true;
+}
+
+bool ServeKeptJudgement(const ListingReads& listing, HeadJob& job, HeadResult& result) {
+  uint8_t verdict = 0;
+  if (listing.judge == nullptr ||
+      !ServeKeptVerdict(listing.folderKey, job.name, listing.judge->key, *listing.folder, verdict))
+    return false;
+  job.verdict = static_cast<HeadVerdict>(verdict);
+  job.got = 0;
+  result = HeadResult{HeadOutcome::Read, 0};
+  return true;
+}
+
+// Serves the job from what an earlier listing read or judged, or opens its
+// file into handle; true when the job has its result, false when its file is open.
 bool ServeOrOpen(Pool& pool, HeadJob& job, HeadResult& result, intptr_t& handle) {
   const ListingReads& listing = *job.listing;
   const EntryReader& folder = *listing.folder;
+  if (ServeKeptJudgement(listing, job, result)) return true;
   unsigned char* into = HeadStorage(job);
   if (ServeKeptHead(listing.folderKey, job.name, listing.count, folder, result, into, job.got)) {
-    KeepLongHead(job, into);
+    if (!Judge(job, result, into)) KeepLongHead(job, into);
     return true;
   }
   FileIdentity identity;
@@ -257,9 +288,15 @@ HeadResult ReadOpened(HeadJob& job, intptr_t handle) {
   result.outcome = job.got == count ? HeadOutcome::Read : HeadOutcome::EndsEarly;
   // A file long enough that came up short failed to read (a locked range, an
   // I/O error): the next listing tries it again.
-  if (result.outcome == HeadOutcome::Read || job.identity.size < count)
+  const bool whole = result.outcome == HeadOutcome::Read || job.identity.size < count;
+  if (whole)
     KeepHead(listing.folderKey, job.name, count, job.identity, result.outcome, into, job.got);
-  KeepLongHead(job, into);
+  if (!Judge(job, result, into)) {
+    KeepLongHead(job, into);
+  } else if (whole) {
+    KeepVerdict(listing.folderKey, job.name, listing.judge->key, job.identity,
+                static_cast<uint8_t>(job.verdict));
+  }
   return result;
 }
 
@@ -496,10 +533,12 @@ bool SettlesSoon(const HeadJob& job) {
   return false;
 }
 
-HeadResult Settled(HeadJob& job, std::vector<unsigned char>& bytes) {
+HeadResult Settled(HeadJob& job, std::vector<unsigned char>& bytes, HeadVerdict& verdict) {
+  verdict = HeadVerdict::AsksCaller;
   if (job.claim.load() != Done) return HeadResult{HeadOutcome::NoAnswer, 0};
   const unsigned char* head = HeadOf(job);
   bytes.assign(head, head + job.got);
+  verdict = job.verdict;
   return job.result;
 }
 
@@ -559,11 +598,13 @@ void InDiskOrder(std::vector<std::shared_ptr<HeadJob>>& jobs) {
 
 }  // namespace
 
-ReadAhead::ReadAhead(std::shared_ptr<const EntryReader> folder, std::string folderKey, size_t count)
+ReadAhead::ReadAhead(std::shared_ptr<const EntryReader> folder, std::string folderKey, size_t count,
+                     std::shared_ptr<const HeadJudge> judge)
     : reads_(std::make_shared<ListingReads>()) {
   reads_->folder = std::move(folder);
   reads_->folderKey = std::move(folderKey);
   reads_->count = count;
+  reads_->judge = std::move(judge);
   Pool& pool = ThePool();
   std::lock_guard<std::mutex> hold(pool.lock);
   reads_->owner = pool.nextOwner++;
@@ -571,6 +612,8 @@ ReadAhead::ReadAhead(std::shared_ptr<const EntryReader> folder, std::string fold
 }
 
 size_t ReadAhead::Count() const { return reads_->count; }
+
+const HeadJudge* ReadAhead::Judge() const { return reads_->judge.get(); }
 
 const std::string& ReadAhead::NameOf(const HeadJob& job) { return job.name; }
 
@@ -648,8 +691,14 @@ void ReadAhead::Start() {
 
 HeadResult ReadAhead::Await(const std::shared_ptr<HeadJob>& job,
                             std::vector<unsigned char>& bytes) {
+  HeadVerdict verdict = HeadVerdict::AsksCaller;
+  return Await(job, bytes, verdict);
+}
+
+HeadResult ReadAhead::Await(const std::shared_ptr<HeadJob>& job, std::vector<unsigned char>& bytes,
+                            HeadVerdict& verdict) {
   Start();
-  if (IsSettled(job->claim.load()) || SettlesSoon(*job)) return Settled(*job, bytes);
+  if (IsSettled(job->claim.load()) || SettlesSoon(*job)) return Settled(*job, bytes, verdict);
   Pool& pool = ThePool();
   std::unique_lock<std::mutex> hold(pool.lock);
   for (;;) {
@@ -675,7 +724,7 @@ HeadResult ReadAhead::Await(const std::shared_ptr<HeadJob>& job,
     pool.done.wait_until(hold, until);
   }
   hold.unlock();
-  return Settled(*job, bytes);
+  return Settled(*job, bytes, verdict);
 }
 
 HeadResult ReadHeadOnce(std::shared_ptr<const EntryReader> folder, const std::string& name,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files/entry_reader.h"
+#include "platform/files/head_judge.h"
 
 // Reads the first bytes of a listing's files ahead of the listing, on a
 // bounded pool of threads, and hands each result over when the listing asks
@@ -26,13 +27,17 @@ class ReadAhead {
   // Reads whose jobs are made together, in one allocation.
   static constexpr size_t JobBlockSize = 256;
 
-  // folderKey names the folder for the results kept between listings.
-  ReadAhead(std::shared_ptr<const EntryReader> folder, std::string folderKey, size_t count);
+  // folderKey names the folder for the results kept between listings. With
+  // a judge, count is the judge's, and each file read is judged on the thread
+  // that read it.
+  ReadAhead(std::shared_ptr<const EntryReader> folder, std::string folderKey, size_t count,
+            std::shared_ptr<const HeadJudge> judge = nullptr);
   ~ReadAhead();
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
 
   size_t Count() const;
+  const HeadJudge* Judge() const;
   // Asks for the read of one entry's first bytes; the reads asked for are
   // handed to the threads together, at the latest by the next Start or Await.
   // diskOrder tells where the file lies on the device (0 when unknown): once
@@ -46,6 +51,9 @@ class ReadAhead {
   bool IsCold() const;
   // The result of a queued read, waiting at most the bound after it began.
   HeadResult Await(const std::shared_ptr<HeadJob>& job, std::vector<unsigned char>& bytes);
+  // The same with the judge's verdict: when it decided, bytes are left empty.
+  HeadResult Await(const std::shared_ptr<HeadJob>& job, std::vector<unsigned char>& bytes,
+                   HeadVerdict& verdict);
 
  private:
   std::shared_ptr<ListingReads> reads_;

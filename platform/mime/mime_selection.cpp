@@ -110,23 +110,31 @@ void IndexRules(const MimeDatabase& database, MimeSelection& selection) {
     }
     selection.bucketStart[base + 256] = static_cast<uint32_t>(selection.bucketRules.size());
   }
-  selection.seen.assign(selection.rulesToTry, 0);
-  selection.stamp = 0;
 }
 
-void AddCandidate(MimeSelection& selection, uint32_t rule) {
-  if (selection.seen[rule] == selection.stamp) return;
-  selection.seen[rule] = selection.stamp;
-  selection.candidates.push_back(rule);
+// Scratch of one file's judgement, one for each thread, so that judging
+// allocates nothing and threads judge side by side.
+struct Scratch {
+  std::vector<uint32_t> candidates;
+  std::vector<uint32_t> seen;  // by rule: the stamp of the judgement that took it
+  uint32_t stamp = 0;
+};
+
+void AddCandidate(Scratch& scratch, uint32_t rule) {
+  if (scratch.seen[rule] == scratch.stamp) return;
+  scratch.seen[rule] = scratch.stamp;
+  scratch.candidates.push_back(rule);
 }
 
 // The rules that may hold for these bytes, in the database's order.
-void CollectCandidates(MimeSelection& selection, const unsigned char* bytes, size_t got) {
-  if (++selection.stamp == 0) {
-    std::fill(selection.seen.begin(), selection.seen.end(), 0);
-    selection.stamp = 1;
+void CollectCandidates(const MimeSelection& selection, Scratch& scratch, const unsigned char* bytes,
+                       size_t got) {
+  if (scratch.seen.size() < selection.rulesToTry) scratch.seen.resize(selection.rulesToTry, 0);
+  if (++scratch.stamp == 0) {
+    std::fill(scratch.seen.begin(), scratch.seen.end(), 0);
+    scratch.stamp = 1;
   }
-  selection.candidates.clear();
+  scratch.candidates.clear();
   if (!selection.alwaysRules.empty()) {
     ByteSet present{};
     for (size_t at = 0; at < got; ++at) AddByte(present, bytes[at]);
@@ -134,16 +142,16 @@ void CollectCandidates(MimeSelection& selection, const unsigned char* bytes, siz
       const ByteSet& wanted = selection.alwaysBytes[index];
       const bool may = ((wanted[0] & present[0]) | (wanted[1] & present[1]) |
                         (wanted[2] & present[2]) | (wanted[3] & present[3])) != 0;
-      if (may) AddCandidate(selection, selection.alwaysRules[index]);
+      if (may) AddCandidate(scratch, selection.alwaysRules[index]);
     }
   }
   for (size_t index = 0; index < selection.offsets.size(); ++index) {
     if (selection.offsets[index] >= got) break;
     const size_t base = index * 257 + bytes[selection.offsets[index]];
     for (uint32_t at = selection.bucketStart[base]; at < selection.bucketStart[base + 1]; ++at)
-      AddCandidate(selection, selection.bucketRules[at]);
+      AddCandidate(scratch, selection.bucketRules[at]);
   }
-  std::sort(selection.candidates.begin(), selection.candidates.end());
+  std::sort(scratch.candidates.begin(), scratch.candidates.end());
 }
 
 bool AnyRuleAfterHolds(const MimeDatabase& database, size_t first, const unsigned char* bytes,
@@ -185,11 +193,12 @@ void SelectMimeTypes(const MimeDatabase& database, const std::vector<uint32_t>& 
   IndexRules(database, selection);
 }
 
-MimeJudgement JudgeMimeFile(MimeSelection& selection, std::string_view name,
+MimeJudgement JudgeMimeFile(const MimeSelection& selection, std::string_view name,
                             const unsigned char* bytes, size_t got, bool allBytes) {
   const MimeDatabase& database = *selection.database;
-  CollectCandidates(selection, bytes, got);
-  const uint32_t top = MagicTypeOfRules(database, selection.candidates, name, bytes, got);
+  thread_local Scratch scratch;
+  CollectCandidates(selection, scratch, bytes, got);
+  const uint32_t top = MagicTypeOfRules(database, scratch.candidates, name, bytes, got);
   if (top != NoMimeType)
     return selection.listed[top] != 0 ? MimeJudgement::Listed : MimeJudgement::NotListed;
   if (!selection.byName && !selection.byFallback) return MimeJudgement::NotListed;

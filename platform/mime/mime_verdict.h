@@ -65,10 +65,6 @@ struct MimeSelection {
   // set of byte values of which one must occur in the file for it to hold;
   // every value when no such byte is known (a masked first byte).
   std::vector<ByteSet> alwaysBytes;
-  // Scratch of one file's judgement, kept so that it allocates nothing.
-  std::vector<uint32_t> candidates;
-  std::vector<uint32_t> seen;
-  uint32_t stamp = 0;
 };
 
 // types are types of the database; families are prefixes such as "image/".
@@ -79,6 +75,7 @@ enum class MimeJudgement { Listed, NotListed, NeedsAllBytes };
 
 // Whether the file is listed, from its name and got first bytes: got is
 // bytesFirst, or fewer when the file ends there. NeedsAllBytes: judge again
-// with bytesAll of them (allBytes true).
-MimeJudgement JudgeMimeFile(MimeSelection& selection, std::string_view name,
+// with bytesAll of them (allBytes true). A selection once made may be used by
+// several threads at once.
+MimeJudgement JudgeMimeFile(const MimeSelection& selection, std::string_view name,
                             const unsigned char* bytes, size_t got, bool allBytes);

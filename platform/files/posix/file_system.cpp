@@ -579,6 +579,18 @@ void ReadBytes(const std::string& path, int32_t count, std::vector<unsigned char
   RaiseUnlessRead(result, path);
 }
 
+HeadVerdict JudgeFile(const std::string& path, const std::shared_ptr<const HeadJudge>& judge,
+                      std::vector<unsigned char>& bytes) {
+  if (!listing.IsLastListedEntry(path) || DoesNotAnswer(path)) {
+    ReadBytes(path, static_cast<int32_t>(judge->count), bytes, ShortFile::Read);
+    return HeadVerdict::AsksCaller;
+  }
+  HeadVerdict verdict = HeadVerdict::AsksCaller;
+  const HeadResult result = listing.JudgeLast(judge, bytes, verdict);
+  if (result.outcome != HeadOutcome::EndsEarly) RaiseUnlessRead(result, path);
+  return verdict;
+}
+
 std::string CurrentFolder() {
   auto found = std::make_shared<std::string>(4096, '\0');
   const bool answered = CallWithinBound(std::string(), [found] {
