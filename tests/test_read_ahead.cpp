@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/files/disk_sweep.h"
 #include "platform/files/kept_heads.h"
 #include "platform/files/read_ahead.h"
 
@@ -535,3 +536,74 @@ TEST_F(ReadAheadTest, AColdListingsFilesInFlightAreAllClosedWhenReadsStall) {
 }
 
 }  // namespace
+
+// A kept enumeration of the names, each at the place on the device given by diskOrder.
+std::unique_ptr<SweepEntries> ToSweep(const std::vector<std::string>& names,
+                                      const std::vector<uint64_t>& diskOrder) {
+  auto kept = std::make_shared<KeptEntries>();
+  auto sweep = std::make_unique<SweepEntries>();
+  for (size_t index = 0; index < names.size(); ++index) {
+    kept->starts.push_back(static_cast<uint32_t>(kept->names.size()));
+    kept->names.append(names[index]).push_back('\0');
+    sweep->entries.push_back({diskOrder[index], static_cast<uint32_t>(index), false});
+  }
+  sweep->kept = std::move(kept);
+  return sweep;
+}
+
+void AwaitSweepThreadsEnd() {
+  const auto start = Clock::now();
+  while (RunningSweepThreads() > 0 && SecondsSince(start) < 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+TEST_F(ReadAheadTest, ASweepFetchesEveryFileOnceInTheDevicesOrderAndClosesThem) {
+  std::vector<std::string> names;
+  auto whole = std::make_shared<FakeFolder>();
+  for (int index = 0; index < 3000; ++index) {
+    names.push_back(Numbered("swept", index));
+    const Behaviour behaviour = index % 11 == 5 ? Behaviour::Missing : Behaviour::Answers;
+    folder_->Put(names.back(), "abcd", behaviour);
+    whole->Put(names.back(), "abcd", behaviour);
+  }
+  { DiskSweep stopped(folder_, ToSweep(names, Backwards(names.size())), 4, 4); }
+  AwaitSweepThreadsEnd();
+  EXPECT_EQ(folder_->OpenFiles(), 0) << "a sweep stopped at once closes what it opened";
+
+  const auto start = Clock::now();
+  DiskSweep sweep(whole, ToSweep(names, Backwards(names.size())), 4, 4);
+  while (whole->AllOpens() < 3000 && SecondsSince(start) < 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  AwaitSweepThreadsEnd();
+  EXPECT_EQ(whole->AllOpens(), 3000) << "each file is opened once";
+  EXPECT_EQ(whole->Prefetches(), 3000 - 273) << "each file opened is fetched";
+  EXPECT_EQ(whole->OpenFiles(), 0) << "every file opened is closed";
+  for (const std::vector<std::string>& opened : whole->OpensByThread()) {
+    for (size_t index = 1; index < opened.size(); ++index)
+      EXPECT_LT(std::stoi(opened[index].substr(5)), std::stoi(opened[index - 1].substr(5)))
+          << "a thread's opens went against the device's order";
+  }
+}
+
+TEST_F(ReadAheadTest, ASweepHeldByAFileThatNeverAnswersHoldsNothingElse) {
+  std::vector<std::string> names;
+  for (int index = 0; index < 200; ++index) {
+    names.push_back(Numbered("swept", index));
+    folder_->Put(names.back(), "abcd",
+                 index == 100 ? Behaviour::StallsOpening : Behaviour::Answers);
+  }
+  const auto start = Clock::now();
+  {
+    DiskSweep sweep(folder_, ToSweep(names, std::vector<uint64_t>(names.size(), 1)), 4, 2);
+    while (folder_->Opens("swept100") == 0 && SecondsSince(start) < 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_LT(SecondsSince(start), 5) << "stopping a sweep waits for none of its threads";
+  // Its stuck thread is one of the cap; the listing's own reads go on.
+  EXPECT_EQ(ReadInOrder(folder_, Key(), {"swept7"}, 4)[0], (Outcome{HeadOutcome::Read, "abcd"}));
+  EXPECT_GE(RunningSweepThreads(), 1);
+  folder_->Release();
+  AwaitSweepThreadsEnd();
+  EXPECT_EQ(RunningSweepThreads(), 0);
+  EXPECT_EQ(folder_->OpenFiles(), 0);
+}

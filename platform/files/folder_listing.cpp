@@ -29,6 +29,8 @@ void FolderListing::Open(const std::string& folderText, FolderEnumeration& enume
 }
 
 void FolderListing::Close() {
+  sweep_.reset();
+  sweepTried_ = false;
   ahead_.clear();
   lastRead_.reset();
   reader_.reset();
@@ -71,7 +73,9 @@ bool FolderListing::IsLastListedEntry(const std::string& path) const {
 // Enumerates entries ahead of the caller and starts the reads of their first
 // bytes, a batch at a time.
 void FolderListing::FillAhead() {
-  const size_t window = reader_->IsCold() ? ColdReadAheadEntries : ReadAheadEntries;
+  const bool cold = reader_->IsCold();
+  if (cold) SweepIfLarge();
+  const size_t window = cold ? ColdReadAheadEntries : ReadAheadEntries;
   if (aheadEnded_ || ahead_.size() > window / 2) return;
   std::string name;
   uint32_t type = 0;
@@ -90,6 +94,18 @@ void FolderListing::FillAhead() {
     }
   }
   reader_->Start();
+}
+
+// A cold folder larger than the window has the rest of its files fetched in
+// the device's order all at once.
+void FolderListing::SweepIfLarge() {
+  if (sweepTried_) return;
+  sweepTried_ = true;
+  std::unique_ptr<SweepEntries> rest = enumeration_->RestToSweep();
+  if (rest == nullptr || rest->entries.size() <= ColdReadAheadEntries) return;
+  sweep_ = std::make_unique<DiskSweep>(folderReader_, std::move(rest), reader_->Count(),
+                                       ColdReaderThreadTarget());
+  reader_->NoteSweep();
 }
 
 void FolderListing::TakeAheadEntry() {

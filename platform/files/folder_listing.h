@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/disk_sweep.h"
 #include "platform/files/read_ahead.h"
 
 // The one open listing of a folder, over the host's enumeration of it. It
@@ -44,6 +45,10 @@ class FolderEnumeration {
   virtual std::shared_ptr<const EntryReader> Reader() = 0;
   // The name of the folder for the results kept between listings.
   virtual std::string FolderKey() const = 0;
+  // The entries after those Next has returned that may be read, with their
+  // places on the device, when the host holds them all already; none when it
+  // would have to enumerate them first.
+  virtual std::unique_ptr<SweepEntries> RestToSweep() const { return nullptr; }
 };
 
 // An entry enumerated ahead of the caller, with the read of its first bytes,
@@ -84,6 +89,7 @@ class FolderListing {
   void FillAhead();
   void TakeAheadEntry();
   void StartReading(size_t count, std::shared_ptr<const HeadJudge> judge);
+  void SweepIfLarge();
   HeadResult AwaitLast(std::vector<unsigned char>& bytes, HeadVerdict& verdict);
 
   FolderEnumeration* enumeration_ = nullptr;
@@ -97,4 +103,6 @@ class FolderListing {
   std::deque<AheadEntry> ahead_;
   bool aheadEnded_ = false;
   std::shared_ptr<HeadJob> lastRead_;
+  std::unique_ptr<DiskSweep> sweep_;
+  bool sweepTried_ = false;
 };

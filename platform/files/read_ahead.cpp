@@ -81,6 +81,7 @@ struct ListingReads {
   mutable std::atomic<int> fromDevice{0};  // reads whose bytes were not in the host's cache
   mutable std::atomic<int> run{0};         // jobs run, counted a thread's batch at a time
   mutable std::atomic<bool> cold{false};   // once cold, for the rest of the listing
+  std::atomic<bool> swept{false};          // a sweep fetches its files meanwhile
   bool IsCold() const {
     if (cold.load(std::memory_order_relaxed)) return true;
     const int missed = fromDevice.load(std::memory_order_relaxed);
@@ -89,6 +90,8 @@ struct ListingReads {
     cold.store(true, std::memory_order_relaxed);
     return true;
   }
+  // A cold listing takes many threads, unless a sweep of its own has them.
+  bool WantsManyThreads() const { return IsCold() && !swept.load(std::memory_order_relaxed); }
 };
 
 struct HeadJob {
@@ -396,8 +399,9 @@ void RunInFlight(Pool& pool, Taken& taken) {
 }
 
 bool TakenAreCold(const Taken& taken) {
-  return std::all_of(taken.jobs.begin(), taken.jobs.end(),
-                     [](const std::shared_ptr<HeadJob>& job) { return job->listing->IsCold(); });
+  return std::all_of(taken.jobs.begin(), taken.jobs.end(), [](const std::shared_ptr<HeadJob>& job) {
+    return job->listing->WantsManyThreads();
+  });
 }
 
 // Waits for work while a listing may still bring some; false when the thread should end.
@@ -659,6 +663,8 @@ std::shared_ptr<HeadJob> ReadAhead::Queue(std::string name, bool checkTypeFirst,
 
 bool ReadAhead::IsCold() const { return reads_->IsCold(); }
 
+void ReadAhead::NoteSweep() { reads_->swept.store(true); }
+
 void ReadAhead::Start() {
   if (unstarted_.empty()) return;
   const bool cold = reads_->IsCold();
@@ -682,7 +688,8 @@ void ReadAhead::Start() {
   }
   unstarted_.clear();
   if (pool.idle > 0) pool.work.notify_all();
-  const int wanted = std::min(queued - pool.idle, ThreadTarget(cold) - LiveThreads(pool));
+  const int wanted =
+      std::min(queued - pool.idle, ThreadTarget(reads_->WantsManyThreads()) - LiveThreads(pool));
   AddThreads(pool, hold, std::min(wanted, ThreadCap() - pool.threads));
   std::vector<std::shared_ptr<HeadJob>> released;
   released.swap(pool.released);
@@ -707,7 +714,7 @@ HeadResult ReadAhead::Await(const std::shared_ptr<HeadJob>& job, std::vector<uns
     const Clock::time_point now = Clock::now();
     LeaveBehindOverdue(pool, now);
     if (IsSettled(job->claim.load())) break;
-    if (const int wanted = ThreadsWanted(pool, now, reads_->IsCold()); wanted > 0) {
+    if (const int wanted = ThreadsWanted(pool, now, reads_->WantsManyThreads()); wanted > 0) {
       AddThreads(pool, hold, wanted);
       continue;
     }
@@ -740,3 +747,5 @@ ReaderThreads CountReaderThreads() {
 }
 
 int ReaderThreadCap() { return ThreadCap(); }
+
+int ColdReaderThreadTarget() { return ColdThreadTarget(); }

@@ -49,6 +49,8 @@ class ReadAhead {
   // Whether the listing's files come from the device rather than the host's
   // cache, so that it pays to ask for many reads at once.
   bool IsCold() const;
+  // A sweep fetches the listing's files meanwhile, on threads of its own.
+  void NoteSweep();
   // The result of a queued read, waiting at most the bound after it began.
   HeadResult Await(const std::shared_ptr<HeadJob>& job, std::vector<unsigned char>& bytes);
   // The same with the judge's verdict: when it decided, bytes are left empty.
@@ -76,3 +78,5 @@ struct ReaderThreads {
 ReaderThreads CountReaderThreads();
 // The most threads the pool ever runs, those left behind included.
 int ReaderThreadCap();
+// The threads that read a cold listing's files.
+int ColdReaderThreadTarget();

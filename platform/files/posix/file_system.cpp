@@ -90,6 +90,7 @@ class OpenFolder : public FolderEnumeration {
   bool DialogueTextOf(const std::string& name, std::string& text) const override;
   std::shared_ptr<const EntryReader> Reader() override;
   std::string FolderKey() const override { return hostFolder; }
+  std::unique_ptr<SweepEntries> RestToSweep() const override;
 
   DIR* folder = nullptr;
   std::string hostFolder;
@@ -394,6 +395,19 @@ bool OpenFolder::Next(std::string& name, uint32_t& type) {
     return true;
   }
   return false;
+}
+
+std::unique_ptr<SweepEntries> OpenFolder::RestToSweep() const {
+  if (kept == nullptr) return nullptr;
+  auto rest = std::make_unique<SweepEntries>();
+  rest->kept = kept;
+  for (size_t index = keptNext; index < kept->starts.size(); ++index) {
+    const unsigned char type = kept->types[index];
+    if (MayBeRead(type))
+      rest->entries.push_back(
+          {kept->diskOrders[index], static_cast<uint32_t>(index), ChecksTypeFirst(type)});
+  }
+  return rest;
 }
 
 bool OpenFolder::DialogueTextOf(const std::string& name, std::string& text) const {
