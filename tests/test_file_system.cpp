@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 
 #include "platform/errors.h"
 #include "platform/files/file_system.h"
+#include "platform/files/posix/folder_ranges.h"
 #include "platform/files/read_ahead.h"
 #include "seekpane/seekpane.h"
 #include "tests/fixture.h"
@@ -167,6 +169,71 @@ TEST_F(FileSystemTest, ReadsComeFromTheListedFolderWhateverBecameOfItsPath) {
     ++read;
   }
   EXPECT_EQ(read, 64);
+}
+
+// The folder's entries as one reader gives them, one after another.
+std::vector<std::string> ReadOneByOne(DIR* folder) {
+  std::vector<std::string> names;
+  rewinddir(folder);
+  while (const dirent* found = readdir(folder)) names.emplace_back(found->d_name);
+  return names;
+}
+
+// The folder's entries as its ranges give them, and the rest one after
+// another from where the ranges are not trusted, as a listing reads them.
+std::vector<std::string> ReadInRanges(DIR* folder, size_t ranges, size_t threads) {
+  rewinddir(folder);
+  std::unique_ptr<FolderRanges> read = StartFolderRanges(dirfd(folder), ranges, threads);
+  std::vector<std::string> names;
+  if (read == nullptr) return names;
+  for (;;) {
+    EntryBatch batch;
+    uint64_t position = 0;
+    const RangesGive given = FillFromRanges(*read, batch, position);
+    for (size_t index = 0; index < batch.Count(); ++index)
+      names.emplace_back(batch.names.data() + batch.starts[index]);
+    if (given == RangesGive::Ended) return names;
+    if (given == RangesGive::GoOnAt) {
+      seekdir(folder, static_cast<long>(position));
+      while (const dirent* found = readdir(folder)) names.emplace_back(found->d_name);
+      return names;
+    }
+  }
+}
+
+std::string NameOfLength(int number, size_t length) {
+  std::string name = std::to_string(number) + "-";
+  if (name.size() < length) name.resize(length, 'n');
+  return name;
+}
+
+// On ext4 the ranges begin at hashes within the folder; elsewhere the first
+// range holds the whole folder. Either way each entry comes once, in the
+// folder's own order, also when most ranges hold one entry or none and are
+// read again one entry after another.
+TEST(FolderRanges, EachEntryComesOnceInTheFolderOwnOrder) {
+  TempFolder folder;
+  for (int file = 0; file < 3000; ++file) folder.WriteFile(NameOfLength(file, 1 + file % 60), "");
+  DIR* opened = opendir(folder.HostPath("").c_str());
+  ASSERT_NE(opened, nullptr);
+  const std::vector<std::string> expected = ReadOneByOne(opened);
+  ASSERT_EQ(expected.size(), 3002u);
+  for (const auto& [ranges, threads] :
+       std::vector<std::pair<size_t, size_t>>{{2, 1}, {7, 3}, {64, 16}, {3000, 16}, {20000, 4}})
+    EXPECT_EQ(ReadInRanges(opened, ranges, threads), expected) << ranges << " ranges";
+  closedir(opened);
+}
+
+// A folder large enough to be read in ranges lists every entry once.
+TEST(FolderRanges, ALargeFolderListsEveryEntryOnce) {
+  TempFolder folder;
+  std::vector<std::string> expected = {".", ".."};
+  for (int file = 0; file < 20000; ++file) {
+    expected.push_back(NameOfLength(file, 48));
+    folder.WriteFile(expected.back(), "");
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(ListAll(folder.Dialogue()), expected);
 }
 
 TEST(PathMapping, DialoguePathsAndHostPaths) {

@@ -19,6 +19,7 @@
 #include "platform/files/folder_listing.h"
 #include "platform/files/kept_entries.h"
 #include "platform/files/path_mapping.h"
+#include "platform/files/posix/folder_ranges.h"
 #include "platform/files/posix/reader_descriptors.h"
 #include "platform/files/read_ahead.h"
 
@@ -36,7 +37,10 @@ struct RawEntry {
 // a folder that stopped answering closes it when it returns.
 struct OpenedFolder {
   DIR* folder = nullptr;
+  bool rangesTried = false;
+  std::unique_ptr<FolderRanges> ranges;  // a large folder read in ranges at once
   ~OpenedFolder() {
+    ranges.reset();
     if (folder != nullptr) closedir(folder);
   }
 };
@@ -325,22 +329,47 @@ FileIdentity IdentityOf(const struct stat& info) {
   return identity;
 }
 
-// Reads one batch of the folder's entries; at the end it tells the folder's
-// identity then, for the recorder.
+// Marks the batch as the folder's last, with the folder's identity then, for
+// the recorder.
+void EndBatch(const OpenedFolder& opened, EntryBatch& batch, int error) {
+  batch.ended = true;
+  batch.error = error;
+  struct stat info {};
+  batch.identified = batch.error == 0 && fstat(dirfd(opened.folder), &info) == 0;
+  if (batch.identified) batch.folderNow = IdentityOf(info);
+}
+
+// Fills the batch from the folder's ranges while they are trusted; false when
+// the rest is read one entry after another.
+bool FillFromRangesOf(OpenedFolder& opened, EntryBatch& batch) {
+  if (!opened.rangesTried) {
+    opened.rangesTried = true;
+    opened.ranges = StartFolderRanges(dirfd(opened.folder));
+  }
+  if (opened.ranges == nullptr) return false;
+  uint64_t position = 0;
+  switch (FillFromRanges(*opened.ranges, batch, position)) {
+    case RangesGive::More:
+      return true;
+    case RangesGive::Ended:
+      EndBatch(opened, batch, 0);
+      return true;
+    case RangesGive::GoOnAt:
+      break;
+  }
+  opened.ranges.reset();
+  seekdir(opened.folder, static_cast<long>(position));
+  return false;
+}
+
+// Reads one batch of the folder's entries.
 void FillBatch(const std::shared_ptr<OpenedFolder>& opened, EntryBatch& batch) {
+  if (FillFromRangesOf(*opened, batch)) return;
   while (batch.Count() < EntryBatchSize) {
     errno = 0;
     const dirent* found = readdir(opened->folder);
-    if (found != nullptr) {
-      batch.Add(found->d_name, std::strlen(found->d_name), found->d_type, found->d_ino);
-      continue;
-    }
-    batch.ended = true;
-    batch.error = errno;
-    struct stat info {};
-    batch.identified = batch.error == 0 && fstat(dirfd(opened->folder), &info) == 0;
-    if (batch.identified) batch.folderNow = IdentityOf(info);
-    return;
+    if (found == nullptr) return EndBatch(*opened, batch, errno);
+    batch.Add(found->d_name, std::strlen(found->d_name), found->d_type, found->d_ino);
   }
 }
 
