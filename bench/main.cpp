@@ -275,17 +275,27 @@ void PrintSummary(const Figures& figures) {
 }
 
 // Lists one fixture again and again and prints each time, so that a profiler
-// sees the dialogue's listing alone.
+// sees the dialogue's listing alone; with --cold (as root) each listing starts
+// with the page cache dropped, and the floor, far slower cold, is left out.
 int RepeatListing(int argc, char** argv) {
   if (argc < 5) return 2;
+  const bool cold = argc >= 6 && std::strcmp(argv[5], "--cold") == 0;
+  if (cold && !CanDropPageCache()) {
+    std::printf("--cold drops the page cache and needs root\n");
+    return 2;
+  }
   QApplication application(argc, argv);
   const Fixture fixture = MakeFixture(std::atoi(argv[2]));
   WarmPageCache(fixture);
   OpenBenchForm();
   const int kind = std::atoi(argv[3]);
   for (int run = 0; run < std::atoi(argv[4]); ++run) {
+    if (cold) DropPageCache();
     const double dialogue = FirstListAndPaint(fixture, kind);
-    std::printf("dialogue %.1f ms, floor %.1f ms\n", dialogue, TimeFloor(fixture, kind));
+    if (cold)
+      std::printf("dialogue %.1f ms\n", dialogue);
+    else
+      std::printf("dialogue %.1f ms, floor %.1f ms\n", dialogue, TimeFloor(fixture, kind));
   }
   CloseBenchForm();
   return 0;
