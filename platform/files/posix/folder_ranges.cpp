@@ -47,6 +47,9 @@ struct RangesState {
   std::mutex lock;
   std::condition_variable changed;
   std::vector<Range> ranges;
+  // Batches handed out, kept with their room for the next ranges: freed and
+  // made anew on each thread, they would leave room behind in every thread's heap.
+  std::vector<EntryBatch> spare;
   size_t nextToRead = 0;
   size_t handingOut = 0;     // the range whose entries go out now
   size_t handedInRange = 0;  // of its entries
@@ -108,8 +111,13 @@ void ReadRanges(std::shared_ptr<RangesState> state) {
     });
     if (state->stopped || state->nextToRead == state->ranges.size()) return;
     const size_t range = state->nextToRead++;
-    hold.unlock();
     EntryBatch entries;
+    if (!state->spare.empty()) {
+      entries = std::move(state->spare.back());
+      state->spare.pop_back();
+      entries.Clear();
+    }
+    hold.unlock();
     const RangeEnd end =
         ReadRange(state->folder, state->firsts[range], state->EndOf(range), entries, buffer);
     hold.lock();
@@ -186,7 +194,7 @@ RangesGive FillFromRanges(FolderRanges& ranges, EntryBatch& batch, uint64_t& pos
     if (state.handedInRange < range.entries.Count()) break;
     if (range.end == RangeEnd::FolderEnds || index + 1 == state.ranges.size())
       return RangesGive::Ended;
-    range.entries = EntryBatch{};
+    state.spare.push_back(std::move(range.entries));
     ++state.handingOut;
     state.handedInRange = 0;
     state.changed.notify_all();
