@@ -40,7 +40,6 @@ struct OpenedFolder {
   bool rangesTried = false;
   std::unique_ptr<FolderRanges> ranges;  // a large folder read in ranges at once
   ~OpenedFolder() {
-    ranges.reset();
     if (folder != nullptr) closedir(folder);
   }
 };
