@@ -130,16 +130,6 @@ void AddParents(const std::vector<MimeFolderFiles>& folders, TypeIds& ids, MimeD
   }
 }
 
-bool IsTextType(const MimeDatabase& database, uint32_t type) {
-  const std::string& name = database.typeNames[type];
-  return name.size() > 5 && Lowered(name.substr(0, 5)) == "text/";
-}
-
-bool IsInodeType(const MimeDatabase& database, uint32_t type) {
-  const std::string& name = database.typeNames[type];
-  return name.size() > 6 && Lowered(name.substr(0, 6)) == "inode/";
-}
-
 // Through the sub-classes, from a text/* type to text/plain and from every
 // type but inode/* ones to application/octet-stream, each type once.
 bool Within(const MimeDatabase& database, uint32_t type, uint32_t ancestor,
@@ -150,10 +140,10 @@ bool Within(const MimeDatabase& database, uint32_t type, uint32_t ancestor,
   for (const uint32_t parent : database.parents[type]) {
     if (Within(database, parent, ancestor, visited)) return true;
   }
-  if (type != database.textPlain && IsTextType(database, type) &&
+  if (type != database.textPlain && IsTextMimeType(database, type) &&
       Within(database, database.textPlain, ancestor, visited))
     return true;
-  return type != database.octetStream && !IsInodeType(database, type) &&
+  return type != database.octetStream && !IsInodeMimeType(database, type) &&
          Within(database, database.octetStream, ancestor, visited);
 }
 
@@ -181,6 +171,16 @@ uint32_t MimeTypeNamed(const MimeDatabase& database, std::string_view name) {
                        [](const std::pair<std::string, uint32_t>& entry,
                           const std::string& wanted) { return entry.first < wanted; });
   return found != database.names.end() && found->first == key ? found->second : NoMimeType;
+}
+
+bool IsTextMimeType(const MimeDatabase& database, uint32_t type) {
+  const std::string& name = database.typeNames[type];
+  return name.size() > 5 && Lowered(name.substr(0, 5)) == "text/";
+}
+
+bool IsInodeMimeType(const MimeDatabase& database, uint32_t type) {
+  const std::string& name = database.typeNames[type];
+  return name.size() > 6 && Lowered(name.substr(0, 6)) == "inode/";
 }
 
 bool IsMimeTypeWithin(const MimeDatabase& database, uint32_t type, uint32_t ancestor) {

@@ -63,6 +63,12 @@ struct MimeDatabase {
 // The type of a name or an alias, letter case ignored; NoMimeType when unknown.
 uint32_t MimeTypeNamed(const MimeDatabase& database, std::string_view name);
 
+// Whether the type is one of the text/* family, which lies beneath text/plain,
+// or of the inode/* one, which alone is not beneath application/octet-stream;
+// a name with nothing after the slash is of neither.
+bool IsTextMimeType(const MimeDatabase& database, uint32_t type);
+bool IsInodeMimeType(const MimeDatabase& database, uint32_t type);
+
 // Whether type is ancestor or lies beneath it: through the database's
 // sub-classes, text/* beneath text/plain and every type beneath
 // application/octet-stream.

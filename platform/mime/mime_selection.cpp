@@ -38,11 +38,9 @@ struct Asked {
     bool listed = Direct(type);
     for (size_t index = 0; !listed && index < database.parents[type].size(); ++index)
       listed = Listed(database.parents[type][index]);
-    if (!listed && type != database.textPlain &&
-        StartsWithFolded(database.typeNames[type], "text/"))
+    if (!listed && type != database.textPlain && IsTextMimeType(database, type))
       listed = Listed(database.textPlain);
-    if (!listed && type != database.octetStream &&
-        !StartsWithFolded(database.typeNames[type], "inode/"))
+    if (!listed && type != database.octetStream && !IsInodeMimeType(database, type))
       listed = Listed(database.octetStream);
     marks[type] = listed ? Yes : No;
     return listed;
