@@ -193,11 +193,16 @@ bool StalledOnFile(Pool& pool, const FileIdentity& identity) {
   return pool.stalledFiles.count(KeyOf(identity)) != 0;
 }
 
+// The reading thread's buffer for longer heads, which lives in its own frame:
+// MinGW's emulated thread-local storage frees a thread's objects before their
+// destructors run at its exit, so no thread-local object here has one.
+thread_local std::vector<unsigned char>* threadLongRead = nullptr;
+
 // Where a read puts its bytes: the job itself, or for a longer head the
 // thread's own buffer, of which the job keeps what came.
 unsigned char* HeadStorage(HeadJob& job) {
   if (job.listing->count <= InlineHead) return job.head.data();
-  thread_local std::vector<unsigned char> longRead;
+  std::vector<unsigned char>& longRead = *threadLongRead;
   longRead.resize(std::max(longRead.size(), job.listing->count));
   return longRead.data();
 }
@@ -431,6 +436,8 @@ void TakeBatch(Pool& pool, Taken& taken) {
 
 void Work(Pool* pool) {
   PrepareReaderThread();
+  std::vector<unsigned char> longRead;
+  threadLongRead = &longRead;
   Taken taken;
   std::unique_lock<std::mutex> hold(pool->lock);
   taken.thread = pool->nextThread++;
@@ -454,6 +461,7 @@ void Work(Pool* pool) {
   pool->taken.erase(std::find(pool->taken.begin(), pool->taken.end(), &taken));
   --pool->threads;
   pool->done.notify_all();
+  threadLongRead = nullptr;
 }
 
 // Starts count threads; called with the lock held, which it lets go meanwhile.

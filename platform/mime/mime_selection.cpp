@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <memory>
 
 #include "platform/mime/mime_verdict.h"
 
@@ -118,6 +120,57 @@ struct Scratch {
   uint32_t stamp = 0;
 };
 
+// Scratches in slots that threads take and give back, each thread starting at
+// the slot it took last, so that it mostly takes its own. A thread-local
+// scratch would do, but MinGW's emulated thread-local storage frees a
+// thread's objects before their destructors run at its exit.
+constexpr size_t ScratchSlots = 256;
+
+struct ScratchSlot {
+  std::atomic<bool> taken{false};
+  Scratch scratch;
+};
+
+// Never destroyed, like the reader's pool: a thread may judge while the
+// program's static objects go.
+std::array<ScratchSlot, ScratchSlots>& Slots() {
+  static auto* const slots = new std::array<ScratchSlot, ScratchSlots>;
+  return *slots;
+}
+
+std::atomic<size_t> nextSlotHint{0};
+thread_local size_t slotHint = ScratchSlots;
+
+// A scratch for one judgement: a free slot's, or when every slot is taken one of its own.
+class HeldScratch {
+ public:
+  HeldScratch() {
+    if (slotHint == ScratchSlots) slotHint = nextSlotHint.fetch_add(1) % ScratchSlots;
+    std::array<ScratchSlot, ScratchSlots>& slots = Slots();
+    for (size_t tried = 0; tried < ScratchSlots; ++tried) {
+      const size_t at = (slotHint + tried) % ScratchSlots;
+      bool free = false;
+      if (slots[at].taken.load(std::memory_order_relaxed) ||
+          !slots[at].taken.compare_exchange_strong(free, true, std::memory_order_acquire))
+        continue;
+      slot_ = &slots[at];
+      slotHint = at;
+      return;
+    }
+    own_ = std::make_unique<Scratch>();
+  }
+  ~HeldScratch() {
+    if (slot_ != nullptr) slot_->taken.store(false, std::memory_order_release);
+  }
+  HeldScratch(const HeldScratch&) = delete;
+  HeldScratch& operator=(const HeldScratch&) = delete;
+  Scratch& Get() const { return slot_ != nullptr ? slot_->scratch : *own_; }
+
+ private:
+  ScratchSlot* slot_ = nullptr;
+  std::unique_ptr<Scratch> own_;
+};
+
 void AddCandidate(Scratch& scratch, uint32_t rule) {
   if (scratch.seen[rule] == scratch.stamp) return;
   scratch.seen[rule] = scratch.stamp;
@@ -194,7 +247,8 @@ void SelectMimeTypes(const MimeDatabase& database, const std::vector<uint32_t>& 
 MimeJudgement JudgeMimeFile(const MimeSelection& selection, std::string_view name,
                             const unsigned char* bytes, size_t got, bool allBytes) {
   const MimeDatabase& database = *selection.database;
-  thread_local Scratch scratch;
+  const HeldScratch held;
+  Scratch& scratch = held.Get();
   CollectCandidates(selection, scratch, bytes, got);
   const uint32_t top = MagicTypeOfRules(database, scratch.candidates, name, bytes, got);
   if (top != NoMimeType)
