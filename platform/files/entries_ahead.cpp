@@ -61,11 +61,8 @@ bool EntriesAhead::Next(const char*& name, size_t& length, uint32_t& type) {
     }
   }
   const size_t index = next_++;
-  const size_t start = current_->starts[index];
-  const size_t end =
-      index + 1 < current_->Count() ? current_->starts[index + 1] : current_->names.size();
-  name = current_->names.data() + start;
-  length = end - start - 1;
+  name = current_->names.data() + current_->starts[index];
+  length = current_->NameLength(index);
   type = current_->types[index];
   return true;
 }

@@ -29,6 +29,11 @@ struct EntryBatch {
   void Clear();
   void Add(const char* name, size_t length, uint32_t type, uint64_t diskOrder = 0);
   size_t Count() const { return starts.size(); }
+  // The length of the entry's name, its NUL left out.
+  size_t NameLength(size_t index) const {
+    const size_t end = index + 1 < Count() ? starts[index + 1] : names.size();
+    return end - starts[index] - 1;
+  }
 };
 
 // How many entries a batch holds at most.

@@ -20,8 +20,8 @@ namespace {
 // Bytes of the folder for each range: about 7,500 entries of short names.
 constexpr off_t RangeBytes = 256 * 1024;
 constexpr size_t RangeLimit = 1024;
-// Ranges read ahead of the one handed out, at most, each on its own thread:
-// their entries are held meanwhile.
+// Ranges read ahead of the one handed out, at most, and the threads that read
+// them, each one range at a time: their entries are held meanwhile.
 constexpr size_t RangesAhead = 16;
 constexpr size_t ReadBufferBytes = 64 * 1024;
 // Positions run up to this; 64-bit positions are a hash's 63 bits.
@@ -142,12 +142,9 @@ size_t RangesFor(int folder) {
 void HandOut(RangesState& state, Range& range, EntryBatch& batch) {
   const EntryBatch& from = range.entries;
   size_t& next = state.handedInRange;
-  for (; next < from.Count() && batch.Count() < EntryBatchSize; ++next) {
-    const uint32_t start = from.starts[next];
-    const uint32_t stop =
-        next + 1 < from.Count() ? from.starts[next + 1] : static_cast<uint32_t>(from.names.size());
-    batch.Add(from.names.data() + start, stop - start - 1, from.types[next], from.diskOrders[next]);
-  }
+  for (; next < from.Count() && batch.Count() < EntryBatchSize; ++next)
+    batch.Add(from.names.data() + from.starts[next], from.NameLength(next), from.types[next],
+              from.diskOrders[next]);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 // ext4 gives a large folder's entries in the order of their names' hashes,
 // and a read of the folder may begin at any hash. Such a folder is read in
-// ranges of hashes at once, each range on a thread of its own through a
-// descriptor of its own, and the ranges are handed out in the folder's own
+// ranges of hashes at once, on several threads, each through a descriptor of
+// its own, and the ranges are handed out in the folder's own
 // order: cold, each range waits on its own blocks of the folder rather than
 // all on one after another (a million entries in 0.1 s rather than 0.6 s on
 // a virtual disk); warm, the kernel's work spreads over the cores.
