@@ -17,6 +17,7 @@
 #include "seekpane/form.h"
 #include "seekpane/seekpane.h"
 #include "tests/fixture.h"
+#include "tests/sample_files.h"
 
 namespace {
 
@@ -542,6 +543,40 @@ TEST_F(FacadeTest, MimeTypesListByTheDatabasesVerdictOnTheContent) {
   unknown.filter = MimeFilterOf({"image/x-no-such-type"});
   EXPECT_THROW(seekpane::OpenFile(unknown), seekpane::Error);
   ForgetDesktopMimeDatabase();
+}
+
+// A word processor asking for its own documents gets them, though the
+// content says only ZIP; a short name lists by content, whatever the name.
+TEST_F(FacadeTest, TheNameRefinesWhatTheContentSaysAndNeverContradictsIt) {
+  const std::string word =
+      "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
+  folder_.WriteFile("report.docx", sample_files::WordDocument());
+  folder_.WriteFile("noname", sample_files::WordDocument());
+  folder_.WriteFile("app.jar", sample_files::JavaArchive());
+  folder_.WriteFile("backup.tar.gz", sample_files::Gzip(sample_files::Tar()));
+  folder_.WriteFile("fake.wav", "Not a sound at all.\n");
+  folder_.WriteFile("photo.docx", "\x89PNG\r\n\x1a\n and the rest of a picture");
+  const Names folders = {" <music>"};
+  const auto with = [&folders](Names files) {
+    files.insert(files.begin(), folders.begin(), folders.end());
+    return files;
+  };
+  const std::vector<Listed> cases = {
+      {MimeFilterOf({word}), with({"report.docx"})},
+      {MimeFilterOf({"application/zip"}), with({"app.jar", "noname", "report.docx"})},
+      {MimeFilterOf({"application/x-compressed-tar"}), with({"backup.tar.gz"})},
+      {FilterOf({"wav"}, {}, {}), with({"song.wav"})},
+      {FilterOf({"png"}, {}, {}), with({"image.png", "photo.docx"})},
+  };
+  for (const Listed& listed : cases) {
+    seekpane::Options options;
+    options.start = folder_.Host();
+    options.filter = listed.filter;
+    RunFacade(seekpane::OpenFile, options, [&] { EXPECT_EQ(ListTexts(), listed.items); });
+  }
+  EXPECT_EQ(seekpane::MimeTypeOf(folder_.HostPath("report.docx")), word);
+  EXPECT_EQ(seekpane::MimeTypeOf(folder_.HostPath("noname")), "application/zip");
+  EXPECT_EQ(seekpane::MimeTypeOf(folder_.HostPath("fake.wav")), "text/plain");
 }
 
 TEST_F(FacadeTest, WithoutADatabaseTheTableAloneIsInForce) {

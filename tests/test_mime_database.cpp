@@ -11,6 +11,7 @@
 #include "platform/mime/desktop_database.h"
 #include "platform/mime/mime_files.h"
 #include "platform/mime/mime_verdict.h"
+#include "tests/sample_files.h"
 
 namespace {
 
@@ -165,6 +166,75 @@ TEST_F(DesktopDatabase, AFileIsListedExactlyWhenItsVerdictLiesBeneathTheAskedTyp
       const uint32_t verdict = MimeVerdictOf(*database_, sample.name, data, sample.bytes.size());
       EXPECT_EQ(Listed(selection, sample), IsMimeTypeWithin(*database_, verdict, Type(asked)))
           << asked << " " << sample.name;
+    }
+  }
+}
+
+// The content speaks first; the name makes it more precise, or decides only
+// what the content leaves open. Each file is listed under its verdict's
+// types alone, as a listing judges it.
+TEST_F(DesktopDatabase, TheNameRefinesTheContentAndDecidesOnlyWhatItLeavesOpen) {
+  const std::string word =
+      "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
+  const std::string sheet = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+  const std::string slides =
+      "application/vnd.openxmlformats-officedocument.presentationml.presentation";
+  const std::string png = Padded("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, 64);
+  const std::string unknown = Padded("\x01\x02\x03\x04"s, 64);
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string verdict;
+    std::vector<std::string> listedUnder, notListedUnder;
+  } cases[] = {
+      {"report.docx", sample_files::WordDocument(), word, {word, "application/zip"}, {sheet}},
+      {"budget.xlsx", sample_files::Workbook(), sheet, {sheet, "application/zip"}, {word}},
+      {"talk.pptx", sample_files::Presentation(), slides, {slides, "application/zip"}, {word}},
+      {"noname", sample_files::WordDocument(), "application/zip", {"application/zip"}, {word}},
+      {"backup.tar.gz",
+       sample_files::Gzip(sample_files::Tar()),
+       "application/x-compressed-tar",
+       {"application/x-compressed-tar", "application/gzip"},
+       {"application/x-tar"}},
+      {"x.tgz",
+       sample_files::Gzip(sample_files::Tar()),
+       "application/x-compressed-tar",
+       {"application/x-compressed-tar"},
+       {}},
+      {"app.jar",
+       sample_files::JavaArchive(),
+       "application/x-java-archive",
+       {"application/x-java-archive", "application/zip"},
+       {}},
+      {"fake.wav", "Not a sound at all.\n", "text/plain", {"text/plain"}, {"audio/x-wav"}},
+      {"rare.mp3", unknown, "audio/mpeg", {"audio/mpeg"}, {"audio/x-wav"}},
+      {"rare.wav", unknown, "audio/x-wav", {"audio/x-wav"}, {"text/plain"}},
+      {"main.py",
+       "import sys\nprint(sys.argv)\n",
+       "text/x-python",
+       {"text/x-python", "text/plain"},
+       {}},
+      {"messages.pot",
+       "msgid \"\"\nmsgstr \"\"\n",
+       "text/x-gettext-translation-template",
+       {"text/plain"},
+       {"application/vnd.ms-powerpoint"}},
+      {"photo.docx", png, "image/png", {"image/png"}, {word, "application/zip"}},
+  };
+  for (const auto& sample : cases) {
+    const auto* data = reinterpret_cast<const unsigned char*>(sample.bytes.data());
+    const size_t got = std::min(sample.bytes.size(), MimeVerdictBytes(*database_));
+    EXPECT_EQ(database_->typeNames[MimeVerdictOf(*database_, sample.name, data, got)],
+              sample.verdict)
+        << sample.name;
+    const Sample asListed{sample.name, sample.bytes, ""};
+    for (const auto* types : {&sample.listedUnder, &sample.notListedUnder}) {
+      for (const std::string& type : *types) {
+        MimeSelection selection;
+        SelectMimeTypes(*database_, {Type(type)}, {}, selection);
+        EXPECT_EQ(Listed(selection, asListed), types == &sample.listedUnder)
+            << sample.name << " under " << type;
+      }
     }
   }
 }

@@ -147,6 +147,17 @@ bool Within(const MimeDatabase& database, uint32_t type, uint32_t ancestor,
          Within(database, database.octetStream, ancestor, visited);
 }
 
+void DeriveKinds(MimeDatabase& database) {
+  const size_t count = database.typeNames.size();
+  database.textual.assign(count, 0);
+  for (uint32_t type = 0; type < count; ++type)
+    database.textual[type] = IsMimeTypeWithin(database, type, database.textPlain) ? 1 : 0;
+  database.refinable.assign(count, 0);
+  for (const auto* globs : {&database.suffixGlobs, &database.otherGlobs}) {
+    for (const MimeGlob& glob : *globs) MarkAncestors(database, glob.type, database.refinable);
+  }
+}
+
 }  // namespace
 
 MimeDatabase MergeMimeFolders(const std::vector<MimeFolderFiles>& folders) {
@@ -161,6 +172,7 @@ MimeDatabase MergeMimeFolders(const std::vector<MimeFolderFiles>& folders) {
                    [](const MagicRule& a, const MagicRule& b) { return a.priority > b.priority; });
   std::stable_sort(database.suffixGlobs.begin(), database.suffixGlobs.end(),
                    [](const MimeGlob& a, const MimeGlob& b) { return a.pattern < b.pattern; });
+  DeriveKinds(database);
   return database;
 }
 
@@ -181,6 +193,17 @@ bool IsTextMimeType(const MimeDatabase& database, uint32_t type) {
 bool IsInodeMimeType(const MimeDatabase& database, uint32_t type) {
   const std::string& name = database.typeNames[type];
   return name.size() > 6 && Lowered(name.substr(0, 6)) == "inode/";
+}
+
+void MarkAncestors(const MimeDatabase& database, uint32_t type, std::vector<char>& marks) {
+  const auto up = [&](uint32_t ancestor) {
+    if (marks[ancestor] != 0) return;
+    marks[ancestor] = 1;
+    MarkAncestors(database, ancestor, marks);
+  };
+  for (const uint32_t parent : database.parents[type]) up(parent);
+  if (type != database.textPlain && IsTextMimeType(database, type)) up(database.textPlain);
+  if (type != database.octetStream && !IsInodeMimeType(database, type)) up(database.octetStream);
 }
 
 bool IsMimeTypeWithin(const MimeDatabase& database, uint32_t type, uint32_t ancestor) {

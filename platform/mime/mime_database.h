@@ -58,6 +58,11 @@ struct MimeDatabase {
   std::vector<MimeGlob> otherGlobs;
   uint32_t textPlain = NoMimeType;
   uint32_t octetStream = NoMimeType;
+  // Derived by type once the rest is read: whether it lies within text/plain,
+  // and whether some glob's type lies beneath it, so that a name can make a
+  // verdict of it more precise.
+  std::vector<char> textual;
+  std::vector<char> refinable;
 };
 
 // The type of a name or an alias, letter case ignored; NoMimeType when unknown.
@@ -73,3 +78,7 @@ bool IsInodeMimeType(const MimeDatabase& database, uint32_t type);
 // sub-classes, text/* beneath text/plain and every type beneath
 // application/octet-stream.
 bool IsMimeTypeWithin(const MimeDatabase& database, uint32_t type, uint32_t ancestor);
+
+// Sets marks[ancestor] to 1 for each type that type lies beneath, itself not
+// included; a type already marked counts as having its ancestors marked.
+void MarkAncestors(const MimeDatabase& database, uint32_t type, std::vector<char>& marks);

@@ -223,9 +223,19 @@ void SelectMimeTypes(const MimeDatabase& database, const std::vector<uint32_t>& 
   selection.listed.assign(database.typeNames.size(), 0);
   for (uint32_t type = 0; type < database.typeNames.size(); ++type)
     selection.listed[type] = asked.Listed(type) ? 1 : 0;
+  // A name refines a verdict to one of its globs' types beneath it, so the
+  // rules of those globs' ancestors can give a listed verdict too.
+  selection.refinesToListed.assign(database.typeNames.size(), 0);
+  for (const auto* globs : {&database.suffixGlobs, &database.otherGlobs}) {
+    for (const MimeGlob& glob : *globs) {
+      if (selection.listed[glob.type] != 0)
+        MarkAncestors(database, glob.type, selection.refinesToListed);
+    }
+  }
   int lowest = INT32_MAX;
   for (const MagicRule& rule : database.rules) {
-    if (selection.listed[rule.type] != 0) lowest = std::min(lowest, rule.priority);
+    if (selection.listed[rule.type] != 0 || selection.refinesToListed[rule.type] != 0)
+      lowest = std::min(lowest, rule.priority);
   }
   selection.rulesToTry = 0;
   selection.bytesFirst = 0;
@@ -251,16 +261,21 @@ MimeJudgement JudgeMimeFile(const MimeSelection& selection, std::string_view nam
   Scratch& scratch = held.Get();
   CollectCandidates(selection, scratch, bytes, got);
   const uint32_t top = MagicTypeOfRules(database, scratch.candidates, name, bytes, got);
-  if (top != NoMimeType)
-    return selection.listed[top] != 0 ? MimeJudgement::Listed : MimeJudgement::NotListed;
+  const auto judged = [&selection](uint32_t verdict) {
+    return selection.listed[verdict] != 0 ? MimeJudgement::Listed : MimeJudgement::NotListed;
+  };
+  if (top != NoMimeType) {
+    if (selection.listed[top] != 0 || selection.refinesToListed[top] == 0) return judged(top);
+    return judged(RefinedByName(database, top, name));
+  }
+  // No rule that could give a listed verdict holds: the name and the text
+  // test decide, unless a rule of a lower priority holds.
   if (!selection.byName && !selection.byFallback) return MimeJudgement::NotListed;
-  const uint32_t named = MimeTypeOfName(database, name);
-  if (named != NoMimeType && selection.listed[named] == 0) return MimeJudgement::NotListed;
-  if (named == NoMimeType && !selection.byFallback) return MimeJudgement::NotListed;
+  const NameVerdicts named = NameVerdictsOf(database, name);
+  if (selection.listed[named.asText] == 0 && selection.listed[named.asOther] == 0)
+    return MimeJudgement::NotListed;
   if (!allBytes) return MimeJudgement::NeedsAllBytes;
   if (AnyRuleAfterHolds(database, selection.rulesToTry, bytes, got))
     return MimeJudgement::NotListed;
-  if (named != NoMimeType) return MimeJudgement::Listed;
-  return selection.listed[MimeFallbackOf(database, bytes, got)] != 0 ? MimeJudgement::Listed
-                                                                     : MimeJudgement::NotListed;
+  return judged(MimeBytesLookLikeText(bytes, got) ? named.asText : named.asOther);
 }

@@ -155,22 +155,29 @@ void EachGlobOf(const MimeDatabase& database, std::string_view name, Visit visit
   }
 }
 
-// The best of the globs name matches whose type pleases: the highest weight,
-// then the longest pattern, then the first.
+// The best of globs offered: the highest weight, then the longest pattern,
+// then the first.
+struct BestGlob {
+  uint32_t type = NoMimeType;
+  int weight = -1;
+  size_t length = 0;
+  void Offer(const MimeGlob& glob, size_t patternLength) {
+    if (glob.weight > weight || (glob.weight == weight && patternLength > length)) {
+      type = glob.type;
+      weight = glob.weight;
+      length = patternLength;
+    }
+  }
+};
+
+// The best of the globs name matches whose type pleases.
 template <typename Pleases>
 uint32_t BestGlobType(const MimeDatabase& database, std::string_view name, Pleases pleases) {
-  uint32_t best = NoMimeType;
-  int bestWeight = -1;
-  size_t bestLength = 0;
+  BestGlob best;
   EachGlobOf(database, name, [&](const MimeGlob& glob, size_t length) {
-    if (!pleases(glob.type)) return;
-    if (glob.weight > bestWeight || (glob.weight == bestWeight && length > bestLength)) {
-      best = glob.type;
-      bestWeight = glob.weight;
-      bestLength = length;
-    }
+    if (pleases(glob.type)) best.Offer(glob, length);
   });
-  return best;
+  return best.type;
 }
 
 // Rules of one priority that hold together; the name chooses among their types.
@@ -225,10 +232,12 @@ struct IndexRange {
   Iterator end() const { return {last}; }
 };
 
+}  // namespace
+
 // No byte below a space but tab, line feed, vertical tab, form feed,
 // carriage return, backspace and escape, nor DEL, and UTF-8 throughout (a
 // character that the bytes read cut short counts as whole).
-bool LooksLikeText(const unsigned char* bytes, size_t got) {
+bool MimeBytesLookLikeText(const unsigned char* bytes, size_t got) {
   for (size_t at = 0; at < got;) {
     const unsigned char c = bytes[at];
     if (c < 0x80) {
@@ -248,10 +257,22 @@ bool LooksLikeText(const unsigned char* bytes, size_t got) {
   return true;
 }
 
-}  // namespace
+uint32_t RefinedByName(const MimeDatabase& database, uint32_t type, std::string_view name) {
+  if (database.refinable[type] == 0) return type;
+  const uint32_t named = BestGlobType(database, name, [&](uint32_t globType) {
+    return globType == type || IsMimeTypeWithin(database, globType, type);
+  });
+  return named == NoMimeType ? type : named;
+}
 
-uint32_t MimeFallbackOf(const MimeDatabase& database, const unsigned char* bytes, size_t got) {
-  return LooksLikeText(bytes, got) ? database.textPlain : database.octetStream;
+NameVerdicts NameVerdictsOf(const MimeDatabase& database, std::string_view name) {
+  BestGlob asText, asOther;
+  EachGlobOf(database, name, [&](const MimeGlob& glob, size_t length) {
+    asOther.Offer(glob, length);
+    if (database.textual[glob.type] != 0) asText.Offer(glob, length);
+  });
+  return {asText.type == NoMimeType ? database.textPlain : asText.type,
+          asOther.type == NoMimeType ? database.octetStream : asOther.type};
 }
 
 uint32_t MagicTypeOfRules(const MimeDatabase& database, const std::vector<uint32_t>& rules,
@@ -274,15 +295,11 @@ size_t MimeVerdictBytes(const MimeDatabase& database) {
   return std::min(bytes, MimeReadCap);
 }
 
-uint32_t MimeTypeOfName(const MimeDatabase& database, std::string_view name) {
-  return BestGlobType(database, name, [](uint32_t) { return true; });
-}
-
 uint32_t MimeVerdictOf(const MimeDatabase& database, std::string_view name,
                        const unsigned char* bytes, size_t got) {
   const IndexRange all{0, static_cast<uint32_t>(database.rules.size())};
   if (const uint32_t type = TopMagicType(database, all, name, bytes, got); type != NoMimeType)
-    return type;
-  if (const uint32_t type = MimeTypeOfName(database, name); type != NoMimeType) return type;
-  return MimeFallbackOf(database, bytes, got);
+    return RefinedByName(database, type, name);
+  const NameVerdicts named = NameVerdictsOf(database, name);
+  return MimeBytesLookLikeText(bytes, got) ? named.asText : named.asOther;
 }

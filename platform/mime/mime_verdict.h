@@ -9,10 +9,14 @@
 
 #include "platform/mime/mime_database.h"
 
-// The database's verdict on a file: the type of its matching magic rule of
-// the highest priority (its name breaking a tie between rules of equal
-// priority), else the type of its name's best glob, else text/plain for
-// bytes that look like text and application/octet-stream for the rest.
+// The database's verdict on a file. Its content speaks first: the type of
+// its matching magic rule of the highest priority (its name breaking a tie
+// between rules of equal priority), made more precise by its name's best glob
+// of that type or a sub-class of it (ZIP's magic under report.docx gives the
+// Word type). Without such a rule the name decides only what the content
+// leaves open: bytes that look like text take the best glob of a kind of
+// text, else text/plain; other bytes take the best glob of any type, else
+// application/octet-stream.
 
 // How many first bytes a whole verdict reads: the furthest any rule looks,
 // and enough to tell text, at most MimeReadCap.
@@ -23,8 +27,16 @@ size_t MimeVerdictBytes(const MimeDatabase& database);
 uint32_t MimeVerdictOf(const MimeDatabase& database, std::string_view name,
                        const unsigned char* bytes, size_t got);
 
-// The type of the best glob that name matches; NoMimeType for none.
-uint32_t MimeTypeOfName(const MimeDatabase& database, std::string_view name);
+// The content's type made more precise by the name: the type of the best
+// glob of name whose type is type or lies beneath it, else type.
+uint32_t RefinedByName(const MimeDatabase& database, uint32_t type, std::string_view name);
+
+// The verdicts the name gives content that no rule knows: as text, and as
+// other bytes.
+struct NameVerdicts {
+  uint32_t asText, asOther;
+};
+NameVerdicts NameVerdictsOf(const MimeDatabase& database, std::string_view name);
 
 // The type of the first rule among these (indexes into the database's rules,
 // in order) that holds, the name choosing among rules of its priority that
@@ -32,8 +44,9 @@ uint32_t MimeTypeOfName(const MimeDatabase& database, std::string_view name);
 uint32_t MagicTypeOfRules(const MimeDatabase& database, const std::vector<uint32_t>& rules,
                           std::string_view name, const unsigned char* bytes, size_t got);
 
-// text/plain for bytes that look like text, else application/octet-stream.
-uint32_t MimeFallbackOf(const MimeDatabase& database, const unsigned char* bytes, size_t got);
+// Whether the first bytes look like text: UTF-8 without control characters
+// other than tab, line breaks, form feed, backspace and escape.
+bool MimeBytesLookLikeText(const unsigned char* bytes, size_t got);
 
 // Whether a rule holds for the bytes.
 bool MagicRuleHolds(const MimeDatabase& database, const MagicRule& rule, const unsigned char* bytes,
@@ -53,7 +66,9 @@ struct MimeSelection {
   size_t rulesToTry = 0;
   size_t bytesFirst = 0;  // the bytes those rules look at
   size_t bytesAll = 0;    // MimeVerdictBytes
-  bool byName = false;    // some glob gives a listed type
+  // By type: whether a name can make a verdict of that type a listed one.
+  std::vector<char> refinesToListed;
+  bool byName = false;  // some glob gives a listed type
   bool byFallback = false;
   // The rules to try for each byte value at each offset where rules look
   // first, and those that any byte may start; rebuilt with each selection.
