@@ -1,9 +1,11 @@
 // The shared MIME database's files of any bytes are read or refused, never
 // read out of bounds, and a listing's judgement of a file, which reads as few
 // first bytes as its asked types need and tries only the rules that could
-// outrank them, agrees with the plain reference: the whole verdict on the
-// file, with every magic test tried byte by byte, and the asked types among
-// its ancestors.
+// outrank them or that its name could refine, agrees with the plain
+// reference: the whole verdict on the file, with every magic test tried byte
+// by byte, and the asked types among its ancestors. The name never
+// contradicts the content: the verdict lies within the type of the rule that
+// holds, and text without such a rule stays a kind of text.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -137,6 +139,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (database.typeNames.empty()) return 0;
   const uint32_t verdict = MimeVerdictOf(database, name, bytes, read.size());
   Check(verdict < database.typeNames.size());
+  std::vector<uint32_t> everyRule(database.rules.size());
+  for (uint32_t index = 0; index < everyRule.size(); ++index) everyRule[index] = index;
+  const uint32_t content = MagicTypeOfRules(database, everyRule, name, bytes, read.size());
+  if (content != NoMimeType)
+    Check(IsMimeTypeWithin(database, verdict, content));
+  else if (MimeBytesLookLikeText(bytes, read.size()))
+    Check(database.textual[verdict] != 0);
   const uint32_t asked = askedIndex % database.typeNames.size();
   const std::string& askedName = database.typeNames[asked];
   std::string family;

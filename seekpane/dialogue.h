@@ -30,12 +30,16 @@ namespace seekpane {
 // any of them is an Error.
 struct Filter {
   // Names from the built-in table: wav bmp png gif jpeg pdf zip ogg flac webp
-  // tiff gzip (see KnownTypes), each the name of its MIME type.
+  // tiff gzip (see KnownTypes), each the name of its MIME type and listing as
+  // mimeTypes do: a text file named fake.wav is not a WAVE sound.
   std::vector<std::string> types;
   // MIME types ("image/png", any letter case) or families ("audio/*") of the
   // desktop's shared MIME database: a file is listed when the database's
-  // verdict on its content (see MimeTypeOf) is one of them or a sub-class of
-  // one. A type the database does not know is an Error.
+  // verdict on it (see MimeTypeOf) is one of them or a sub-class of one. The
+  // verdict goes by content, the name refining it (report.docx under ZIP's
+  // first bytes is a Word document) or deciding what the content leaves open
+  // (a name's text type for text). A type the database does not know is an
+  // Error.
   std::vector<std::string> mimeTypes;
   // Content patterns: hexadecimal byte pairs from the start of the file, either
   // letter case, "??" for any byte ("424D" for "BM").
@@ -105,10 +109,11 @@ std::vector<std::string> KnownTypes();
 // The content patterns of a built-in type (letter case of the name ignored).
 std::vector<std::string> PatternsOf(const std::string& type);  // Error for an unknown name
 
-// The shared MIME database's verdict on a file's content: the type of its
-// matching magic rule of the highest priority, its name only breaking a tie,
-// else the type its name's globs give, else text/plain or
-// application/octet-stream ("inode/directory" for a folder). Empty for a
+// The shared MIME database's verdict on a file: the type of its matching
+// magic rule of the highest priority, made more precise by a glob of its name
+// whose type is a sub-class of it; without such a rule, its name's best glob
+// of a kind of text for text (else text/plain) and of any type for other
+// bytes (else application/octet-stream); "inode/directory" for a folder. Empty for a
 // path that names nothing readable. Without a database on the machine, the
 // built-in types' MIME types.
 std::string MimeTypeOf(const std::filesystem::path& path);
