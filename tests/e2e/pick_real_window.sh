@@ -76,6 +76,9 @@ make_fixture() {
   # A WAVE sound with no sound extension, and a bitmap that claims to be one.
   { printf 'RIFF\x38\x00\x00\x00WAVEfmt \x10\x00\x00\x00'; head -c 40 /dev/zero; } >"$fixture/sound.dat"
   { printf 'BM\x40\x00\x00\x00'; head -c 58 /dev/zero; } >"$fixture/picture.wav"
+  # Text named like a sound, and a Word document that its content calls ZIP.
+  printf 'not a sound\n' >"$fixture/fake.wav"
+  /usr/bin/python3 "$(dirname "$0")/word_document.py" "$fixture/report.docx"
   # A name that is not UTF-8: Latin-1 e-acute.
   printf 'latin\n' >"$fixture/$(printf 'caf\xe9.txt')"
   # Two sounds and a text, for several files and for named filters.
@@ -260,6 +263,21 @@ launch open --start "$fixture/beta.txt"
 ready_window "Open..."
 keys Escape
 expect "Escape cancels" 1 ''
+
+launch open --type wav
+ready_window "Open..."
+type_text fa
+keys Return
+ready_window "Open..."
+keys Escape
+expect "open --type wav does not list text named .wav" 1 ''
+
+launch open --type application/vnd.openxmlformats-officedocument.wordprocessingml.document
+ready_window "Open..."
+type_text rep
+keys Return
+expect "open --type of Word documents lists one that its content calls ZIP" 0 '%s\n' \
+  "$fixture/report.docx"
 
 launch save --default-ext txt
 ready_window "Save..."

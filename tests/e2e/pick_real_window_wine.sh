@@ -70,6 +70,8 @@ make_fixture() {
   # A WAVE sound with no sound extension, and a bitmap that claims to be one.
   { printf 'RIFF\x38\x00\x00\x00WAVEfmt \x10\x00\x00\x00'; head -c 40 /dev/zero; } >"$fixture/sound.dat"
   { printf 'BM\x40\x00\x00\x00'; head -c 58 /dev/zero; } >"$fixture/picture.wav"
+  # A Word document that its content calls ZIP.
+  /usr/bin/python3 "$(dirname "$0")/word_document.py" "$fixture/report.docx"
 }
 
 # The fixture as the picker names it: Wine's drive Z: is the root folder.
@@ -170,6 +172,13 @@ ready_window "Open..."
 type_text so
 keys Return
 expect "open --type wav lists a WAVE file named .dat" 0 '%s\n' "$windows_fixture\\sound.dat"
+
+launch open --type application/vnd.openxmlformats-officedocument.wordprocessingml.document
+ready_window "Open..."
+type_text rep
+keys Return
+expect "open --type of Word documents lists one that its content calls ZIP" 0 '%s\n' \
+  "$windows_fixture\\report.docx"
 
 launch save --default-ext txt
 ready_window "Save..."
