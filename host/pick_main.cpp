@@ -11,6 +11,7 @@
 #include "platform/form/startup.h"
 #include "platform/process/apart.h"
 #include "platform/process/console.h"
+#include "platform/process/standard_streams.h"
 #include "seekpane/dialogue_request.h"
 #include "seekpane/opening_hooks.h"
 
@@ -141,6 +142,7 @@ int PickInAWindow(int, char** argv) { return RunWindowedProgram(argv[0], Pick, E
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenClosedStandardStreams();
   WriteStandardStreamsAsBytes();
   const PickArguments arguments = ParsePickArguments(ProgramArguments(argc, argv));
   if (arguments.action == PickAction::Help) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/bus/portal_bus.h"
+#include "platform/process/standard_streams.h"
 #include "portal/dialogue_child.h"
 #include "portal/service.h"
 
@@ -20,6 +21,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenClosedStandardStreams();
   if (argc == 2 && std::strcmp(argv[1], "--dialogue") == 0) return ShowDialogueOfInput(argv[0]);
   int idleSeconds = DefaultIdleSeconds;
   if (argc == 3 && std::strcmp(argv[1], "--idle-exit") == 0) {

@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "platform/process/apart.h"
+#include "platform/process/standard_streams.h"
 
 namespace {
 
@@ -126,6 +129,46 @@ TEST(RunApart, ReturnsWithoutWaitingForAProcessThatCannotEnd) {
   EXPECT_EQ(relayed.output, "chosen");
   EXPECT_EQ(relayed.code, 5);
   EXPECT_LT(relayed.seconds, 2);
+}
+
+bool IsInheritedReadWriteNull(int stream) {
+  struct stat null {};
+  struct stat found {};
+  return stat("/dev/null", &null) == 0 && fstat(stream, &found) == 0 && S_ISCHR(found.st_mode) &&
+         found.st_rdev == null.st_rdev && (fcntl(stream, F_GETFL) & O_ACCMODE) == O_RDWR &&
+         fcntl(stream, F_GETFD) == 0;
+}
+
+// In a child whose standard streams are a pipe, closes those of the mask
+// (bit N for stream N) and opens the closed ones; returns the mask of the
+// streams that are then the null device, read-write and inherited.
+int NullStreamsAfterClosing(int closed) {
+  const pid_t child = fork();
+  if (child == 0) {
+    int ends[2];
+    if (pipe(ends) != 0) std::_Exit(255);
+    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream)
+      dup2(ends[stream == STDIN_FILENO ? 0 : 1], stream);
+    close(ends[0]);
+    close(ends[1]);
+    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+      if (closed & (1 << stream)) close(stream);
+    }
+    OpenClosedStandardStreams();
+    int nulls = 0;
+    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+      if (IsInheritedReadWriteNull(stream)) nulls |= 1 << stream;
+    }
+    std::_Exit(nulls);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST(OpenClosedStandardStreams, OpensTheNullDeviceOntoEachClosedStreamAndNoOther) {
+  for (const int closed : {0b000, 0b001, 0b010, 0b100, 0b101, 0b110, 0b111})
+    EXPECT_EQ(NullStreamsAfterClosing(closed), closed) << "closed streams, as a mask: " << closed;
 }
 
 }  // namespace

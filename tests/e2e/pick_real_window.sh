@@ -316,6 +316,37 @@ type_text caf
 keys Return
 expect "a name that is not UTF-8 comes out as its bytes" 0 '%s\n' "$fixture/$(printf 'caf\xe9.txt')"
 
+# Each standard stream closed in turn, without XDG_RUNTIME_DIR so that Qt
+# warns on standard error as it starts: no pipe of the picker's and no
+# connection to the X server takes the closed number. With standard output
+# closed the choice goes nowhere, and the exit status is as usual.
+launch_with_closed_stream() {
+  local closed=$1
+  shift
+  rm -f "$work/out" "$work/err" "$work/status"
+  (
+    cd "$fixture"
+    set +e
+    exec >"$work/out" 2>"$work/err"
+    case $closed in
+      0) exec <&- ;;
+      1) exec >&- ;;
+      2) exec 2>&- ;;
+    esac
+    timeout 30 env -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR "$picker" "$@"
+    echo $? >"$work/status"
+  ) &
+  picker_job=$!
+}
+closed_stream_printed=('%s\n' '' '%s\n')
+for closed in 0 1 2; do
+  launch_with_closed_stream "$closed" open --start "$fixture/alpha.txt"
+  ready_window "Open..."
+  keys Return
+  expect "descriptor $closed closed at start: the choice ends the picker" 0 \
+    "${closed_stream_printed[$closed]}" "$fixture/alpha.txt"
+done
+
 # Started on a dead mount point, the picker looks it up within the bound, in
 # the process that shows the window: its window comes up at the folder above,
 # saying what does not answer, and Escape still cancels.
