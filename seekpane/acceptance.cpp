@@ -88,7 +88,8 @@ void EnterTypedFolder(const std::string& folder) {
 }
 
 // Whether the list's selection is what the type-ahead made of the name box,
-// or none: a folder item the user selected himself is entered instead.
+// or none: a folder item that the user selected in the list is entered
+// instead.
 bool SelectionFollowsNameBox() {
   const int32_t selected = SelectedIndex();
   return selected == -1 || selected == FirstItemStartingWith(BoxText(dlgFileName));
