@@ -5,9 +5,13 @@
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
 #include "seekpane/listing.h"
+#include "seekpane/not_answering.h"
+#include "seekpane/not_found.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/several_files.h"
 #include "seekpane/text.h"
+#include "seekpane/type_ahead.h"
+#include "seekpane/typed_path.h"
 
 namespace {
 
@@ -62,16 +66,97 @@ void AcceptOpen() {
   CloseWithResult(SeekpaneState.OpenPath, SeekpaneState.Selection);
 }
 
+// The folder the name box's path is typed from: the one shown, or the current
+// working folder while the drives are.
+std::string TypedFrom() {
+  const std::string shown = BoxText(dlgPathName);
+  return shown.empty() ? CurrentFolder() + "\\" : shown;
+}
+
+// A path as the user reads it: the host's own form, where the host has one.
+std::string UsersFormOf(const std::string& path) {
+  const std::string host = HostPathOf(path);
+  return host.empty() ? path : host;
+}
+
+// The name box is emptied first, so that its type-ahead leaves the folder's
+// listing to select the folder just left.
+void EnterTypedFolder(const std::string& folder) {
+  SetBoxText(dlgFileName, "");
+  if (Seekpane == nullptr) return;
+  SetBoxText(dlgPathName, folder);
+}
+
+// Whether the list's selection is what the type-ahead made of the name box,
+// or none: a folder item that the user selected in the list is entered
+// instead.
+bool SelectionFollowsNameBox() {
+  const int32_t selected = SelectedIndex();
+  return selected == -1 || selected == FirstItemStartingWith(BoxText(dlgFileName));
+}
+
+// On Save a name box whose path names a folder goes into it: 'music',
+// 'music/', '..', '/'.
+bool EntersTypedFolder() {
+  const std::string typed = BoxText(dlgFileName);
+  if (IsBlank(typed) || !SelectionFollowsNameBox()) return false;
+  const std::string path = ResolvedPath(TypedFrom(), typed);
+  if (path.empty() || !NamesFolder(path)) return false;
+  EnterTypedFolder(path);
+  return true;
+}
+
+// The folder a path to save at is in must be there; one that does not answer
+// says so as a listing does.
+bool SayWhyFolderIsMissing(const std::string& folder) {
+  if (NamesFolder(folder)) return false;
+  if (DoesNotAnswer(folder)) {
+    SayNotAnswering(folder, BoxText(dlgPathName));
+  } else {
+    SayNotFound(UsersFormOf(folder));
+  }
+  return true;
+}
+
+// The path that the name box names a file at, or empty text after telling
+// why it names none: a path that ends as a folder's does (a folder would
+// have been entered), or one whose folder is missing.
+std::string PathToSave(const std::string& typed) {
+  const std::string path = ResolvedPath(TypedFrom(), typed);
+  if (path.empty()) {
+    SayNotFound(typed);
+    return {};
+  }
+  if (EndsAsFolder(typed) || path.back() == '\\') {
+    SayNotFound(UsersFormOf(path.back() == '\\' ? path : path + "\\"));
+    return {};
+  }
+  if (SayWhyFolderIsMissing(FolderOfPath(path))) return {};
+  if (HostPathOf(path).empty()) {
+    SayNotFound(typed);
+    return {};
+  }
+  return path;
+}
+
 // The default extension is added before the existence test, so the question
 // is asked about the very file that the caller would replace. A name box
 // without a name saves nothing: the folder's own path, or one with only the
-// extension ('.wav'), is no file the user named.
+// extension ('.wav'), is no file the user named. The answer is a normal path
+// that names a file or nothing: a folder named with the extension is entered.
 void AcceptSave() {
-  if (IsBlank(BoxText(dlgFileName))) {
+  const std::string typed = BoxText(dlgFileName);
+  if (IsBlank(typed)) {
     GiveFocus(dlgFileName);
     return;
   }
-  const std::string target = WithDefaultExtension(TypedPath());
+  const std::string path = PathToSave(typed);
+  if (path.empty()) return;
+  const std::string target = WithDefaultExtension(path);
+  if (NamesFolder(target)) {
+    EnterTypedFolder(target);
+    return;
+  }
   SeekpaneState.Selection = target;
   if (Exists(target)) {
     SeekpaneState.Selection = ShownPath(target);
@@ -91,6 +176,7 @@ void AcceptFolder() { CloseWithResult(SeekpaneState.FolderPath, BoxText(dlgPathN
 void dlgOK_Click() {
   const UserStep step;
   if (!ButtonEnabled(dlgOK)) return;
+  if (FormDialogueKind(Seekpane) == KindSave && EntersTypedFolder()) return;
   const std::string chosen = ChosenText();
   const std::string folder = FolderOfItem(chosen);
   if (IsFolderItem(chosen) && NamesFolder(folder)) {

@@ -5,9 +5,11 @@
 #include "seekpane/handlers.h"
 #include "seekpane/listing.h"
 #include "seekpane/not_answering.h"
+#include "seekpane/not_found.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/several_files.h"
 #include "seekpane/text.h"
+#include "seekpane/type_ahead.h"
 
 namespace {
 
@@ -76,16 +78,6 @@ bool ItemStartsWith(const std::string& item, const std::string& typed) {
   return FirstFoundAt(item, typed, namePosition, LetterCase::Ignored);
 }
 
-int32_t FirstItemStartingWith(const std::string& typed) {
-  const int32_t count = ListCount(dlgListFiles);
-  std::string item;
-  for (int32_t index = 0; index < count; ++index) {
-    ListItemTextInto(dlgListFiles, index, item);
-    if (ItemStartsWith(item, typed)) return index;
-  }
-  return -1;
-}
-
 void UpdateOkForTypeAhead() {
   const std::string item = SelectedItem();
   if (!IsFolderItem(item)) {
@@ -96,6 +88,16 @@ void UpdateOkForTypeAhead() {
 }
 
 }  // namespace
+
+int32_t FirstItemStartingWith(const std::string& typed) {
+  const int32_t count = ListCount(dlgListFiles);
+  std::string item;
+  for (int32_t index = 0; index < count; ++index) {
+    ListItemTextInto(dlgListFiles, index, item);
+    if (ItemStartsWith(item, typed)) return index;
+  }
+  return -1;
+}
 
 void dlgListFiles_GotFocus() { SeekpaneState.FocusTarget = TargetList; }
 

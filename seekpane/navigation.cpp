@@ -5,6 +5,7 @@
 #include "seekpane/handlers.h"
 #include "seekpane/listing.h"
 #include "seekpane/not_answering.h"
+#include "seekpane/not_found.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/several_files.h"
 #include "seekpane/text.h"

@@ -8,14 +8,12 @@
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
 #include "seekpane/listing.h"
+#include "seekpane/not_found.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/text.h"
 
 namespace {
 
-// "Not found: " in the program's language.
-std::string NotFoundPrefix() { return FormText("Seekpane", "Not found: "); }
-std::string captionBeforeNotFound;
 // True while the name box takes the selected files' names, whose change the
 // type-ahead must leave alone.
 bool showingSelection = false;
@@ -111,13 +109,6 @@ std::optional<std::string> FirstNotListed(const std::vector<std::string>& names)
   return std::nullopt;
 }
 
-void SayNotFound(const std::string& name) {
-  if (Find(FormCaption(Seekpane), NotFoundPrefix()) != 1)
-    captionBeforeNotFound = FormCaption(Seekpane);
-  SetFormCaption(Seekpane, NotFoundPrefix() + Quoted(name));
-  SetFormStatus(Seekpane, NotFoundPrefix() + Quoted(name));
-}
-
 void CloseWithFiles(const std::vector<std::string>& names) {
   const std::string folder = BoxText(dlgPathName);
   SeekpaneState.OpenPaths.clear();
@@ -177,16 +168,10 @@ bool AcceptsSeveralFiles() {
 void AcceptSeveralFiles() {
   const std::vector<std::string> names = NamesToAccept();
   if (const std::optional<std::string> missing = FirstNotListed(names)) {
-    SayNotFound(*missing);
+    SayNotFound(Quoted(*missing));
     return;
   }
   CloseWithFiles(names);
-}
-
-void LeaveNotFound() {
-  if (Seekpane == nullptr || Find(FormCaption(Seekpane), NotFoundPrefix()) != 1) return;
-  SetFormCaption(Seekpane, captionBeforeNotFound);
-  SetFormStatus(Seekpane, "");
 }
 
 void Seekpane_SelectFilesKey() {

@@ -30,5 +30,3 @@ bool AcceptsSeveralFiles();
 // the list shows; otherwise the caption names the first that is not, and the
 // dialogue stays open.
 void AcceptSeveralFiles();
-// The caption's 'Not found: "c.wav"' gives way to the one it replaced.
-void LeaveNotFound();

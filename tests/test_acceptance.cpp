@@ -335,6 +335,119 @@ TEST_F(AcceptanceTest, EachKindReturnsThePathChosenOrEntersTheFolderChosen) {
   }
 }
 
+struct TypedSave {
+  const char* typed;
+  std::string extension;
+  std::function<void()> then = PressOk;
+  // One of: the path saved at; the folder entered, with the name box emptied;
+  // the dialogue path (shown in the host's form) that the caption says is not
+  // found, with the name box kept.
+  std::string saved;
+  std::string entered;
+  std::string notFound;
+  bool asks = false;
+  bool keepsName = false;  // on entering a folder
+};
+
+// {dir} is the folder shown, {up} the one above it, {root} its drive's root
+// and {host} the folder shown in the host's form.
+std::string Placed(const std::string& text, const std::string& dir) {
+  const std::string trimmed = dir.substr(0, dir.size() - 1);
+  std::string placed = text;
+  const std::pair<std::string, std::string> places[] = {
+      {"{dir}", dir},
+      {"{up}", trimmed.substr(0, trimmed.rfind('\\') + 1)},
+      {"{root}", dir.substr(0, 3)},
+      {"{host}", HostPathOf(dir)},
+  };
+  for (const auto& [place, value] : places) {
+    for (size_t at = placed.find(place); at != std::string::npos; at = placed.find(place, at))
+      placed.replace(at, place.size(), value);
+  }
+  return placed;
+}
+
+std::string UsersForm(const std::string& path) {
+  const std::string host = HostPathOf(path);
+  return host.empty() ? path : host;
+}
+
+// A name typed on Save is a path from the folder shown, with either
+// separator; the answer is a normal path that names a file or nothing.
+TEST_F(AcceptanceTest, SaveOfATypedPathEntersAFolderOrNamesAFileInOne) {
+  const std::vector<TypedSave> cases = {
+      {.typed = "sub/", .entered = "{dir}sub\\"},
+      {.typed = "sub/.", .entered = "{dir}sub\\"},
+      {.typed = "./sub", .entered = "{dir}sub\\"},
+      {.typed = "sub", .entered = "{dir}sub\\"},
+      {.typed = "SUB\\..\\sub\\", .entered = "{dir}sub\\"},
+      {.typed = ".", .entered = "{dir}"},
+      {.typed = "..", .entered = "{up}"},
+      {.typed = "/", .entered = "{root}"},
+      {.typed = "/../..", .entered = "{root}"},
+      {.typed = "{host}sub", .entered = "{dir}sub\\"},
+      {.typed = "sub/box", .extension = "d", .entered = "{dir}sub\\box.d\\"},
+      {.typed = "sub/new.txt", .saved = "{dir}sub\\new.txt"},
+      {.typed = "sub\\new.txt", .saved = "{dir}sub\\new.txt"},
+      {.typed = "sub//./new.txt", .saved = "{dir}sub\\new.txt"},
+      {.typed = "sub/../new.txt", .saved = "{dir}new.txt"},
+      {.typed = "./sub/new", .extension = "txt", .saved = "{dir}sub\\new.txt"},
+      {.typed = "{host}sub/new.txt", .saved = "{dir}sub\\new.txt"},
+      {.typed = "sub/a.txt", .saved = "{dir}sub\\a.txt", .asks = true},
+      {.typed = "gone/y.txt", .notFound = "{dir}gone\\"},
+      {.typed = "{host}gone/deeper/y.txt", .notFound = "{dir}gone\\deeper\\"},
+      {.typed = "gone/", .notFound = "{dir}gone\\"},
+      {.typed = "gone/..", .entered = "{dir}"},
+      {.typed = "note.txt/", .notFound = "{dir}note.txt\\"},
+      {.typed = "Q:/y.txt", .notFound = "Q:\\"},
+      {.typed = "//server/share/y.txt", .notFound = "//server/share/y.txt"},
+      // A folder item that the user selects wins over the typed path, which is
+      // kept for the folder entered.
+      {.typed = "gone/y.txt",
+       .then =
+           [] {
+             ClickItem(" <sub>");
+             PressOk();
+           },
+       .entered = "{dir}sub\\",
+       .keepsName = true},
+      // '..' is the folder above, not the folder '..dots' that its type-ahead
+      // selected.
+      {.typed = "..", .entered = "{up}"},
+  };
+  for (const TypedSave& row : cases) {
+    TempFolder folder;
+    MakeEntries(folder, {"sub/", "sub/a.txt", "sub/box.d/", "note.txt", "..dots/"});
+    const std::string dir = folder.Dialogue();
+    const std::string typed = Placed(row.typed, dir);
+    SCOPED_TRACE(typed);
+    SeekpaneState = SeekpaneRecord{};
+    SeekpaneState.DefaultExtension = row.extension;
+    SeekpaneState.SavePath = dir;
+    QuestionAnswerer answerer(QMessageBox::Yes);
+    const bool saved = RunDialogue(1, [&] {
+      Type(typed);
+      row.then();
+      if (!row.saved.empty()) return;
+      ASSERT_NE(FormWindow(), nullptr);
+      if (!row.entered.empty()) {
+        EXPECT_EQ(FromQt(PathBox()->text()), Placed(row.entered, dir));
+        EXPECT_EQ(NameText(), row.keepsName ? typed : "");
+        EXPECT_EQ(Caption(), "Save...");
+        return;
+      }
+      EXPECT_EQ(FromQt(PathBox()->text()), dir);
+      EXPECT_EQ(NameText(), typed);
+      EXPECT_EQ(Caption(), "Not found: " + UsersForm(Placed(row.notFound, dir)));
+      Type("x");
+      EXPECT_EQ(Caption(), "Save...");
+    });
+    EXPECT_EQ(saved, !row.saved.empty());
+    EXPECT_EQ(SeekpaneState.SavePath, saved ? Placed(row.saved, dir) : dir);
+    EXPECT_EQ(answerer.asked, row.asks ? 1 : 0);
+  }
+}
+
 TEST_F(AcceptanceTest, TheQuestionShowsALongPathByItsEnd) {
   for (const int length : {40, 41, 50}) {
     SCOPED_TRACE(length);

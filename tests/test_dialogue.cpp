@@ -462,6 +462,37 @@ TEST_F(FacadeTest, SaveAddsTheDefaultExtensionOfTheFilterShown) {
   }
 }
 
+// Each name typed, then Enter: a path that names a folder goes into it, and
+// what SaveFile gives is the normal path of a file, never a folder.
+TEST_F(FacadeTest, SaveGivesANormalPathToAFileAndGoesIntoATypedFolder) {
+  const struct {
+    std::vector<std::string> names;
+    std::string defaultExtension;
+    std::string saved;
+  } cases[] = {
+      {{"music/", "take.wav"}, "", "music/take.wav"},
+      {{"music/.", "../take"}, "wav", "take.wav"},
+      {{"./music//new.wav"}, "", "music/new.wav"},
+      {{"/", folder_.HostPath("music") + "/./take.wav"}, "", "music/take.wav"},
+      {{"gone/take.wav", "music\\take.wav"}, "", "music/take.wav"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names.back());
+    seekpane::Options options;
+    options.start = folder_.Host();
+    options.defaultExtension = c.defaultExtension;
+    const auto saved = RunFacade(seekpane::SaveFile, options, [&] {
+      for (const std::string& name : c.names) {
+        TypeName(name);
+        PressEnter();
+      }
+    });
+    // Compared as text: paths that differ by '//' or '/./' compare equal.
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->native(), In(c.saved).native());
+  }
+}
+
 struct Listed {
   seekpane::Filter filter;
   std::vector<std::string> items;

@@ -302,6 +302,26 @@ ready_window "Save..."
 keys Escape
 expect "save over an existing file, answered No, then Escape" 1 ''
 
+# On save a typed path that names a folder goes into it with the name box
+# emptied, and the path typed next is printed in its normal form.
+launch save --start "$fixture/"
+ready_window "Save..."
+type_text music/
+keys Return
+ready_window "Save..."
+type_text ../notes/./new.txt
+keys Return
+expect "save: a typed folder is gone into, and a typed path saves at its normal path" 0 \
+  '%s\n' "$fixture/notes/new.txt"
+
+launch save --start "$fixture/"
+ready_window "Save..."
+type_text gone/new.txt
+keys Return
+ready_window "Not found: $fixture/gone/"
+keys Escape
+expect "save: a path into a missing folder is not found, and the window stays" 1 ''
+
 # Into the list, down to the first folder, Enter goes into it, Enter chooses.
 launch folder
 ready_window "Choose Folder..."
