@@ -58,9 +58,11 @@ std::string WithArguments(const std::string& text, const std::string& first,
   return result;
 }
 
+// An empty folder path stands for the current working folder.
 std::string HostFormOf(const std::string& folder) {
-  const std::string host = HostPathOf(folder);
-  return host.empty() ? folder : host;
+  const std::string shown = folder.empty() ? CurrentFolder() + "\\" : folder;
+  const std::string host = HostPathOf(shown);
+  return host.empty() ? shown : host;
 }
 
 }  // namespace

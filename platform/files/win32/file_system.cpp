@@ -79,7 +79,9 @@ ListingFailure ListingFailureOf(DWORD error) {
   switch (error) {
     case ERROR_ACCESS_DENIED:
       return ListingFailure::PermissionDenied;
+    // Windows tells a file listed as a folder so, Wine by the invalid name.
     case ERROR_DIRECTORY:
+    case ERROR_INVALID_NAME:
       return ListingFailure::NotAFolder;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
