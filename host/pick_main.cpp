@@ -127,8 +127,6 @@ int Refuse(const std::string& problem) {
 }
 
 int Pick() {
-  if (const std::string problem = ResolveMimeEntries(Request); !problem.empty())
-    return Refuse(problem);
   FillRequest();
   if (!OpenSeekpane(Request.kind)) return ExitCancelled;
   const std::vector<std::string> printed = PrintedChoice();
@@ -137,7 +135,13 @@ int Pick() {
   return ExitChosen;
 }
 
-int PickInAWindow(int, char** argv) { return RunWindowedProgram(argv[0], Pick, ExitBadArguments); }
+// A type the MIME database does not know is refused before Qt starts, display
+// or none; the database is read here, in the process that shows the window.
+int PickInAWindow(int, char** argv) {
+  if (const std::string problem = ResolveMimeEntries(Request); !problem.empty())
+    return Refuse(problem);
+  return RunWindowedProgram(argv[0], Pick, ExitBadArguments);
+}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "seekpane/form.h"
 #include "seekpane/mime_filter.h"
 #include "seekpane/mime_types.h"
+#include "seekpane/not_answering.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/several_files.h"
 #include "seekpane/text.h"
@@ -86,6 +87,46 @@ const std::string& FolderItemIn(std::string& item, const std::string& name) {
   return item.assign(" <").append(name).append(">");
 }
 
+// Lists the entries of path after the counting pass, the caption counting;
+// false when the form closed meanwhile.
+bool ListEntries(const std::string& path, int32_t byteCount) {
+  const std::string pattern = path + "*.*";
+  const int32_t total = CountEntries(pattern);
+  int32_t processed = 0;
+  // No event runs during the pass, so the caption changes only with the
+  // percentage, and a step that leaves it alone need not set it again.
+  int64_t shownPercent = -1;
+  std::string name;
+  std::string entry;
+  std::string item;
+  for (ListFirstInto(pattern, ListingMask, name); !name.empty(); ListNextInto(name)) {
+    entry.assign(path).append(name);
+    if (dlgListFiles == nullptr) return false;
+    if (NamesFolder(entry)) {
+      if (!IsDotEntry(name)) ListAddItem(dlgListFiles, FolderItemIn(item, name));
+    } else if (!IsDotEntry(name) && !DoesNotAnswer(entry) && FileIsShown(entry, name, byteCount)) {
+      ListAddItem(dlgListFiles, name);
+    }
+    ++processed;
+    if (dlgListFiles == nullptr) return false;
+    const int64_t percent = ProgressPercent(processed, total);
+    if (percent != shownPercent) ShowProgress(percent);
+    shownPercent = percent;
+  }
+  return true;
+}
+
+void EndProgress(const std::string& keptCaption) {
+  SetFormCaption(Seekpane, keptCaption);
+  SetFormProgress(Seekpane, -1);
+}
+
+// A listing that the file-type drop-down asked for leaves the focus there.
+void GiveListingFocus() {
+  if (!ControlHasFocus(dlgFileType))
+    GiveFocus(SeekpaneState.FocusTarget == 1 ? dlgListFiles : dlgFileName);
+}
+
 }  // namespace
 
 std::string FolderItem(const std::string& name) {
@@ -117,35 +158,19 @@ void ListFolder(const std::string& path) {
   const int32_t byteCount = LongestFilterEntry();
   byMimeType = SeekpaneState.FilterKind == ByContent &&
                PrepareMimeFilter(SeekpaneState.FilterList, byteCount);
-  const std::string pattern = path + "*.*";
-  const int32_t total = CountEntries(pattern);
-  int32_t processed = 0;
   const std::string keptCaption = FormCaption(Seekpane);
-  // No event runs during the pass, so the caption changes only with the
-  // percentage, and a step that leaves it alone need not set it again.
-  int64_t shownPercent = -1;
-  std::string name;
-  std::string entry;
-  std::string item;
-  for (ListFirstInto(pattern, ListingMask, name); !name.empty(); ListNextInto(name)) {
-    entry.assign(path).append(name);
-    if (dlgListFiles == nullptr) return;
-    if (NamesFolder(entry)) {
-      if (!IsDotEntry(name)) ListAddItem(dlgListFiles, FolderItemIn(item, name));
-    } else if (!IsDotEntry(name) && !DoesNotAnswer(entry) && FileIsShown(entry, name, byteCount)) {
-      ListAddItem(dlgListFiles, name);
-    }
-    ++processed;
-    if (dlgListFiles == nullptr) return;
-    const int64_t percent = ProgressPercent(processed, total);
-    if (percent != shownPercent) ShowProgress(percent);
-    shownPercent = percent;
+  // A folder the host refuses to list keeps what was listed of it, and the
+  // caption says why; the dialogue stays there, as at any folder.
+  try {
+    if (!ListEntries(path, byteCount)) return;
+    EndProgress(keptCaption);
+    LeaveCannotList();
+  } catch (const ListingError& error) {
+    if (Seekpane == nullptr) return;
+    EndProgress(keptCaption);
+    SayCannotList(error);
   }
-  SetFormCaption(Seekpane, keptCaption);
-  SetFormProgress(Seekpane, -1);
-  // A listing that the file-type drop-down asked for leaves the focus there.
-  if (!ControlHasFocus(dlgFileType))
-    GiveFocus(SeekpaneState.FocusTarget == 1 ? dlgListFiles : dlgFileName);
+  GiveListingFocus();
 }
 
 bool PassesExtensionFilter(const std::string& name) {

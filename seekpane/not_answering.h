@@ -16,3 +16,13 @@ void SayWhatDoesNotAnswerIn(const std::string& folder);
 // Before folder is listed: the kept caption comes back unless folder is the
 // one the dialogue stayed at.
 void LeaveNotAnswering(const std::string& folder);
+
+struct ListingError;
+
+// While a folder cannot be listed, the caption says so in the same place, with
+// the folder as the host names it: 'Cannot list /tmp/locked/: permission
+// denied'; standard error is told once, as the message first shows.
+void SayCannotList(const ListingError& error);
+
+// After a folder is listed: the kept caption comes back if it said so.
+void LeaveCannotList();

@@ -169,7 +169,7 @@ TEST(FormShortcutTest, AShortcutKeyReachesNoControlAndItsFailureIsReported) {
   EXPECT_EQ(pressed, 1);
   testing::internal::CaptureStderr();
   QTest::keyClick(box, Qt::Key_F, Qt::ControlModifier);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Seekpane: KeyForm_FailKey: no such thing\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Seekpane: no such thing\n");
   QTest::keyClick(box, Qt::Key_X);
   EXPECT_EQ(BoxText(keyBox), "acx") << "the form goes on after a failing shortcut";
   CloseForm(keyForm);

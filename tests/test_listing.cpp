@@ -219,12 +219,38 @@ TEST_F(ListingTest, FocusFollowsFocusTarget) {
   EXPECT_EQ(QApplication::focusWidget(), NameBox());
 }
 
-TEST_F(ListingTest, AFolderThatCannotBeListedFailsAndKeepsTheLastCaption) {
+// A folder that the host refuses to list (it went, or a file took its place,
+// since it was seen): the list stays empty and the caption says why, with the
+// folder as the host names it; standard error is told once in the same words,
+// though the folder is listed twice, as the opening does. The caption that it
+// replaced comes back once a folder lists.
+TEST_F(ListingTest, AFolderThatCannotBeListedSaysWhyUntilAFolderLists) {
+  folder_.WriteFile("song.wav", WaveBytes());
+  struct Refusal {
+    const char* name;
+    const char* reason;
+  };
+  const std::vector<Refusal> refusals = {
+      {"missing", "no such folder"},
+      {"song.wav", "not a folder"},
+  };
   SetFormCaption(Seekpane, "Open...");
   SeekpaneState.FilterKind = 0;
-  EXPECT_ANY_THROW(ListFolder(folder_.Dialogue() + "missing\\"));
-  EXPECT_EQ(FromQt(FormWindow()->windowTitle()), "Open...");
-  EXPECT_TRUE(ListTexts().empty());
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.name);
+    const std::string message = std::string("Cannot list ") +
+                                folder_.HostPath(std::string(refusal.name) + "/") + ": " +
+                                refusal.reason;
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(ListFolder(folder_.Dialogue() + refusal.name + "\\"));
+    ListFolder(folder_.Dialogue() + refusal.name + "\\");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Seekpane: " + message + "\n");
+    EXPECT_EQ(Caption(), message);
+    EXPECT_TRUE(ListTexts().empty());
+    ListFolder(folder_.Dialogue());
+    EXPECT_EQ(Caption(), "Open...");
+    EXPECT_EQ(ListTexts(), Texts{"song.wav"});
+  }
 }
 
 }  // namespace

@@ -240,6 +240,15 @@ bool RunUnprivileged(const char* testName, std::string& why) {
   return true;
 }
 
+// Each way into a folder that cannot be listed: the dialogue stays there, its
+// caption says why with the folder as the host names it, standard error is
+// told once in the same words, and the caption comes back once a folder lists.
+struct WayIn {
+  const char* what;
+  bool startsThere;
+  std::function<void(const TempFolder&)> act;
+};
+
 TEST(UnlistableFolderTest, IsReportedAndTheDialogueStaysUsable) {
   if (geteuid() == 0) {
     std::string why;
@@ -248,29 +257,43 @@ TEST(UnlistableFolderTest, IsReportedAndTheDialogueStaysUsable) {
     return;
   }
   const SeekpaneRecord kept = SeekpaneState;
-  SeekpaneState = SeekpaneRecord{};
   TempFolder folder;
   folder.MakeFolder("locked");
   folder.WriteFile("song.wav", WaveBytes());
   ASSERT_EQ(chmod(folder.HostPath("locked").c_str(), 0), 0);
-  SeekpaneState.OpenPath = folder.Dialogue();
-  std::string report;
-  RunDialogue(0, [&] {
-    report = StandardErrorOf([&] { DoubleClickItem(" <locked>"); });
-    EXPECT_EQ(FromQt(PathBox()->text()), folder.Dialogue() + "locked\\");
-    Press("dlgUpDir");
-    EXPECT_EQ(FromQt(PathBox()->text()), folder.Dialogue());
-    EXPECT_EQ(ListTexts(), (std::vector<std::string>{" <locked>", "song.wav"}));
-    EXPECT_EQ(CurrentText(), " <locked>");
-    PasteIntoPathBox(folder.Dialogue() + "locked\\");
-    Press("dlgRootDir");
-    EXPECT_EQ(FromQt(PathBox()->text()), "C:\\");
-  });
-  const std::vector<std::string> lines = LinesOf(report);
-  ASSERT_FALSE(lines.empty()) << "the failure was not reported";
-  for (const std::string& line : lines) {
-    EXPECT_NE(line.find("locked"), std::string::npos) << line;
-    EXPECT_NE(line.find("Seekpane"), std::string::npos) << line;
+  const std::string locked = folder.Dialogue() + "locked\\";
+  const std::string message = "Cannot list " + folder.HostPath("locked/") + ": permission denied";
+  const std::vector<WayIn> ways = {
+      {"double-click its item", false, [](const TempFolder&) { DoubleClickItem(" <locked>"); }},
+      {"paste its path", false,
+       [](const TempFolder& at) { PasteIntoPathBox(at.Dialogue() + "locked\\"); }},
+      {"open the dialogue there", true, [](const TempFolder&) {}},
+      {"list it again with F5", true,
+       [](const TempFolder&) { QTest::keyClick(FileList(), Qt::Key_F5); }},
+  };
+  for (const WayIn& way : ways) {
+    SCOPED_TRACE(way.what);
+    SeekpaneState = SeekpaneRecord{};
+    SeekpaneState.OpenPath = way.startsThere ? locked : folder.Dialogue();
+    const std::string report = StandardErrorOf([&] {
+      RunDialogue(0, [&] {
+        way.act(folder);
+        EXPECT_EQ(FromQt(PathBox()->text()), locked);
+        EXPECT_EQ(Caption(), message);
+        EXPECT_TRUE(ListTexts().empty());
+        Press("dlgUpDir");
+        EXPECT_EQ(FromQt(PathBox()->text()), folder.Dialogue());
+        EXPECT_EQ(Caption(), "Open...");
+        EXPECT_EQ(ListTexts(), (std::vector<std::string>{" <locked>", "song.wav"}));
+        EXPECT_EQ(CurrentText(), " <locked>");
+        PasteIntoPathBox(locked);
+        Press("dlgRootDir");
+        EXPECT_EQ(FromQt(PathBox()->text()), "C:\\");
+        EXPECT_EQ(Caption(), "Open...");
+      });
+    });
+    // The way in and the paste after it, each told once.
+    EXPECT_EQ(LinesOf(report), (std::vector<std::string>(2, "Seekpane: " + message)));
   }
   SeekpaneState = kept;
 }

@@ -170,5 +170,21 @@
         <source>Takes the choice; with a folder selected, goes into it.</source>
         <translation>Übernimmt die Wahl; ist ein Ordner gewählt, geht es in ihn hinein.</translation>
     </message>
+    <message>
+        <source>permission denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>kein Ordner</translation>
+    </message>
+    <message>
+        <source>no such folder</source>
+        <translation>Ordner nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Cannot list %1: %2</source>
+        <translation>%1 kann nicht aufgelistet werden: %2</translation>
+    </message>
 </context>
 </TS>

@@ -170,5 +170,21 @@
         <source>Takes the choice; with a folder selected, goes into it.</source>
         <translation>Acepta la elección; con una carpeta seleccionada, entra en ella.</translation>
     </message>
+    <message>
+        <source>permission denied</source>
+        <translation>permiso denegado</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>no es una carpeta</translation>
+    </message>
+    <message>
+        <source>no such folder</source>
+        <translation>la carpeta no existe</translation>
+    </message>
+    <message>
+        <source>Cannot list %1: %2</source>
+        <translation>No se puede listar %1: %2</translation>
+    </message>
 </context>
 </TS>

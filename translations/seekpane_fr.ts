@@ -170,5 +170,21 @@
         <source>Takes the choice; with a folder selected, goes into it.</source>
         <translation>Valide le choix ; si un dossier est sélectionné, y entre.</translation>
     </message>
+    <message>
+        <source>permission denied</source>
+        <translation>permission refusée</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>pas un dossier</translation>
+    </message>
+    <message>
+        <source>no such folder</source>
+        <translation>dossier introuvable</translation>
+    </message>
+    <message>
+        <source>Cannot list %1: %2</source>
+        <translation>Impossible de lister %1 : %2</translation>
+    </message>
 </context>
 </TS>

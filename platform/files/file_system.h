@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/files/head_judge.h"
 
 // The file system as the dialogue sees it, in Windows-style paths: on a POSIX
@@ -15,6 +17,24 @@ constexpr int32_t AttributeHidden = 2;
 constexpr int32_t AttributeSystem = 4;
 constexpr int32_t AttributeFolder = 16;
 
+// Why the host refused to list a folder.
+enum class ListingFailure { PermissionDenied, NotAFolder, NoSuchFolder, Other };
+
+// Raised by ListFirstInto and ListNextInto when the host refuses the listing
+// of folder (a dialogue path): why, and the host's own words for it. What it
+// says names the folder as the host does ('/tmp/locked/').
+struct ListingError : PlatformError {
+  ListingError(const std::string& what, std::string folder, ListingFailure reason,
+               std::string hostWords)
+      : PlatformError(what),
+        folder(std::move(folder)),
+        reason(reason),
+        hostWords(std::move(hostWords)) {}
+  std::string folder;
+  ListingFailure reason;
+  std::string hostWords;
+};
+
 // Starts a listing of the folder named by pattern (folder path followed by
 // "*.*"; "*.*" alone lists the current working folder) and returns its first
 // entry name, or empty text when there is none. The mask's folder, hidden and
@@ -22,7 +42,8 @@ constexpr int32_t AttributeFolder = 16;
 // a dialogue path cannot carry (on POSIX one holding a backslash, on Windows one
 // that Win32 would resolve to another entry or to a device) are left out.
 // ListFirstInto and ListNextInto put the name into name, whose storage is
-// reused, so that a loop over a listing allocates nothing per entry.
+// reused, so that a loop over a listing allocates nothing per entry. A folder
+// that the host refuses to list raises ListingError, at its opening or later.
 void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name);
 inline std::string ListFirst(const std::string& pattern, int32_t mask) {
   std::string name;

@@ -186,6 +186,8 @@ void WaitForEvent();
 // Blocks a moment: a tenth of argument milliseconds.
 void Pause(int32_t argument);
 
-// Reports a failure as one line on standard error, as the dispatch of an event
-// does for a failing handler.
+// Reports a failure as one line on standard error, after where: the step it ended.
 void ReportFailure(const std::string& where, const std::exception& error);
+// Tells of a problem that the user also sees in the dialogue, as one line on
+// standard error.
+void ReportProblem(const std::string& text);

@@ -146,12 +146,18 @@ type_text() { timeout 10 xdotool type --delay 30 "$1"; }
 # shellcheck source=tests/e2e/expect_picker.sh
 source "$(dirname "$0")/expect_picker.sh"
 
-# Exit status 2, nothing on standard output and one line on standard error.
+# Exit status 2, nothing on standard output and one line on standard error,
+# which holds the text after --naming when one is given.
 expect_refusal() {
-  local name=$1 status=0
+  local name=$1 status=0 named=""
   shift
+  if [ "$1" = --naming ]; then
+    named=$2
+    shift 2
+  fi
   timeout 30 "$@" >"$work/out" 2>"$work/err" || status=$?
-  if [ "$status" -eq 2 ] && [ ! -s "$work/out" ] && [ "$(wc -l <"$work/err")" -eq 1 ]; then
+  if [ "$status" -eq 2 ] && [ ! -s "$work/out" ] && [ "$(wc -l <"$work/err")" -eq 1 ] &&
+    grep -qF -- "$named" "$work/err"; then
     echo "ok   $name: $(cat "$work/err")"
   else
     echo "FAIL $name: exit status $status; stdout $(od -c "$work/out"); stderr $(cat "$work/err")" >&2
@@ -159,10 +165,24 @@ expect_refusal() {
   fi
 }
 
+# A type that the MIME database does not know is told before Qt starts, so a
+# display, or none, changes nothing.
+unknown_types() {
+  local where=$1
+  shift
+  expect_refusal "an unknown --type, $where" --naming "unknown MIME type 'image/x-no-such-type'" \
+    "$@" "$picker" open --type image/x-no-such-type
+  expect_refusal "an unknown type in --filter, $where" --naming "--filter 'Odd': unknown MIME type" \
+    "$@" "$picker" open --filter 'Odd | image/x-no-such-type'
+}
+
 expect_refusal "no display" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$picker" open
+unknown_types "no display" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
 start_x_server
 make_fixture
 expect_refusal "a display that is not there" env -u QT_QPA_PLATFORM DISPLAY=:999999 "$picker" open
+unknown_types "a display that is not there" env -u QT_QPA_PLATFORM DISPLAY=:999999
+unknown_types "a display" env -u QT_QPA_PLATFORM
 # Refused before any window opens, though a display is there.
 expect_refusal "an odd pattern" env -u QT_QPA_PLATFORM "$picker" open --pattern 424
 expect_refusal "--filter with --ext" env -u QT_QPA_PLATFORM "$picker" open --ext wav --filter 'Sounds | wav'

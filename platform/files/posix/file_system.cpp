@@ -114,8 +114,35 @@ OpenFolder openFolder;
 // entry need no second path walk.
 FolderListing listing;
 
+// A dialogue path as the host names it, for a message.
+std::string HostText(const std::string& path) {
+  std::string host;
+  if (!MapToHostPath(path, host)) return path;
+  return host.empty() ? "." : host;
+}
+
 [[noreturn]] void RaiseSystemError(const std::string& what, const std::string& path, int error) {
-  throw PlatformError(what + " '" + path + "': " + std::strerror(error));
+  throw PlatformError(what + " '" + HostText(path) + "': " + std::strerror(error));
+}
+
+ListingFailure ListingFailureOf(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return ListingFailure::PermissionDenied;
+    case ENOTDIR:
+      return ListingFailure::NotAFolder;
+    case ENOENT:
+      return ListingFailure::NoSuchFolder;
+    default:
+      return ListingFailure::Other;
+  }
+}
+
+[[noreturn]] void RaiseListingError(const std::string& folder, int error) {
+  const std::string words = std::strerror(error);
+  throw ListingError("Cannot list '" + HostText(folder) + "': " + words, folder,
+                     ListingFailureOf(error), words);
 }
 
 void CloseListing() {
@@ -557,7 +584,7 @@ void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) 
             opening->folder != nullptr && fstat(dirfd(opening->folder), &opened->info) == 0;
       }))
     return;
-  if (opening->folder == nullptr) RaiseSystemError("Cannot list", folder, opened->error);
+  if (opening->folder == nullptr) RaiseListingError(folder, opened->error);
   openFolder.opened = std::move(opening);
   openFolder.folder = openFolder.opened->folder;
   openFolder.hostFolder = host;
@@ -574,7 +601,7 @@ void ListNextInto(std::string& name) {
   const int error = openFolder.endError;
   const std::string folder = listing.FolderText();
   CloseListing();
-  if (error != 0) RaiseSystemError("Cannot list", folder, error);
+  if (error != 0) RaiseListingError(folder, error);
 }
 
 int32_t Attributes(const std::string& path) {

@@ -75,6 +75,29 @@ std::string SystemMessage(DWORD error) {
   throw PlatformError(what + " '" + path + "': " + SystemMessage(error));
 }
 
+ListingFailure ListingFailureOf(DWORD error) {
+  switch (error) {
+    case ERROR_ACCESS_DENIED:
+      return ListingFailure::PermissionDenied;
+    // Windows tells a file listed as a folder so, Wine by the invalid name.
+    case ERROR_DIRECTORY:
+    case ERROR_INVALID_NAME:
+      return ListingFailure::NotAFolder;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return ListingFailure::NoSuchFolder;
+    default:
+      return ListingFailure::Other;
+  }
+}
+
+// A dialogue path is the host's own on Windows, so the message names it as it is.
+[[noreturn]] void RaiseListingError(const std::string& folder, DWORD error) {
+  const std::string words = SystemMessage(error);
+  throw ListingError("Cannot list '" + folder + "': " + words, folder, ListingFailureOf(error),
+                     words);
+}
+
 // Whether a failed look-up means only that the path names nothing we can reach.
 bool NamesNothing(DWORD error) {
   switch (error) {
@@ -513,7 +536,7 @@ void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) 
         HostAttributesWithinBound(folder, host, attributes, ignored) &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
       return;
-    RaiseSystemError("Cannot list", folder, error);
+    RaiseListingError(folder, error);
   }
   auto search = std::make_shared<FolderSearch>();
   search->search = opened->search;
@@ -534,7 +557,7 @@ void ListNextInto(std::string& name) {
   const DWORD error = openFolder.endError;
   const std::string folder = listing.FolderText();
   CloseListing();
-  if (error != 0) RaiseSystemError("Cannot list", folder, error);
+  if (error != 0) RaiseListingError(folder, error);
 }
 
 int32_t Attributes(const std::string& path) {

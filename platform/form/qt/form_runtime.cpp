@@ -556,5 +556,7 @@ void Pause(int32_t argument) {
 }
 
 void ReportFailure(const std::string& where, const std::exception& error) {
-  ReportOneLine(where, error.what());
+  ReportOneLine(where + ": " + error.what());
 }
+
+void ReportProblem(const std::string& text) { ReportOneLine(text); }

@@ -20,25 +20,26 @@ void ForgetForm(RuntimeForm* form) {
   }
 }
 
-// Runs one handler as the dispatch of an event: its failure is reported and
-// goes no further, and the lists it filled are merged once it is done.
+// Runs one handler as the dispatch of an event: its failure is reported, in
+// its own words, and goes no further, and the lists it filled are merged once
+// it is done.
 template <typename Handler>
-void Dispatch(RuntimeForm* form, const std::string& eventName, const Handler& handler) {
+void DispatchCall(RuntimeForm* form, const Handler& handler) {
   if (form->closed) return;
   ++form->dispatching;
   try {
     handler();
   } catch (const std::exception& error) {
-    ReportOneLine(eventName, error.what());
+    ReportOneLine(error.what());
   } catch (...) {
-    ReportOneLine(eventName, "unknown failure");
+    ReportOneLine("a failure of unknown kind");
   }
   --form->dispatching;
   if (form->dispatching == 0 && !form->closed) FlushFormLists(*form);
 }
 
-void Dispatch(RuntimeForm* form, EventHandler handler, const std::string& eventName) {
-  if (handler != nullptr) Dispatch(form, eventName, handler);
+void Dispatch(RuntimeForm* form, EventHandler handler) {
+  if (handler != nullptr) DispatchCall(form, handler);
 }
 
 }  // namespace
@@ -63,15 +64,15 @@ void CloseLoadedForm(RuntimeForm& form) {
 
 void RaiseControlEvent(RuntimeControl* control, ControlEvent event) {
   const auto index = static_cast<int>(event);
-  Dispatch(control->form, control->handlers[index], control->name + "_" + ControlEventNames[index]);
+  Dispatch(control->form, control->handlers[index]);
 }
 
 void RaiseKeyUp(RuntimeControl* control, int16_t keyCode, int16_t shift, const std::string& typed) {
   if (control->keyUp == nullptr) return;
-  Dispatch(control->form, control->name + "_KeyUp", [&] { control->keyUp(keyCode, shift, typed); });
+  DispatchCall(control->form, [&] { control->keyUp(keyCode, shift, typed); });
 }
 
-void RaiseResize(RuntimeForm* form) { Dispatch(form, form->resize, form->name + "_ReSize"); }
+void RaiseResize(RuntimeForm* form) { Dispatch(form, form->resize); }
 
 const RuntimeShortcut* ShortcutOf(RuntimeForm* form, int16_t keyCode, int16_t shift,
                                   const RuntimeControl* control) {
@@ -85,7 +86,7 @@ const RuntimeShortcut* ShortcutOf(RuntimeForm* form, int16_t keyCode, int16_t sh
 }
 
 void RaiseShortcut(RuntimeForm* form, const RuntimeShortcut& shortcut) {
-  Dispatch(form, shortcut.handler, form->name + "_" + shortcut.key.name);
+  Dispatch(form, shortcut.handler);
 }
 
 void RaiseCancel(RuntimeForm* form) {
@@ -107,8 +108,8 @@ void WakeWaiter(QObject* receiver) {
   QCoreApplication::postEvent(receiver, new QEvent(QEvent::None));
 }
 
-void ReportOneLine(const std::string& where, const std::string& what) {
-  std::string line = "Seekpane: " + where + ": " + what;
+void ReportOneLine(const std::string& what) {
+  std::string line = "Seekpane: " + what;
   for (char& c : line) {
     if (c == '\n' || c == '\r') c = ' ';
   }

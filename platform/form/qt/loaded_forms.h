@@ -84,5 +84,5 @@ void FlushFormLists(const RuntimeForm& form);
 
 // Posts an empty event, so that a wait for events returns.
 void WakeWaiter(QObject* receiver);
-// A failure as one line on standard error.
-void ReportOneLine(const std::string& where, const std::string& what);
+// A failure, or a problem the user is told of, as one line on standard error.
+void ReportOneLine(const std::string& what);
