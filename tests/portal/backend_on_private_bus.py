@@ -148,6 +148,42 @@ def many_filters_leave_the_backend_listening(bus):
           "the backend ended with a dialogue that had not read its whole request")
 
 
+def callers_that_leave_end_their_dialogues(bus):
+    """A caller that leaves the bus ends its requests, the one shown and the
+    one waiting, and another caller's request is shown next; a request whose
+    caller left before the backend read it ends too."""
+    pid = bus.owner_pid(BACKEND)
+    leaving = new_caller(bus)
+    call_backend(bus, "OpenFile", handle("leaving1"), {}, connection=leaving)
+    call_backend(bus, "SaveFile", handle("leaving2"), {}, connection=leaving)
+    staying = call_backend(bus, "OpenFile", handle("staying"), {})
+    check(run_until(lambda: len(dialogue_children(pid)) == 1, 20),
+          "the leaving caller's dialogue never opened")
+    opened = dialogue_children(pid)
+    leaving.close()
+    check(run_until(lambda: dialogue_children(pid) not in ([], opened), ANSWERED_AT_ONCE),
+          "a caller left the bus, and the next caller's dialogue did not open")
+    check(not is_held(bus, handle("leaving1")) and not is_held(bus, handle("leaving2")),
+          "a caller left the bus, and its requests stayed")
+    close_request(bus, handle("staying"))
+    check(run_until(lambda: staying.done, ANSWERED_AT_ONCE) and response_of(staying) == 1,
+          f"the staying caller's request answered {response_of(staying)}")
+    gone = new_caller(bus)
+    gone_name = gone.get_unique_name()
+    call_backend(bus, "OpenFile", handle("gone"), {}, connection=gone)
+    gone.close()
+    # Once the bus has seen the caller go, its call is on the way to the
+    # backend, which takes it before a later call of another caller.
+    run_until(lambda: not bus.has_owner(gone_name), ANSWERED_AT_ONCE)
+    later = call_backend(bus, "OpenFile", handle("later"), {"multiple": "yes"})
+    run_until(lambda: later.done, ANSWERED_AT_ONCE)
+    check(run_until(lambda: not is_held(bus, handle("gone")), ANSWERED_AT_ONCE),
+          "a caller left right after its call, and its request stayed")
+    check(run_until(lambda: dialogue_children(pid) == [], 10), "a dialogue outlived its caller")
+    check(bus.owner_pid(BACKEND) == pid,
+          "the backend ended with a dialogue that had not read its whole request")
+
+
 def leaves_when_idle_and_comes_back_with_no_display(bus):
     check(run_until(lambda: not bus.has_owner(BACKEND), IDLE_SECONDS + 10),
           "the backend stayed with no request")
@@ -234,6 +270,7 @@ def main():
         bad_input_is_refused_without_a_dialogue(bus)
         requests_wait_their_turn_and_close(bus)
         many_filters_leave_the_backend_listening(bus)
+        callers_that_leave_end_their_dialogues(bus)
         leaves_when_idle_and_comes_back_with_no_display(bus)
         answers_of_dialogues_accepted_by_keys(bus)
     finally:
