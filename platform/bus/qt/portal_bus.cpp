@@ -52,9 +52,9 @@ void CallerLeft(const QString& caller) {
   }
 }
 
-// A caller that left before its name was watched is told by the bus, which
-// answers in order: once the watch is in place, whether the name still has
-// its owner.
+// A caller may leave before its name is watched. The bus answers in order,
+// so asked once the watch is in place, it tells whether the caller is still
+// there; if it is, its leaving is reported from then on.
 void CheckCallerStillThere(const QString& caller) {
   auto* pending = new QDBusPendingCallWatcher(Bus().interface()->asyncCall("NameHasOwner", caller));
   QObject::connect(pending, &QDBusPendingCallWatcher::finished,
