@@ -1,7 +1,8 @@
 #include "portal/listed_files.h"
 
-#include <algorithm>
 #include <cctype>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "seekpane/mime_types.h"
 
@@ -10,15 +11,19 @@ namespace {
 constexpr uint32_t RuleGlob = 0;
 constexpr uint32_t RuleMimeType = 1;
 
-void AddOnce(std::vector<std::string>& list, const std::string& item) {
-  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+// The set of the items already in the list keeps a filter of many rules
+// linear in their number.
+void AddOnce(std::vector<std::string>& list, std::unordered_set<std::string>& added,
+             const std::string& item) {
+  if (added.insert(item).second) list.push_back(item);
 }
 
 // Through the shared MIME database: "image/png" names one type and its
 // sub-classes, "image/*" every type of that family.
-void AddTypesOfMime(const std::string& mimeType, std::vector<std::string>& types) {
+void AddTypesOfMime(const std::string& mimeType, std::vector<std::string>& types,
+                    std::unordered_set<std::string>& added) {
   const std::string known = KnownMimeEntry(mimeType);
-  if (!known.empty()) AddOnce(types, known);
+  if (!known.empty()) AddOnce(types, added, known);
 }
 
 bool IsPlainExtensionCharacter(char character) {
@@ -45,18 +50,24 @@ std::string RulesShown(const PortalFilter& filter) {
   return shown.empty() ? "*" : shown;
 }
 
-bool IsTaken(const std::vector<seekpane::NamedFilter>& earlier, const std::string& name) {
-  return std::any_of(earlier.begin(), earlier.end(),
-                     [&name](const seekpane::NamedFilter& named) { return named.name == name; });
-}
+// The names the drop-down already shows, and for each name the number its
+// next repeat tries first: numbers only grow, so that the names of many
+// repeats take time linear in their count, and a name a caller gave as
+// "Texts (2)" itself is still never shown twice.
+struct NamesTaken {
+  std::unordered_set<std::string> shown;
+  std::unordered_map<std::string, size_t> nextNumber;
+};
 
-std::string NameShown(const PortalFilter& filter,
-                      const std::vector<seekpane::NamedFilter>& earlier) {
+std::string NameShown(const PortalFilter& filter, NamesTaken& taken) {
   const bool blank = filter.name.find_first_not_of(" \t") == std::string::npos;
   const std::string name = blank ? RulesShown(filter) : filter.name;
-  std::string shown = name;
-  for (int number = 2; IsTaken(earlier, shown); ++number)
-    shown = name + " (" + std::to_string(number) + ")";
+  if (taken.shown.insert(name).second) return name;
+  size_t& number = taken.nextNumber.try_emplace(name, 2).first->second;
+  std::string shown;
+  do {
+    shown = name + " (" + std::to_string(number++) + ")";
+  } while (!taken.shown.insert(shown).second);
   return shown;
 }
 
@@ -80,10 +91,11 @@ std::string ExtensionOfGlob(const std::string& glob) {
 
 ListedFiles ListedFilesOf(const PortalFilter& filter) {
   ListedFiles listed;
+  std::unordered_set<std::string> added;
   std::string unknown;
   for (const PortalFilterRule& rule : filter.rules) {
     if (rule.kind != RuleMimeType) continue;
-    AddTypesOfMime(rule.text, listed.types);
+    AddTypesOfMime(rule.text, listed.types, added);
     unknown += (unknown.empty() ? "" : ", ") + rule.text;
   }
   if (!listed.types.empty()) return listed;
@@ -94,7 +106,7 @@ ListedFiles ListedFilesOf(const PortalFilter& filter) {
     if (rule.kind != RuleGlob) continue;
     if (rule.text == "*") return {};
     const std::string extension = ExtensionOfGlob(rule.text);
-    if (!extension.empty()) AddOnce(listed.extensions, extension);
+    if (!extension.empty()) AddOnce(listed.extensions, added, extension);
   }
   if (!listed.unknown.empty()) {
     listed.unknown +=
@@ -106,10 +118,11 @@ ListedFiles ListedFilesOf(const PortalFilter& filter) {
 
 std::vector<seekpane::NamedFilter> NamedFiltersOf(const std::vector<PortalFilter>& filters) {
   std::vector<seekpane::NamedFilter> named;
+  NamesTaken taken;
   for (const PortalFilter& filter : filters) {
     const ListedFiles listed = ListedFilesOf(filter);
     seekpane::NamedFilter offered;
-    offered.name = NameShown(filter, named);
+    offered.name = NameShown(filter, taken);
     offered.filter.mimeTypes = listed.types;
     offered.filter.extensions = listed.extensions;
     named.push_back(offered);

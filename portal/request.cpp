@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <unordered_set>
 
 #include "portal/listed_files.h"
 
@@ -104,11 +105,13 @@ size_t IndexOf(const std::vector<PortalFilter>& filters, const PortalFilter& wan
 }
 
 // Says on standard error why a filter of unknown MIME types alone lists no
-// file, or lists by its globs.
+// file, or lists by its globs; once for filters alike, however many repeat.
 void ReportUnknownTypes(const std::vector<PortalFilter>& filters) {
+  std::unordered_set<std::string> said;
   for (const PortalFilter& filter : filters) {
     const std::string unknown = ListedFilesOf(filter).unknown;
-    if (!unknown.empty()) std::fprintf(stderr, "seekpane-portal: %s\n", unknown.c_str());
+    if (!unknown.empty() && said.insert(unknown).second)
+      std::fprintf(stderr, "seekpane-portal: %s\n", unknown.c_str());
   }
 }
 

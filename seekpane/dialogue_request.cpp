@@ -1,6 +1,7 @@
 #include "seekpane/dialogue_request.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/files/file_system.h"
 #include "seekpane/content_pattern.h"
@@ -107,12 +108,12 @@ std::string DefaultExtensionOf(const std::string& given, const std::string& what
 void AddNamedFilters(const seekpane::Options& options, DialogueRequest& request) {
   if (!IsEmpty(options.filter))
     throw Error("filters cannot be given together with filter; put it among the filters");
+  // A set, so that a drop-down of many filters is checked in linear time.
+  std::unordered_set<std::string> names;
   for (const seekpane::NamedFilter& named : options.filters) {
     if (named.name.empty()) throw Error("filters: a filter has an empty name");
-    for (const SeekpaneFilter& earlier : request.filterChoices) {
-      if (earlier.Name == named.name)
-        throw Error("filters: two filters are named '" + named.name + "'");
-    }
+    if (!names.insert(named.name).second)
+      throw Error("filters: two filters are named '" + named.name + "'");
     const std::string where = "filter '" + named.name + "'";
     const SeedFilter seed = SeedFilterOf(named.filter, where);
     request.filterChoices.push_back(

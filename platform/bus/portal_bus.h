@@ -78,7 +78,9 @@ struct PortalAnswer {
 struct PortalHandlers {
   // A call came in; answer it, now or later, with AnswerPortalCall.
   void (*called)(const PortalCall& call);
-  // The frontend closed the request of that call, which is still unanswered.
+  // The request of that call, still unanswered, was closed, or its caller
+  // (the frontend, or a program calling the backend itself) left the bus;
+  // a caller's calls are then closed the latest first.
   void (*closed)(uint64_t id);
 };
 

@@ -20,6 +20,14 @@ import dbus.exceptions
 IDLE_SECONDS = 2
 ANSWERED_AT_ONCE = 10
 failures = []
+# Callers of the test's own, kept after they leave the bus: the bindings
+# still hand their connection to the calls they left waiting.
+callers = []
+
+
+def new_caller(bus):
+    callers.append(dbus.bus.BusConnection(bus.address))
+    return callers[-1]
 
 
 def check(condition, message):
@@ -97,6 +105,85 @@ def requests_wait_their_turn_and_close(bus):
         check(error.get_dbus_name() == "org.freedesktop.DBus.Error.UnknownObject", str(error))
 
 
+def is_held(bus, request):
+    """Whether the backend still holds that request, unanswered, on the bus;
+    asked without closing it."""
+    try:
+        bus.connection.get_object(BACKEND, request, introspect=False).Introspect(
+            dbus_interface="org.freedesktop.DBus.Introspectable", timeout=10)
+        return True
+    except dbus.exceptions.DBusException as error:
+        check(error.get_dbus_name() == "org.freedesktop.DBus.Error.UnknownObject", str(error))
+        return False
+
+
+# A flood of filters of one name, each told apart by a number of its own.
+MANY = 10000
+MANY_TEXTS = [("Texts", [(0, f"*.t{number}")]) for number in range(1, MANY + 1)]
+
+
+def many_filters_leave_the_backend_listening(bus):
+    """While the request of many filters is read and its dialogue opens, the
+    backend still answers another caller."""
+    pid = bus.owner_pid(BACKEND)
+    many = call_backend(bus, "OpenFile", handle("many"), {"filters": filters(*MANY_TEXTS)})
+    refused = call_backend(bus, "OpenFile", handle("refused"), {"multiple": "yes"},
+                           connection=new_caller(bus))
+    check(run_until(lambda: refused.done, ANSWERED_AT_ONCE) and response_of(refused) == 2,
+          f"behind {MANY} filters another caller was answered {response_of(refused)}")
+    check(run_until(lambda: len(dialogue_children(pid)) == 1, 20),
+          f"the dialogue of {MANY} filters never opened")
+    check(not many.done, f"the request of {MANY} filters answered {response_of(many)}")
+    close_request(bus, handle("many"))
+    check(run_until(lambda: many.done, ANSWERED_AT_ONCE) and response_of(many) == 1,
+          f"the closed request of {MANY} filters answered {response_of(many)}")
+    # Closed as soon as the backend holds it, maybe before its dialogue has read it.
+    closed = call_backend(bus, "OpenFile", handle("many_closed"), {"filters": filters(*MANY_TEXTS)})
+    run_until(lambda: is_held(bus, handle("many_closed")), ANSWERED_AT_ONCE)
+    close_request(bus, handle("many_closed"))
+    check(run_until(lambda: closed.done, ANSWERED_AT_ONCE) and response_of(closed) == 1,
+          f"the request of {MANY} filters closed at once answered {response_of(closed)}")
+    check(run_until(lambda: dialogue_children(pid) == [], 10), "a dialogue outlived its request")
+    check(bus.has_owner(BACKEND) and bus.owner_pid(BACKEND) == pid,
+          "the backend ended with a dialogue that had not read its whole request")
+
+
+def callers_that_leave_end_their_dialogues(bus):
+    """A caller that leaves the bus ends its requests, the one shown and the
+    one waiting, and another caller's request is shown next; a request whose
+    caller left before the backend read it ends too."""
+    pid = bus.owner_pid(BACKEND)
+    leaving = new_caller(bus)
+    call_backend(bus, "OpenFile", handle("leaving1"), {}, connection=leaving)
+    call_backend(bus, "SaveFile", handle("leaving2"), {}, connection=leaving)
+    staying = call_backend(bus, "OpenFile", handle("staying"), {})
+    check(run_until(lambda: len(dialogue_children(pid)) == 1, 20),
+          "the leaving caller's dialogue never opened")
+    opened = dialogue_children(pid)
+    leaving.close()
+    check(run_until(lambda: dialogue_children(pid) not in ([], opened), ANSWERED_AT_ONCE),
+          "a caller left the bus, and the next caller's dialogue did not open")
+    check(not is_held(bus, handle("leaving1")) and not is_held(bus, handle("leaving2")),
+          "a caller left the bus, and its requests stayed")
+    close_request(bus, handle("staying"))
+    check(run_until(lambda: staying.done, ANSWERED_AT_ONCE) and response_of(staying) == 1,
+          f"the staying caller's request answered {response_of(staying)}")
+    gone = new_caller(bus)
+    gone_name = gone.get_unique_name()
+    call_backend(bus, "OpenFile", handle("gone"), {}, connection=gone)
+    gone.close()
+    # Once the bus has seen the caller go, its call is on the way to the
+    # backend, which takes it before a later call of another caller.
+    run_until(lambda: not bus.has_owner(gone_name), ANSWERED_AT_ONCE)
+    later = call_backend(bus, "OpenFile", handle("later"), {"multiple": "yes"})
+    run_until(lambda: later.done, ANSWERED_AT_ONCE)
+    check(run_until(lambda: not is_held(bus, handle("gone")), ANSWERED_AT_ONCE),
+          "a caller left right after its call, and its request stayed")
+    check(run_until(lambda: dialogue_children(pid) == [], 10), "a dialogue outlived its caller")
+    check(bus.owner_pid(BACKEND) == pid,
+          "the backend ended with a dialogue that had not read its whole request")
+
+
 def leaves_when_idle_and_comes_back_with_no_display(bus):
     check(run_until(lambda: not bus.has_owner(BACKEND), IDLE_SECONDS + 10),
           "the backend stayed with no request")
@@ -131,7 +218,7 @@ def ask(bus, method, title, options, keys, uris, current_filter, answered_choice
 def answers_of_dialogues_accepted_by_keys(bus):
     folder = os.path.join(bus.folder, "files")
     os.mkdir(folder)
-    for name in ("alpha.txt", "beta.txt", "sound.wav"):
+    for name in ("alpha.txt", "beta.txt", "sound.wav", f"many.t{MANY}"):
         with open(os.path.join(folder, name), "w") as out:
             out.write("x\n")
     x_server, display = start_x_server(bus.folder)
@@ -158,6 +245,10 @@ def answers_of_dialogues_accepted_by_keys(bus):
             dict(start, current_name="new.txt", filters=filters(SOUNDS, TEXTS),
                  current_filter=filters(TEXTS)[0], choices=choices(CHOICES[1])),
             ["key:Return"], [uri(f"{folder}/new.txt")], TEXTS, [("bom", "true")])
+        # The last of many filters of one name, shown first, is the one answered.
+        ask(bus, "OpenFile", "Pick the last",
+            dict(start, filters=filters(*MANY_TEXTS), current_filter=filters(MANY_TEXTS[-1])[0]),
+            ["m", "key:Return"], [uri(f"{folder}/many.t{MANY}")], MANY_TEXTS[-1], None)
     finally:
         x_server.terminate()
         x_server.wait(timeout=10)
@@ -178,6 +269,8 @@ def main():
     try:
         bad_input_is_refused_without_a_dialogue(bus)
         requests_wait_their_turn_and_close(bus)
+        many_filters_leave_the_backend_listening(bus)
+        callers_that_leave_end_their_dialogues(bus)
         leaves_when_idle_and_comes_back_with_no_display(bus)
         answers_of_dialogues_accepted_by_keys(bus)
     finally:

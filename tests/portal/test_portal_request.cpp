@@ -327,6 +327,11 @@ TEST(Request, FiltersKeepTheirOrderAndCurrentFilterMatchesExactly) {
                                            {"A", {{0, "*.a"}}},
                                            {"A", {{0, "*.b"}}},
                                            {"A (2)", {{0, "*.c"}}}};
+  const std::vector<PortalFilter> numbered = {{"B (3)", {{0, "*.a"}}},
+                                              {"B", {{0, "*.b"}}},
+                                              {"B", {{0, "*.c"}}},
+                                              {"B", {{0, "*.d"}}},
+                                              {"B (2)", {{0, "*.e"}}}};
   const struct {
     std::string what;
     PortalMethod method;
@@ -388,6 +393,12 @@ TEST(Request, FiltersKeepTheirOrderAndCurrentFilterMatchesExactly) {
        {"*.txt text/plain", "*", "A", "A (2)", "A (2) (2)"},
        0,
        alike},
+      {"numbers a caller gave are passed over",
+       PortalMethod::OpenFile,
+       {{"filters", Filters(numbered, "a(sa(us))")}},
+       {"B (3)", "B", "B (2)", "B (4)", "B (2) (2)"},
+       0,
+       numbered},
   };
   for (const auto& each : cases) {
     std::string problem;

@@ -8,13 +8,14 @@ Usage: through_frontend.py BUILD-FOLDER QT-CLIENT"""
 
 import glob
 import os
+import re
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from portal_bus import (Monitor, PrivateBus, PendingCall, answer_window, fail, filters, need,
-                        path_bytes, run_until, start_x_server, uri)
+                        path_bytes, run_until, start_x_server, uri, xdotool)
 
 import dbus
 
@@ -59,8 +60,8 @@ def make_home(home):
 class Client:
     """A program that calls the frontend and waits for its request's Response."""
 
-    def __init__(self, bus):
-        self.connection = bus.connection
+    def __init__(self, connection):
+        self.connection = connection
         self.sender = self.connection.get_unique_name()[1:].replace(".", "_")
         self.chooser = self.connection.get_object(DESKTOP, DESKTOP_PATH, introspect=False)
         self.count = 0
@@ -172,6 +173,27 @@ def qt_client_asks(program, environment, monitor, folder):
           f"Qt open-files: printed {printed}")
 
 
+def shown(title):
+    return xdotool("search", "--onlyvisible", "--name", "^" + re.escape(title) + "$") != ""
+
+
+def callers_that_leave_end_their_dialogues(bus, client, frontend):
+    """A program that leaves the bus with its dialogue up ends it, and the
+    next program's dialogue opens; the frontend's leaving ends that one."""
+    leaving = dbus.bus.BusConnection(bus.address)
+    Client(leaving).call("OpenFile", "Left behind", {})
+    check(run_until(lambda: shown("Left behind"), 30), "Left behind: no window titled so")
+    client.call("OpenFile", "Next in line", {})
+    leaving.close()
+    check(run_until(lambda: not shown("Left behind"), 10),
+          "a program left the bus, and its dialogue stayed")
+    check(run_until(lambda: shown("Next in line"), 10),
+          "a program left the bus, and the next program's dialogue did not open")
+    frontend.kill()
+    check(run_until(lambda: not shown("Next in line"), 10),
+          "the frontend left the bus, and its dialogue stayed")
+
+
 def main():
     build, qt_client = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     need("dbus-daemon", "Xvfb", "xdotool", FRONTEND, qt_client)
@@ -200,7 +222,7 @@ def main():
     try:
         if not run_until(lambda: bus.has_owner(DESKTOP), 30):
             fail("the frontend never owned its name: " + bus.log_text())
-        client = Client(bus)
+        client = Client(bus.connection)
         monitor = Monitor(bus)
         ask(client, "OpenFile", "Pick a picture",
             {"filters": filters(("Bitmaps", [(1, "image/bmp")]), ("All", [(0, "*")])),
@@ -220,6 +242,7 @@ def main():
         make_qt_folder(f"{home}/qt")
         qt_client_asks(qt_client, dict(environment, DBUS_SESSION_BUS_ADDRESS=bus.address),
                        monitor, f"{home}/qt")
+        callers_that_leave_end_their_dialogues(bus, client, frontend)
     finally:
         frontend.terminate()
         try:

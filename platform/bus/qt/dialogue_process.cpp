@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
+#include <csignal>
 
 namespace {
 
@@ -12,11 +13,15 @@ constexpr int ExitFailed = 2;
 QProcess* Running = nullptr;
 
 // A process stopped on purpose reports to no one; its object goes once it
-// has ended, so that a process that ends late still leaves nothing behind.
+// has ended (a failed write to it is no end), so that a process that ends
+// late still leaves nothing behind.
 void Abandon(QProcess* process) {
   QObject::disconnect(process, nullptr, nullptr, nullptr);
   QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-  QObject::connect(process, &QProcess::errorOccurred, process, &QObject::deleteLater);
+  QObject::connect(process, &QProcess::errorOccurred, process,
+                   [process](QProcess::ProcessError error) {
+                     if (error == QProcess::FailedToStart) process->deleteLater();
+                   });
   if (process->state() == QProcess::NotRunning)
     process->deleteLater();
   else
@@ -30,8 +35,13 @@ std::string OwnProgramPath() { return QCoreApplication::applicationFilePath().to
 void StartDialogueProcess(const std::vector<std::string>& arguments, const std::string& input,
                           void (*finished)(int exitCode, const std::string& output)) {
   StopDialogueProcess();
+  // A dialogue that ends before it has read its whole request, as when the
+  // request is closed at once, fails the rest of the write instead of ending
+  // this process with SIGPIPE; the dialogue itself keeps the usual signal.
+  std::signal(SIGPIPE, SIG_IGN);
   auto* process = new QProcess();
   Running = process;
+  process->setChildProcessModifier([] { std::signal(SIGPIPE, SIG_DFL); });
   process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   QStringList qtArguments;
   for (const std::string& argument : arguments)

@@ -4,11 +4,16 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QTimer>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <vector>
 
+#include "platform/bus/dialogue_process.h"
 #include "platform/bus/qt/portal_objects.h"
 #include "platform/bus/qt/portal_values.h"
 
@@ -27,8 +32,51 @@ PortalHandlers Handlers{};
 std::map<uint64_t, WaitingCall> Waiting;
 uint64_t LastId = 0;
 QTimer* IdleTimer = nullptr;
+// The unique names of the callers with a call waiting, the frontend or a
+// program that calls the backend itself, each with the number of its calls.
+QDBusServiceWatcher* Callers = nullptr;
+std::map<QString, size_t> CallsOfCaller;
 
 QDBusConnection Bus() { return QDBusConnection::sessionBus(); }
+
+// Each call of a caller that left the bus is closed, the latest first: the
+// waiting ones go before the one shown, which then makes way for another
+// caller's request, and none is shown only to be ended.
+void CallerLeft(const QString& caller) {
+  std::vector<uint64_t> left;
+  for (const auto& [id, call] : Waiting) {
+    if (call.message.service() == caller) left.push_back(id);
+  }
+  for (auto id = left.rbegin(); id != left.rend(); ++id) {
+    if (Waiting.count(*id) != 0) Handlers.closed(*id);
+  }
+}
+
+// A caller may leave before its name is watched. The bus answers in order,
+// so asked once the watch is in place, it tells whether the caller is still
+// there; if it is, its leaving is reported from then on.
+void CheckCallerStillThere(const QString& caller) {
+  auto* pending = new QDBusPendingCallWatcher(Bus().interface()->asyncCall("NameHasOwner", caller));
+  QObject::connect(pending, &QDBusPendingCallWatcher::finished,
+                   [caller](QDBusPendingCallWatcher* done) {
+                     const QDBusPendingReply<bool> owned = *done;
+                     done->deleteLater();
+                     if (owned.isValid() && !owned.value()) CallerLeft(caller);
+                   });
+}
+
+void WatchCaller(const QString& caller) {
+  if (Callers == nullptr || caller.isEmpty() || CallsOfCaller[caller]++ > 0) return;
+  Callers->addWatchedService(caller);
+  CheckCallerStillThere(caller);
+}
+
+void ForgetCaller(const QString& caller) {
+  const auto found = CallsOfCaller.find(caller);
+  if (found == CallsOfCaller.end() || --found->second > 0) return;
+  CallsOfCaller.erase(found);
+  if (Callers != nullptr) Callers->removeWatchedService(caller);
+}
 
 void RestartIdleTimer() {
   if (IdleTimer == nullptr) return;
@@ -65,6 +113,7 @@ void FileChooserObject::Take(PortalMethod method, const QDBusObjectPath& handle,
   }
   Waiting[id] = {message(), handle.path(), std::move(request)};
   RestartIdleTimer();
+  WatchCaller(message().service());
   PortalCall call{id,
                   method,
                   handle.path().toStdString(),
@@ -107,7 +156,9 @@ void AnswerPortalCall(uint64_t id, const PortalAnswer& answer) {
   Reply(found->second.message, answer.response, ResultsOf(answer));
   // The request object may be the one whose Close is running now.
   found->second.request.release()->deleteLater();
+  const QString caller = found->second.message.service();
   Waiting.erase(found);
+  ForgetCaller(caller);
   RestartIdleTimer();
 }
 
@@ -134,6 +185,11 @@ int ServePortal(char* programPath, const std::string& busName, const PortalHandl
                  qPrintable(Bus().lastError().message()));
     return 1;
   }
+  QDBusServiceWatcher callers;
+  callers.setConnection(Bus());
+  callers.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+  QObject::connect(&callers, &QDBusServiceWatcher::serviceUnregistered, CallerLeft);
+  Callers = &callers;
   QTimer idle;
   idle.setSingleShot(true);
   idle.setInterval(idleSeconds * 1000);
@@ -147,6 +203,9 @@ int ServePortal(char* programPath, const std::string& busName, const PortalHandl
   });
   busWatch.start(1000);
   const int code = application.exec();
+  // A dialogue never outlives the backend, as when its bus is gone.
+  StopDialogueProcess();
   IdleTimer = nullptr;
+  Callers = nullptr;
   return code;
 }
