@@ -7,6 +7,7 @@ as a person would, and the answers are checked whole.
 Usage: backend_on_private_bus.py PATH-OF-SEEKPANE-PORTAL"""
 
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -195,6 +196,8 @@ def leaves_when_idle_and_comes_back_with_no_display(bus):
 
 
 SOUNDS = ("Sounds", [(0, "*.wav")])
+WORD = "application/vnd.openxmlformats-officedocument.wordprocessingml.document"
+DOCUMENTS = ("Documents", [(1, WORD)])
 TEXTS = ("Texts ", [(0, "*.txt")])
 CHOICES = [("encoding", "Encoding", [("utf8", "UTF-8"), ("latin1", "Latin-1")], "latin1"),
            ("bom", "Byte order mark", [], "true")]
@@ -221,6 +224,10 @@ def answers_of_dialogues_accepted_by_keys(bus):
     for name in ("alpha.txt", "beta.txt", "sound.wav", f"many.t{MANY}"):
         with open(os.path.join(folder, name), "w") as out:
             out.write("x\n")
+    # A Word document, whose content alone says only ZIP.
+    subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__), "..", "e2e",
+                                                 "word_document.py"),
+                    os.path.join(folder, "report.docx")], check=True)
     x_server, display = start_x_server(bus.folder)
     os.environ["DISPLAY"] = display
     try:
@@ -245,6 +252,8 @@ def answers_of_dialogues_accepted_by_keys(bus):
             dict(start, current_name="new.txt", filters=filters(SOUNDS, TEXTS),
                  current_filter=filters(TEXTS)[0], choices=choices(CHOICES[1])),
             ["key:Return"], [uri(f"{folder}/new.txt")], TEXTS, [("bom", "true")])
+        ask(bus, "OpenFile", "Pick a document", dict(start, filters=filters(DOCUMENTS)),
+            ["re", "key:Return"], [uri(f"{folder}/report.docx")], DOCUMENTS, None)
         # The last of many filters of one name, shown first, is the one answered.
         ask(bus, "OpenFile", "Pick the last",
             dict(start, filters=filters(*MANY_TEXTS), current_filter=filters(MANY_TEXTS[-1])[0]),
