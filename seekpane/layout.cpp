@@ -4,6 +4,7 @@
 #include "platform/form/form_runtime.h"
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
+#include "seekpane/kept_size.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ void LayOutButtons(double width) {
 }  // namespace
 
 void Seekpane_ReSize() {
+  NoteLookSize();
   const double width = InPixels(FormWidth(Seekpane));
   const double height = InPixels(FormHeight(Seekpane));
   LayOutPathRow(width);

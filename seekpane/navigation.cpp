@@ -9,6 +9,7 @@
 #include "seekpane/seekpane.h"
 #include "seekpane/several_files.h"
 #include "seekpane/text.h"
+#include "seekpane/typed_path.h"
 
 namespace {
 
@@ -79,11 +80,22 @@ void UpdateOkAfterListing() {
   if (ListSelectedIndex(dlgListFiles) != -1) SetButtonEnabled(dlgOK, true);
 }
 
+// In the desktop look a file's path goes to its folder, with the file
+// selected and its name in the name box.
+bool ShowsTypedFile(const std::string& path) {
+  if (!SeekpaneState.DesktopLook || path.back() == '\\' || !Exists(path)) return false;
+  SetBoxText(dlgPathName, FolderOfPath(path));
+  if (Seekpane == nullptr) return true;
+  SetBoxText(dlgFileName, Rest(path, FindLast(path, "\\") + 1));
+  return true;
+}
+
 }  // namespace
 
 void dlgPathName_Change() {
   const UserStep step;
   std::string path = BoxText(dlgPathName);
+  if (!path.empty() && ShowsTypedFile(path)) return;
   if (!path.empty()) {
     if (FindLast(path, "\\") < Len(path)) {
       SetBoxText(dlgPathName, path + "\\");

@@ -2,13 +2,16 @@
 #include "platform/form/form_runtime.h"
 #include "seekpane/file_types.h"
 #include "seekpane/form.h"
+#include "seekpane/kept_size.h"
 #include "seekpane/listing.h"
 #include "seekpane/opening_hooks.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/several_files.h"
 #include "seekpane/text.h"
+#include "seekpane/users_paths.h"
 
 std::string CaptionInPlaceOfKind;
+std::string SizeKeptAs;
 bool DialogueIsOpen = false;
 
 namespace {
@@ -103,7 +106,10 @@ bool OpenSeekpane(int32_t kind) {
   const OpenDialogueMark mark;
   ChoiceStored = false;
   RegisterSeekpaneForm();
-  LoadForm("Seekpane");
+  double width = 0, height = 0;
+  if (SeekpaneState.DesktopLook) KeptLookSize(width, height);
+  LoadForm("Seekpane", width, height);
+  if (SeekpaneState.DesktopLook) PresentDesktopLook();
   SetFormDialogueKind(Seekpane, kind);
   ShowFileTypes(kind);
   SetListMultiSelect(dlgListFiles, SeveralFilesAllowed());
@@ -113,6 +119,7 @@ bool OpenSeekpane(int32_t kind) {
     if (Seekpane != nullptr) ListAndFocus();
   }
   while (Seekpane != nullptr) WaitForEvent();
+  KeepLookSize();
   Pause(100);
   Pause(100);
   return ChoiceStored;

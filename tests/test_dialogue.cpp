@@ -645,7 +645,7 @@ TEST_F(FacadeTest, ATitleIsTheCaptionWhileNoListingIsUnderWay) {
         ASSERT_FALSE(captions.empty());
         EXPECT_EQ(captions.front().rfind("Listing Files: ", 0), 0u) << captions.front();
         EXPECT_EQ(captions.back(), idle);
-        EXPECT_EQ(FromQt(PathBox()->text()), folder_.Dialogue() + "music\\");
+        EXPECT_EQ(PathText(), folder_.Dialogue() + "music\\");
       });
     }
   }
@@ -722,7 +722,7 @@ TEST_F(FacadeTest, RememberAsStartsWhereTheLastChoiceUnderItWas) {
     if (!step.start.empty()) options.start = In(step.start);
     std::string pathBoxSeen;
     RunFacade(Kinds[step.kind].call, options, [&] {
-      EXPECT_EQ(FromQt(PathBox()->text()), dialogueFolder(step.pathBox));
+      EXPECT_EQ(PathText(), dialogueFolder(step.pathBox));
       if (step.act == Act::Cancel) return;
       if (!step.typed.empty()) TypeName(step.typed);
       PressEnter();

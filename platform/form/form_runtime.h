@@ -19,6 +19,13 @@ enum class ControlKind { TextBox, DropDown, Button, ListBox };
 
 // What a screen reader says for an item of a list box, given its text.
 using ItemSpeech = std::string (*)(const std::string& item);
+// What a list box shows for an item, given its text.
+using ItemDisplay = std::string (*)(const std::string& item);
+// How a text box shows a path in the user's form: the handlers' text in, the
+// text shown out; and what the user typed, read back with the handlers' text
+// of now.
+using PathShown = std::string (*)(const std::string& text);
+using PathRead = std::string (*)(const std::string& typed, const std::string& now);
 
 // The texts of a design are shown in the program's language: the runtime
 // translates each with the form's name as the context (see FormText).
@@ -97,8 +104,9 @@ std::string FormText(const char* form, const char* text);
 void RegisterForm(const FormDesign& design, const std::vector<EventBinding>& events);
 bool FormIsRegistered(const std::string& name);
 
-// Loads and shows the form; its references are set when this returns.
-void LoadForm(const std::string& name);
+// Loads and shows the form; its references are set when this returns. A
+// width and height above zero are its inner size in place of its design's.
+void LoadForm(const std::string& name, double width = 0, double height = 0);
 // The window goes and the form's references become empty at once.
 void CloseForm(FormRef form);
 
@@ -142,6 +150,11 @@ int32_t BoxSelectionStart(ControlRef textBox);
 void SetBoxSelectionStart(ControlRef textBox, int32_t start);
 void SetBoxSelectionLength(ControlRef textBox, int32_t length);
 void SetBoxReadOnly(ControlRef textBox, bool readOnly);
+// The text box shows its text as shown gives it, and BoxText stays the
+// handlers' own. Typing then moves nothing: Enter in the box or a paste into
+// it raises Change with what read makes of the typed text, and presses no
+// button; leaving the box shows its text again.
+void PresentPaths(ControlRef textBox, PathShown shown, PathRead read);
 
 // List boxes and drop-down lists. Indices count from 0; -1 is no selection,
 // whose text is empty. Setting the index from code raises no Click.
@@ -159,6 +172,8 @@ void SetListSelectedIndex(ControlRef list, int32_t index);
 // and Shift with the arrow keys extend the selection; each change raises
 // Click. Off when the form is loaded.
 void SetListMultiSelect(ControlRef list, bool multiple);
+// The list box shows each item as display gives it; its text is unchanged.
+void PresentItems(ControlRef list, ItemDisplay display);
 // Every selected index, in list order.
 std::vector<int32_t> ListSelectedIndices(ControlRef list);
 // Selects exactly these items (in list order), the first one current.

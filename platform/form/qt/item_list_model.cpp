@@ -88,7 +88,11 @@ QModelIndex ItemListModel::index(int row, int column, const QModelIndex& parent)
 
 QVariant ItemListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= Count()) return {};
-  if (role == Qt::DisplayRole) return ToQt(Text(index.row()));
+  if (role == ItemTextRole) return ToQt(Text(index.row()));
+  if (role == Qt::DisplayRole) {
+    const std::string_view text = Text(index.row());
+    return ToQt(display_ == nullptr ? std::string(text) : display_(std::string(text)));
+  }
   if (role != Qt::AccessibleTextRole || speech_ == nullptr) return {};
   // Asked by screen readers outside any event's dispatch: a failure says the
   // item's own text.

@@ -39,6 +39,10 @@ using UnsetVector = std::vector<T, UnsetAllocator<T>>;
 // reads or paints the list, so filling a list costs O(n log n), not O(n^2).
 // Texts and their folded keys live end to end in one buffer, so an item costs
 // no allocation of its own and sorting moves small records only.
+// The role of an item's own text, as the handlers read it, whatever the list
+// shows for it.
+constexpr int ItemTextRole = Qt::UserRole;
+
 class ItemListModel : public QAbstractListModel {
   Q_OBJECT
  public:
@@ -52,6 +56,8 @@ class ItemListModel : public QAbstractListModel {
 
   // What screen readers say for an item; its text when none is set.
   void SetSpeech(ItemSpeech speech) { speech_ = speech; }
+  // What the list shows for an item; its text when none is set.
+  void SetDisplay(ItemDisplay display) { display_ = display; }
   void Append(std::string_view text);
   void Clear();
   bool HasPending() const { return !pending_.empty() || matched_ > 0; }
@@ -99,4 +105,5 @@ class ItemListModel : public QAbstractListModel {
   // they are stored only once the two differ.
   size_t matched_ = 0;
   ItemSpeech speech_ = nullptr;
+  ItemDisplay display_ = nullptr;
 };
