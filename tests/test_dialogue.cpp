@@ -610,6 +610,75 @@ TEST_F(FacadeTest, TheNameRefinesWhatTheContentSaysAndNeverContradictsIt) {
   EXPECT_EQ(seekpane::MimeTypeOf(folder_.HostPath("fake.wav")), "text/plain");
 }
 
+// Types into the path box as a user does; Enter takes it.
+void TypeInPathBox(const std::string& text, bool enter = true) {
+  QTest::mouseClick(PathBox(), Qt::LeftButton);
+  QTest::keyClick(PathBox(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(PathBox(), ToQt(text));
+  if (enter) QTest::keyClick(PathBox(), Qt::Key_Return);
+}
+
+// The facade shows the desktop look: the path box in the host's own form,
+// taking absolute, relative and home paths and a file's path on Enter;
+// the classic look keeps the dialogue's own form.
+TEST_F(FacadeTest, TheDesktopLookShowsAndReadsTheHostsOwnPaths) {
+  const char separator = static_cast<char>(fs::path::preferred_separator);
+  const std::string top = folder_.Host() + separator;
+  const std::string music = top + "music" + separator;
+  folder_.MakeFolder("music/inner");
+#ifndef _WIN32
+  const Variable home("HOME", folder_.Host());
+#endif
+  const struct {
+    std::string from, typed, shown, name;
+    bool posixOnly = false;
+  } cases[] = {
+      {top, music, music, ""},
+      {top, "music", music, ""},
+      {music, "..", top, ""},
+      {music, "inner/../../music/./inner", music + "inner" + separator, ""},
+      {top, folder_.HostPath("song.wav"), top, "song.wav"},
+      {top, "~", top, "", true},
+      {top, "~/music", music, "", true},
+  };
+  for (const auto& step : cases) {
+#ifdef _WIN32
+    if (step.posixOnly) continue;
+#endif
+    SCOPED_TRACE(step.typed);
+    seekpane::Options options;
+    options.start = step.from;
+    RunFacade(seekpane::OpenFile, options, [&] {
+      EXPECT_EQ(FromQt(PathBox()->text()), step.from);
+      TypeInPathBox(step.typed, false);
+      EXPECT_EQ(PathText(), DialoguePathOf(step.from)) << "typing moves nothing";
+      QTest::keyClick(PathBox(), Qt::Key_Return);
+      EXPECT_EQ(FromQt(PathBox()->text()), step.shown);
+      EXPECT_EQ(NameText(), step.name);
+      if (!step.name.empty()) {
+        EXPECT_EQ(CurrentText(), step.name);
+      }
+      EXPECT_TRUE(SomeSeekpaneWindowExists()) << "Enter in the path box accepts nothing";
+    });
+  }
+  seekpane::Options options;
+  options.start = folder_.Host();
+  EXPECT_EQ(RunFacade(seekpane::OpenFile, options,
+                      [&] {
+                        EXPECT_EQ(ShownTexts(), (Names{"music", "image.png", "notes.txt",
+                                                       "picture.bmp", "song.wav"}));
+                        TypeName("music" + std::string(1, separator) + ".." +
+                                 std::string(1, separator) + "song.wav");
+                        PressEnter();
+                      }),
+            In("song.wav"));
+  options.look = seekpane::Look::Classic;
+  RunFacade(seekpane::OpenFile, options, [&] {
+    EXPECT_EQ(FromQt(PathBox()->text()), folder_.Dialogue());
+    EXPECT_EQ(ShownTexts()[0], " <music>");
+  });
+}
+
 TEST_F(FacadeTest, WithoutADatabaseTheTableAloneIsInForce) {
   const std::filesystem::path empty = std::filesystem::path(folder_.Host()) / "empty";
   const Variable home("XDG_DATA_HOME", empty.string());
