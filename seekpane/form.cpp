@@ -8,6 +8,7 @@ ControlRef dlgPathName = nullptr;
 ControlRef dlgPathOptions = nullptr;
 ControlRef dlgUpDir = nullptr;
 ControlRef dlgRootDir = nullptr;
+ControlRef dlgShowHidden = nullptr;
 ControlRef dlgListFiles = nullptr;
 ControlRef dlgFileName = nullptr;
 ControlRef dlgFileType = nullptr;
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int16_t KeyUp = 38;
 constexpr int16_t KeyA = 'A';
+constexpr int16_t KeyH = 'H';
 
 FormDesign SeekpaneDesign() {
   using K = ControlKind;
@@ -49,6 +51,12 @@ FormDesign SeekpaneDesign() {
            DesignText("Seekpane", "Root of the drive"), true,
            DesignText("Seekpane", "Root of the drive"),
            DesignText("Seekpane", "Goes to the root folder of the drive shown.")},
+          {&dlgShowHidden, "dlgShowHidden", K::Button, 588, 8, 24, 24, ".*",
+           DesignText("Seekpane", "Show hidden files (Ctrl+H)"), false,
+           DesignText("Seekpane", "Show hidden files"),
+           DesignText("Seekpane",
+                      "Pressed, the list shows hidden files and folders too; Ctrl+H does "
+                      "the same. The choice is kept.")},
           {&dlgListFiles, "dlgListFiles", K::ListBox, 12, 40, 576, 264, nullptr, nullptr, true,
            DesignText("Seekpane", "Files"),
            DesignText("Seekpane",
@@ -72,6 +80,7 @@ FormDesign SeekpaneDesign() {
           {"PathKey", 'L', ShiftCtrl, nullptr, "dlgPathName"},
           {"NameKey", 'N', ShiftAlt, nullptr, "dlgFileName"},
           {"SelectFilesKey", KeyA, ShiftCtrl, "dlgListFiles", "dlgListFiles"},
+          {"HiddenKey", KeyH, ShiftCtrl, nullptr, "dlgShowHidden"},
       },
       DesignText("Seekpane", "Listing files"),
       DesignText("Seekpane", "Status")};
@@ -93,12 +102,14 @@ std::vector<EventBinding> SeekpaneEvents() {
       {"dlgPathOptions_GotFocus", dlgPathOptions_GotFocus, nullptr},
       {"dlgPathOptions_LostFocus", dlgPathOptions_LostFocus, nullptr},
       {"dlgRootDir_Click", dlgRootDir_Click, nullptr},
+      {"dlgShowHidden_Click", dlgShowHidden_Click, nullptr},
       {"dlgUpDir_Click", dlgUpDir_Click, nullptr},
       {"Seekpane_ReSize", Seekpane_ReSize, nullptr},
       {"Seekpane_GoUpKey", Seekpane_GoUpKey, nullptr},
       {"Seekpane_PathKey", Seekpane_PathKey, nullptr},
       {"Seekpane_NameKey", Seekpane_NameKey, nullptr},
       {"Seekpane_SelectFilesKey", Seekpane_SelectFilesKey, nullptr},
+      {"Seekpane_HiddenKey", Seekpane_HiddenKey, nullptr},
   };
 }
 

@@ -9,6 +9,9 @@ extern ControlRef dlgPathName;
 extern ControlRef dlgPathOptions;
 extern ControlRef dlgUpDir;
 extern ControlRef dlgRootDir;
+// The desktop look's toggle of hidden entries in the path row; hidden in the
+// classic look.
+extern ControlRef dlgShowHidden;
 extern ControlRef dlgListFiles;
 extern ControlRef dlgFileName;
 // The file-type drop-down under the name box, shown with two or more filters.

@@ -8,6 +8,7 @@
 void dlgPathName_Change();
 void dlgUpDir_Click();
 void dlgRootDir_Click();
+void dlgShowHidden_Click();
 
 void dlgOK_Click();
 void dlgCANCEL_Click();
@@ -35,3 +36,5 @@ void Seekpane_PathKey();
 void Seekpane_NameKey();
 // Ctrl+A in a list that selects several files selects every file, no folder.
 void Seekpane_SelectFilesKey();
+// Ctrl+H in the desktop look shows hidden entries, or puts them out of sight.
+void Seekpane_HiddenKey();

@@ -18,11 +18,18 @@ double InPixels(double size) { return std::round(size / FormUnitsPerPixel(Seekpa
 // held at zero size rather than given a size the runtime refuses.
 double AtLeastZero(double size) { return std::max(size, 0.0); }
 
+// The desktop look's buttons after the root button, each in the path row
+// when shown.
+double DesktopButtonsWidth() {
+  return ControlVisible(dlgShowHidden) ? ControlWidth(dlgShowHidden) : 0;
+}
+
 void LayOutPathRow(double width) {
-  SetControlWidth(dlgPathName, AtLeastZero(width - 96));
+  SetControlWidth(dlgPathName, AtLeastZero(width - 96 - DesktopButtonsWidth()));
   SetControlLeft(dlgPathOptions, ControlLeft(dlgPathName) + ControlWidth(dlgPathName));
   SetControlLeft(dlgUpDir, ControlLeft(dlgPathOptions) + PathOptionsRestingWidth);
   SetControlLeft(dlgRootDir, ControlLeft(dlgUpDir) + ControlWidth(dlgUpDir));
+  SetControlLeft(dlgShowHidden, ControlLeft(dlgRootDir) + ControlWidth(dlgRootDir));
 }
 
 // The room the file-type drop-down's row takes under the name box: none

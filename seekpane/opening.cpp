@@ -2,6 +2,7 @@
 #include "platform/form/form_runtime.h"
 #include "seekpane/file_types.h"
 #include "seekpane/form.h"
+#include "seekpane/hidden_entries.h"
 #include "seekpane/kept_size.h"
 #include "seekpane/listing.h"
 #include "seekpane/opening_hooks.h"
@@ -109,7 +110,10 @@ bool OpenSeekpane(int32_t kind) {
   double width = 0, height = 0;
   if (SeekpaneState.DesktopLook) KeptLookSize(width, height);
   LoadForm("Seekpane", width, height);
-  if (SeekpaneState.DesktopLook) PresentDesktopLook();
+  if (SeekpaneState.DesktopLook) {
+    PresentDesktopLook();
+    ShowHiddenEntriesToggle();
+  }
   SetFormDialogueKind(Seekpane, kind);
   ShowFileTypes(kind);
   SetListMultiSelect(dlgListFiles, SeveralFilesAllowed());

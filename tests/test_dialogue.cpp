@@ -679,6 +679,47 @@ TEST_F(FacadeTest, TheDesktopLookShowsAndReadsTheHostsOwnPaths) {
   });
 }
 
+// Hidden entries are out of sight in the desktop look until Ctrl+H or the
+// toggle shows them; the choice is kept at once, Cancel or not, and a hidden
+// folder typed in the path box is still gone to.
+TEST_F(FacadeTest, HiddenEntriesAreOutOfSightUntilAskedForAndTheChoiceIsKept) {
+#ifdef _WIN32
+  GTEST_SKIP()
+      << "hidden entries on Windows are those of the hidden bit, which the test cannot set";
+#else
+  folder_.MakeFolder(".config/inner");
+  folder_.WriteFile(".profile", "PATH=/bin\n");
+  const Names visible = {"music", "image.png", "notes.txt", "picture.bmp", "song.wav"};
+  const Names all = {".config",   "music",       ".profile", "image.png",
+                     "notes.txt", "picture.bmp", "song.wav"};
+  seekpane::Options options;
+  options.start = folder_.Host();
+  RunFacade(seekpane::OpenFile, options, [&] {
+    EXPECT_EQ(ShownTexts(), visible);
+    TypeName(".pro");
+    EXPECT_EQ(CurrentRow(), -1) << "type-ahead found what is out of sight";
+    QTest::keyClick(NameBox(), Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(ShownTexts(), all);
+    EXPECT_TRUE(Button("dlgShowHidden")->isChecked());
+  });
+  RunFacade(seekpane::OpenFile, options, [&] {
+    EXPECT_EQ(ShownTexts(), all) << "the choice was not kept through a Cancel";
+    QTest::mouseClick(Button("dlgShowHidden"), Qt::LeftButton);
+    EXPECT_EQ(ShownTexts(), visible);
+  });
+  RunFacade(seekpane::OpenFile, options, [&] {
+    EXPECT_EQ(ShownTexts(), visible);
+    TypeInPathBox(folder_.Host() + "/.config/");
+    EXPECT_EQ(ShownTexts(), Names{"inner"});
+  });
+  options.look = seekpane::Look::Classic;
+  RunFacade(seekpane::OpenFile, options, [&] {
+    EXPECT_FALSE(Button("dlgShowHidden")->isVisible());
+    EXPECT_EQ(ListTexts().size(), all.size());
+  });
+#endif
+}
+
 TEST_F(FacadeTest, WithoutADatabaseTheTableAloneIsInForce) {
   const std::filesystem::path empty = std::filesystem::path(folder_.Host()) / "empty";
   const Variable home("XDG_DATA_HOME", empty.string());

@@ -186,5 +186,17 @@
         <source>Cannot list %1: %2</source>
         <translation>%1 kann nicht aufgelistet werden: %2</translation>
     </message>
+    <message>
+        <source>Show hidden files (Ctrl+H)</source>
+        <translation>Versteckte Dateien anzeigen (Strg+H)</translation>
+    </message>
+    <message>
+        <source>Show hidden files</source>
+        <translation>Versteckte Dateien anzeigen</translation>
+    </message>
+    <message>
+        <source>Pressed, the list shows hidden files and folders too; Ctrl+H does the same. The choice is kept.</source>
+        <translation>Gedrückt zeigt die Liste auch versteckte Dateien und Ordner; Strg+H tut dasselbe. Die Wahl bleibt erhalten.</translation>
+    </message>
 </context>
 </TS>

@@ -186,5 +186,17 @@
         <source>Cannot list %1: %2</source>
         <translation>No se puede listar %1: %2</translation>
     </message>
+    <message>
+        <source>Show hidden files (Ctrl+H)</source>
+        <translation>Mostrar archivos ocultos (Ctrl+H)</translation>
+    </message>
+    <message>
+        <source>Show hidden files</source>
+        <translation>Mostrar archivos ocultos</translation>
+    </message>
+    <message>
+        <source>Pressed, the list shows hidden files and folders too; Ctrl+H does the same. The choice is kept.</source>
+        <translation>Pulsado, la lista muestra también los archivos y carpetas ocultos; Ctrl+H hace lo mismo. La elección se conserva.</translation>
+    </message>
 </context>
 </TS>

@@ -186,5 +186,17 @@
         <source>Cannot list %1: %2</source>
         <translation>Impossible de lister %1 : %2</translation>
     </message>
+    <message>
+        <source>Show hidden files (Ctrl+H)</source>
+        <translation>Afficher les fichiers cachés (Ctrl+H)</translation>
+    </message>
+    <message>
+        <source>Show hidden files</source>
+        <translation>Afficher les fichiers cachés</translation>
+    </message>
+    <message>
+        <source>Pressed, the list shows hidden files and folders too; Ctrl+H does the same. The choice is kept.</source>
+        <translation>Enfoncé, la liste montre aussi les fichiers et dossiers cachés ; Ctrl+H fait de même. Le choix est conservé.</translation>
+    </message>
 </context>
 </TS>

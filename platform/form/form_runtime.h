@@ -182,6 +182,13 @@ void SetListSelectedIndices(ControlRef list, const std::vector<int32_t>& indices
 void SetButtonCaption(ControlRef button, const std::string& caption);
 bool ButtonEnabled(ControlRef button);
 void SetButtonEnabled(ControlRef button, bool enabled);
+// A checkable button stays pressed or not: each Click changes it first.
+void SetButtonCheckable(ControlRef button, bool checkable);
+bool ButtonChecked(ControlRef button);
+void SetButtonChecked(ControlRef button, bool checked);
+// The button shows the icon of this name from the desktop's icon theme in
+// place of its caption, which it keeps when the theme has none.
+void SetButtonIcon(ControlRef button, const std::string& iconName);
 
 std::string ClipboardText();
 void SetClipboardText(const std::string& text);

@@ -96,7 +96,8 @@ launch() {
   (
     cd "$fixture"
     set +e
-    timeout 30 env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" "$picker" "$@" \
+    timeout 30 env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" \
+      XDG_CONFIG_HOME="$work/config" "$picker" "$@" \
       >"$work/out" 2>"$work/err"
     echo $? >"$work/status"
   ) &

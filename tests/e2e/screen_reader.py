@@ -64,7 +64,9 @@ class Picker:
     """seekpane-pick in a window of its own, found on the accessibility bus."""
 
     def __init__(self, arguments, title, language="C.UTF-8"):
-        environment = dict(os.environ, LANG=language)
+        # Settings the picker keeps go to the test's own folder.
+        environment = dict(os.environ, LANG=language,
+                           XDG_CONFIG_HOME=os.path.join(fixture, ".config"))
         self.process = subprocess.Popen([picker] + arguments, cwd=fixture, env=environment,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.window = None
@@ -167,6 +169,7 @@ def read_tree():
         ("combo box", "Copy or paste the folder path"),
         ("push button", "Up one folder"),
         ("push button", "Root of the drive"),
+        ("check box", "Show hidden files"),
         ("list", "Files"),
         ("text", "File name"),
         ("push button", "Open"),
@@ -191,6 +194,11 @@ def read_tree():
     name_box = dialogue.named("text", "File name")
     check(name_box is not None and "Alt+N" in key_binding(name_box),
           "the name box tells of no Alt+N")
+    # A toggle's action is "toggle", which Qt gives no key binding: its
+    # description tells of the key.
+    hidden = dialogue.named("check box", "Show hidden files")
+    check(hidden is not None and "Ctrl+H" in hidden.description,
+          "the hidden files' toggle tells of no Ctrl+H")
     return dialogue
 
 
@@ -198,7 +206,8 @@ def follow_tab(dialogue):
     # The name box has the focus; Tab goes once round every control.
     order = [("push button", "Open"), ("push button", "Cancel"), ("text", "Folder"),
              ("combo box", "Copy or paste the folder path"), ("push button", "Up one folder"),
-             ("push button", "Root of the drive"), ("list", "Files"), ("text", "File name")]
+             ("push button", "Root of the drive"), ("check box", "Show hidden files"),
+             ("list", "Files"), ("text", "File name")]
     print("Focus events for each Tab from the name box:")
     for expected in order:
         del events[:]

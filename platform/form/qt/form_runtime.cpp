@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -529,6 +530,19 @@ void SetButtonCaption(ControlRef button, const std::string& caption) {
 
 bool ButtonEnabled(ControlRef button) { return ButtonOf(button).isEnabled(); }
 void SetButtonEnabled(ControlRef button, bool enabled) { ButtonOf(button).setEnabled(enabled); }
+void SetButtonCheckable(ControlRef button, bool checkable) {
+  ButtonOf(button).setCheckable(checkable);
+}
+bool ButtonChecked(ControlRef button) { return ButtonOf(button).isChecked(); }
+void SetButtonChecked(ControlRef button, bool checked) { ButtonOf(button).setChecked(checked); }
+
+void SetButtonIcon(ControlRef button, const std::string& iconName) {
+  QPushButton& shown = ButtonOf(button);
+  const QIcon icon = QIcon::fromTheme(ToQt(iconName));
+  if (icon.isNull()) return;
+  shown.setIcon(icon);
+  shown.setText(QString());
+}
 
 std::string ClipboardText() { return FromQt(QGuiApplication::clipboard()->text()); }
 
