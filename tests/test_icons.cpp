@@ -15,6 +15,7 @@
 #include "platform/form/form_runtime.h"
 #include "platform/form/qt/icons.h"
 #include "platform/form/qt/item_list_model.h"
+#include "platform/form/qt/shell_icons.h"
 #include "platform/mime/desktop_database.h"
 
 namespace {
@@ -107,6 +108,20 @@ TEST(Icons, EveryKeyTheRuntimeKnowsHasAnIconAndOthersNone) {
   EXPECT_EQ(IconKeyNumber("place:home"), IconKeyNumber("place:home"));
   EXPECT_NE(IconKeyNumber("place:home"), IconKeyNumber("folder"));
   EXPECT_EQ(IconKeyOfNumber(IconKeyNumber("mime:text/plain")), "mime:text/plain");
+}
+
+// Windows' shell knows a type's icon by its extension, without a file; on
+// POSIX the icon theme alone speaks.
+TEST(Icons, TheShellGivesATypesIconOnWindowsOnly) {
+  const MimeDatabase* database = DesktopMimeDatabase();
+  if (database == nullptr) GTEST_SKIP() << "no shared MIME database";
+#ifdef _WIN32
+  EXPECT_FALSE(ShellIconOfType(database, "text/plain").isNull());
+#else
+  EXPECT_TRUE(ShellIconOfType(database, "text/plain").isNull());
+#endif
+  EXPECT_TRUE(ShellIconOfType(database, "inode/directory").isNull()) << "it has no extension";
+  EXPECT_TRUE(ShellIconOfType(database, "application/x-seekpane-unknown").isNull());
 }
 
 std::vector<std::string> Texts(const ItemListModel& model) {

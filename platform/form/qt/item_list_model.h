@@ -67,7 +67,7 @@ class ItemListModel : public QAbstractListModel {
   struct Item {
     uint32_t text, textLength;  // where the text stands in bytes_
     uint32_t key, keyLength;    // the text with its letter case folded; often the text itself
-    uint32_t icon;
+    uint32_t icon;              // its icon key's number, 0 for none
   };
   std::string_view TextOf(const Item& item) const {
     return {bytes_.data() + item.text, item.textLength};
