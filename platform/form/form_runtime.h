@@ -164,6 +164,18 @@ int32_t ListCount(ControlRef list);
 std::string ListItemText(ControlRef list, int32_t index);
 // The same text into the storage of text, for a search over the whole list.
 void ListItemTextInto(ControlRef list, int32_t index, std::string& text);
+// Items with an icon, named by a key that the runtime resolves once for the
+// process: "folder", "file", "mime:image/png" (the type's icon from the
+// desktop's icon theme, the shell's on Windows), and for places "place:home",
+// "place:desktop", "place:documents", "place:downloads", "place:music",
+// "place:pictures", "place:videos", "place:folder", "place:filesystem",
+// "place:drive", "place:removable", "place:optical", "place:network". Qt's
+// standard icon stands in for what the theme lacks; the empty key, or one the
+// runtime does not know, shows none. An item keeps its icon wherever the
+// list's order takes it; its text and what screen readers say stay as they are.
+void ListAddIconItem(ControlRef list, const std::string& text, const std::string& iconKey);
+void SetListItemIcon(ControlRef list, int32_t index, const std::string& iconKey);
+std::string ListItemIconKey(ControlRef list, int32_t index);
 // The selected index of a list box is its current item, the one the keyboard
 // moves from; setting it selects that item alone.
 int32_t ListSelectedIndex(ControlRef list);

@@ -58,18 +58,22 @@ class ItemListModel : public QAbstractListModel {
   void SetSpeech(ItemSpeech speech) { speech_ = speech; }
   // What the list shows for an item; its text when none is set.
   void SetDisplay(ItemDisplay display) { display_ = display; }
-  void Append(std::string_view text);
+  // icon: the number of the item's icon key (see IconKeyNumber), 0 for none.
+  void Append(std::string_view text, uint32_t icon = 0);
   void Clear();
   bool HasPending() const { return !pending_.empty() || matched_ > 0; }
   // Merges the pending items; returns where the item at oldRow now stands.
   int Merge(int oldRow);
   int Count() const { return static_cast<int>(items_.size()); }
   std::string_view Text(int row) const { return TextOf(items_[static_cast<size_t>(row)]); }
+  uint32_t Icon(int row) const { return items_[static_cast<size_t>(row)].icon; }
+  void SetIcon(int row, uint32_t icon);
 
  private:
   struct Item {
     uint32_t text, textLength;  // where the text stands in bytes_
     uint32_t key, keyLength;    // the text with its letter case folded; often the text itself
+    uint32_t icon;              // its icon key's number, 0 for none
   };
   std::string_view TextOf(const Item& item) const {
     return {bytes_.data() + item.text, item.textLength};
