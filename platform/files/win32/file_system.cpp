@@ -742,6 +742,8 @@ MakeFolderResult RefusedToMake(DWORD error) {
   return result;
 }
 
+constexpr size_t LongestName = 255;
+
 // What CreateDirectoryW answered on its call; for a name that is taken,
 // whether a folder has it.
 struct MadeAnswer {
@@ -755,6 +757,8 @@ MakeFolderResult MakeFolder(const std::string& folder, const std::string& name) 
   MakeFolderResult result;
   std::wstring wideName;
   if (!IsNameToMake(name, wideName, result.outcome)) return result;
+  // No Windows file system holds a longer name; each tells of one otherwise.
+  if (wideName.size() > LongestName) return RefusedToMake(ERROR_FILENAME_EXCED_RANGE);
   std::wstring host;
   if (!WideHostPathOf(folder.empty() ? "." : folder, host))
     return RefusedToMake(ERROR_PATH_NOT_FOUND);
