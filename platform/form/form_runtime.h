@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,17 @@ enum class Answer { Yes, No };
 // A modal question with Yes (the default) and No and the question icon. A
 // carriage return in text breaks the line.
 Answer AskYesNo(const std::string& text, const std::string& title);
+
+// A small modal box over the dialogue's window that asks for a name: a line
+// edit named by label (screen readers call it so), holding initial with all
+// of it selected, and OK and Cancel. Enter or OK hands the name to tryName,
+// which answers empty text when it took the name: the box closes, name holds
+// it and this returns true. Any other answer is a message shown under the
+// name, which stays selected for correction, and screen readers are told it.
+// Escape, Cancel or the frame return false and ask nothing more. tryName must
+// answer within a bound; what it raises is shown as its message.
+bool AskForName(const std::string& title, const std::string& label, const std::string& initial,
+                const std::function<std::string(const std::string&)>& tryName, std::string& name);
 
 // Waits until an event is pending and dispatches it; returns after its
 // handler. Returns at once when a form was just closed or a list just cleared.
