@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -101,6 +102,8 @@ const char* const Mounts =
     "46 22 8:65 / /home rw,relatime shared:480 - ext4 /dev/sde1 rw\n"
     "47 22 8:81 / /data rw,relatime shared:490 - xfs /dev/sdf1 rw\n"
     "48 22 0:65 / /tmp rw shared:500 - tmpfs tmpfs rw\n"
+    "49 22 8:97 / /mnt/over rw shared:510 - ext4 /dev/sdg1 rw\n"
+    "50 49 8:113 / /mnt/over rw shared:520 - ext4 /dev/sdh1 rw\n"
     "a line that is no mount\n";
 
 TEST(Volumes, AreTheMountsAUserExpectsWithWhatTheyAreOn) {
@@ -116,6 +119,7 @@ TEST(Volumes, AreTheMountsAUserExpectsWithWhatTheyAreOn) {
       {"/srv/shared", PlaceMedium::Local},
       {"/home/ann/remote", PlaceMedium::Network},
       {"/data", PlaceMedium::Local},
+      {"/mnt/over", PlaceMedium::Local},
   };
   const std::vector<MountEntry> volumes = VolumesOf(MountsOf(Mounts));
   ASSERT_EQ(volumes.size(), std::size(expected));
@@ -126,6 +130,7 @@ TEST(Volumes, AreTheMountsAUserExpectsWithWhatTheyAreOn) {
   EXPECT_EQ(volumes[0].source, "/dev/sdb1");
   EXPECT_EQ(volumes[0].type, "vfat");
   EXPECT_EQ(volumes[4].source, "nas:/export");
+  EXPECT_EQ(volumes.back().source, "/dev/sdh1") << "the mount on top is the one seen";
 }
 
 TEST(Volumes, MountinfoFieldsAreReadPastOptionalOnesAndDecoded) {
@@ -233,21 +238,33 @@ TEST_F(PlacesTest, WithoutUserDirsTheUsualFoldersCountAndNoneIsShownTwice) {
             }));
 }
 
+// Sets an environment variable for a test's time.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
+    const char* kept = std::getenv(name);
+    if (kept != nullptr) kept_ = kept;
+    Set(value);
+  }
+  ~ScopedVariable() { Set(kept_); }
+
+ private:
+  void Set(const std::optional<std::string>& value) {
+    value ? setenv(name_, value->c_str(), 1) : unsetenv(name_);
+  }
+  const char* name_;
+  std::optional<std::string> kept_;
+};
+
 TEST_F(PlacesTest, FindPlacesReadsTheUsersFilesAndTheHostsMounts) {
   root_.MakeFolder("config");
   root_.WriteFile("config/user-dirs.dirs", "XDG_MUSIC_DIR=\"$HOME/Sounds\"\n");
-  const char* home = std::getenv("HOME");
-  const std::optional<std::string> keptHome =
-      home == nullptr ? std::nullopt : std::optional<std::string>(home);
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  const std::optional<std::string> keptConfig =
-      config == nullptr ? std::nullopt : std::optional<std::string>(config);
-  setenv("HOME", home_.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", root_.HostPath("config").c_str(), 1);
-  const std::vector<Place> places = FindPlaces();
-  keptHome ? setenv("HOME", keptHome->c_str(), 1) : unsetenv("HOME");
-  keptConfig ? setenv("XDG_CONFIG_HOME", keptConfig->c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
-
+  std::vector<Place> places;
+  {
+    ScopedVariable home("HOME", home_);
+    ScopedVariable config("XDG_CONFIG_HOME", root_.HostPath("config"));
+    places = FindPlaces();
+  }
   ASSERT_GE(places.size(), 6u);
   EXPECT_EQ(Shown(places[0]), ShownPlace(PlaceKind::Home, "", home_ + "/"));
   EXPECT_EQ(Shown(places[3]), ShownPlace(PlaceKind::Music, "Sounds", Home("Sounds/")));
@@ -305,6 +322,34 @@ TEST(StalledPlaces, ADeadMountIsListedByItsMountPointAsNotAnswering) {
     }
   }
   EXPECT_FALSE(watchdog.Fired()) << "finding the places hung on the stalled mount";
+}
+
+// A home on a dead mount: its settings cannot be read, and the usual folders
+// beneath it are not listed, since nothing tells that they are there.
+TEST(StalledPlaces, AHomeOnADeadMountIsListedAsNotAnsweringWithinOneBound) {
+  StalledMount mount;
+  if (!mount.Ready()) GTEST_SKIP() << mount.SkipReason();
+  Watchdog watchdog(mount, std::chrono::seconds(60));
+  const std::string home = mount.Path() + "/shares/nas/ann";
+  std::vector<Place> places;
+  double seconds = 0;
+  {
+    ScopedVariable homeVariable("HOME", home);
+    ScopedVariable config("XDG_CONFIG_HOME", std::nullopt);
+    const auto start = Clock::now();
+    places = FindPlaces();
+    seconds = SecondsSince(start);
+  }
+  ASSERT_GE(places.size(), 2u);
+  EXPECT_EQ(Shown(places[0]), ShownPlace(PlaceKind::Home, "", home + "/", false));
+  EXPECT_EQ(Shown(places[1]), ShownPlace(PlaceKind::FileSystem, "", "/"));
+  const std::string root = MapToDialoguePath(mount.Path() + "/");
+  EXPECT_TRUE(std::any_of(places.begin(), places.end(), [&root](const Place& place) {
+    return place.kind == PlaceKind::Volume && place.path == root && place.answers;
+  })) << "the mount's root answers";
+  // Against hanging: the step waits one bound, then only moments.
+  EXPECT_LT(seconds, std::chrono::duration<double>(CallBound).count() * 1.5);
+  EXPECT_FALSE(watchdog.Fired());
 }
 
 }  // namespace

@@ -40,8 +40,9 @@ struct Place {
 };
 
 // The places in the order they are shown: Home, Desktop, Documents,
-// Downloads, Music, Pictures, Videos (each that exists and is not the home
-// itself), then on POSIX the file system and its volumes, on Windows the
-// drives. Waits about one bound on places that do not answer, and not at all
-// on those already known not to answer.
+// Downloads, Music, Pictures, Videos (each that exists, or that the user's
+// settings name and does not answer, and is not the home itself nor one
+// shown already), then on POSIX the file system and its volumes, on Windows
+// the drives. Waits one bound in all on what does not answer, as one user
+// step (see user_step.h), and nothing on places already known not to answer.
 std::vector<Place> FindPlaces();

@@ -14,6 +14,7 @@
 #include "platform/files/bounded_calls.h"
 #include "platform/files/path_mapping.h"
 #include "platform/files/posix/places_sources.h"
+#include "platform/files/user_step.h"
 #include "platform/files/whole_file.h"
 
 namespace {
@@ -28,12 +29,13 @@ struct StartedLook {
   std::string path;
   std::shared_ptr<Look> look;
   std::shared_ptr<BoundedCall> call;
+  bool named = false;  // a user folder that user-dirs.dirs names
 };
 
 // Every look is started before the first is awaited, so that the places that
 // do not answer take one bound together.
 StartedLook StartLook(const std::string& path) {
-  StartedLook started{path, std::make_shared<Look>(), nullptr};
+  StartedLook started{path, std::make_shared<Look>(), nullptr, false};
   started.call = StartBoundedCall(path, [path, look = started.look] {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) return;
@@ -100,12 +102,13 @@ std::vector<StartedLook> StartUserFolderLooks(const std::string& home,
     const auto found = named.find(folder.key);
     looks.push_back(
         StartLook(found == named.end() ? Joined(home, folder.name) : Tidied(found->second)));
+    looks.back().named = found != named.end();
   }
   return looks;
 }
 
-// Each folder that exists, or does not answer, once, and never the home
-// itself (the way user-dirs.dirs turns a folder off).
+// Each folder that exists, or that user-dirs.dirs names and does not answer,
+// once, and never the home itself (the way user-dirs.dirs turns a folder off).
 void AddUserFolders(std::vector<Place>& places, const std::vector<StartedLook>& looks,
                     const StartedLook& home, bool homeAnswers) {
   std::set<std::string> shownPaths = {home.path};
@@ -115,7 +118,8 @@ void AddUserFolders(std::vector<Place>& places, const std::vector<StartedLook>& 
     const StartedLook& folder = looks[index];
     const bool answers = AwaitBoundedCall(folder.call);
     if (shownPaths.count(folder.path) != 0) continue;
-    if (answers && (!folder.look->isFolder || !shown.insert(folder.look->identity).second))
+    if (answers ? !folder.look->isFolder || !shown.insert(folder.look->identity).second
+                : !folder.named)
       continue;
     shownPaths.insert(folder.path);
     AddPlace(places,
@@ -211,6 +215,8 @@ std::vector<Place> PlacesFrom(const PlaceSources& sources) {
 }
 
 std::vector<Place> FindPlaces() {
+  // Once a source has waited its bound, the looks after it wait only a moment.
+  UserStep step;
   PlaceSources sources;
   sources.home = HomeFolder();
   sources.userDirs = UserDirsText(sources.home);

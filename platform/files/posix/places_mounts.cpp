@@ -162,6 +162,10 @@ std::vector<MountEntry> VolumesOf(const std::vector<MountEntry>& mounts) {
     if (InternalTypes.count(mount.type) != 0 || IsSystemFolder(mount.mountPoint) ||
         HasHiddenName(mount.mountPoint) || !seen.insert(key).second)
       continue;
+    // A mount over another one hides it.
+    std::erase_if(volumes, [&mount](const MountEntry& earlier) {
+      return earlier.mountPoint == mount.mountPoint;
+    });
     volumes.push_back(mount);
   }
   return volumes;
