@@ -9,6 +9,7 @@ ControlRef dlgPathOptions = nullptr;
 ControlRef dlgUpDir = nullptr;
 ControlRef dlgRootDir = nullptr;
 ControlRef dlgShowHidden = nullptr;
+ControlRef dlgNewFolder = nullptr;
 ControlRef dlgListFiles = nullptr;
 ControlRef dlgFileName = nullptr;
 ControlRef dlgFileType = nullptr;
@@ -21,6 +22,7 @@ namespace {
 constexpr int16_t KeyUp = 38;
 constexpr int16_t KeyA = 'A';
 constexpr int16_t KeyH = 'H';
+constexpr int16_t KeyN = 'N';
 
 FormDesign SeekpaneDesign() {
   using K = ControlKind;
@@ -51,6 +53,12 @@ FormDesign SeekpaneDesign() {
            DesignText("Seekpane", "Root of the drive"), true,
            DesignText("Seekpane", "Root of the drive"),
            DesignText("Seekpane", "Goes to the root folder of the drive shown.")},
+          {&dlgNewFolder, "dlgNewFolder", K::Button, 588, 8, 24, 24, "+",
+           DesignText("Seekpane", "New folder (Ctrl+Shift+N)"), false,
+           DesignText("Seekpane", "New folder"),
+           DesignText("Seekpane",
+                      "Makes a folder in the folder shown, with a name you give, and goes "
+                      "into it.")},
           {&dlgShowHidden, "dlgShowHidden", K::Button, 588, 8, 24, 24, ".*",
            DesignText("Seekpane", "Show hidden files (Ctrl+H)"), false,
            DesignText("Seekpane", "Show hidden files"),
@@ -81,6 +89,7 @@ FormDesign SeekpaneDesign() {
           {"NameKey", 'N', ShiftAlt, nullptr, "dlgFileName"},
           {"SelectFilesKey", KeyA, ShiftCtrl, "dlgListFiles", "dlgListFiles"},
           {"HiddenKey", KeyH, ShiftCtrl, nullptr, "dlgShowHidden"},
+          {"NewFolderKey", KeyN, ShiftCtrl | ShiftShift, nullptr, "dlgNewFolder"},
       },
       DesignText("Seekpane", "Listing files"),
       DesignText("Seekpane", "Status")};
@@ -103,6 +112,7 @@ std::vector<EventBinding> SeekpaneEvents() {
       {"dlgPathOptions_LostFocus", dlgPathOptions_LostFocus, nullptr},
       {"dlgRootDir_Click", dlgRootDir_Click, nullptr},
       {"dlgShowHidden_Click", dlgShowHidden_Click, nullptr},
+      {"dlgNewFolder_Click", dlgNewFolder_Click, nullptr},
       {"dlgUpDir_Click", dlgUpDir_Click, nullptr},
       {"Seekpane_ReSize", Seekpane_ReSize, nullptr},
       {"Seekpane_GoUpKey", Seekpane_GoUpKey, nullptr},
@@ -110,6 +120,7 @@ std::vector<EventBinding> SeekpaneEvents() {
       {"Seekpane_NameKey", Seekpane_NameKey, nullptr},
       {"Seekpane_SelectFilesKey", Seekpane_SelectFilesKey, nullptr},
       {"Seekpane_HiddenKey", Seekpane_HiddenKey, nullptr},
+      {"Seekpane_NewFolderKey", Seekpane_NewFolderKey, nullptr},
   };
 }
 

@@ -12,6 +12,8 @@ extern ControlRef dlgRootDir;
 // The desktop look's toggle of hidden entries in the path row; hidden in the
 // classic look.
 extern ControlRef dlgShowHidden;
+// The desktop look's New folder button in the path row.
+extern ControlRef dlgNewFolder;
 extern ControlRef dlgListFiles;
 extern ControlRef dlgFileName;
 // The file-type drop-down under the name box, shown with two or more filters.

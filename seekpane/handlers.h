@@ -9,6 +9,7 @@ void dlgPathName_Change();
 void dlgUpDir_Click();
 void dlgRootDir_Click();
 void dlgShowHidden_Click();
+void dlgNewFolder_Click();
 
 void dlgOK_Click();
 void dlgCANCEL_Click();
@@ -38,3 +39,5 @@ void Seekpane_NameKey();
 void Seekpane_SelectFilesKey();
 // Ctrl+H in the desktop look shows hidden entries, or puts them out of sight.
 void Seekpane_HiddenKey();
+// Ctrl+Shift+N in the desktop look asks for a new folder's name.
+void Seekpane_NewFolderKey();

@@ -21,7 +21,11 @@ double AtLeastZero(double size) { return std::max(size, 0.0); }
 // The desktop look's buttons after the root button, each in the path row
 // when shown.
 double DesktopButtonsWidth() {
-  return ControlVisible(dlgShowHidden) ? ControlWidth(dlgShowHidden) : 0;
+  double width = 0;
+  for (ControlRef button : {dlgNewFolder, dlgShowHidden}) {
+    if (ControlVisible(button)) width += ControlWidth(button);
+  }
+  return width;
 }
 
 void LayOutPathRow(double width) {
@@ -29,7 +33,8 @@ void LayOutPathRow(double width) {
   SetControlLeft(dlgPathOptions, ControlLeft(dlgPathName) + ControlWidth(dlgPathName));
   SetControlLeft(dlgUpDir, ControlLeft(dlgPathOptions) + PathOptionsRestingWidth);
   SetControlLeft(dlgRootDir, ControlLeft(dlgUpDir) + ControlWidth(dlgUpDir));
-  SetControlLeft(dlgShowHidden, ControlLeft(dlgRootDir) + ControlWidth(dlgRootDir));
+  SetControlLeft(dlgNewFolder, ControlLeft(dlgRootDir) + ControlWidth(dlgRootDir));
+  SetControlLeft(dlgShowHidden, ControlLeft(dlgNewFolder) + ControlWidth(dlgNewFolder));
 }
 
 // The room the file-type drop-down's row takes under the name box: none

@@ -5,6 +5,7 @@
 #include "seekpane/hidden_entries.h"
 #include "seekpane/kept_size.h"
 #include "seekpane/listing.h"
+#include "seekpane/new_folder.h"
 #include "seekpane/opening_hooks.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/several_files.h"
@@ -113,6 +114,7 @@ bool OpenSeekpane(int32_t kind) {
   if (SeekpaneState.DesktopLook) {
     PresentDesktopLook();
     ShowHiddenEntriesToggle();
+    ShowNewFolderButton();
   }
   SetFormDialogueKind(Seekpane, kind);
   ShowFileTypes(kind);

@@ -4,6 +4,7 @@
 #include "platform/files/home_folder.h"
 #include "platform/form/form_runtime.h"
 #include "seekpane/form.h"
+#include "seekpane/item_icons.h"
 #include "seekpane/listing.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/typed_path.h"
@@ -60,7 +61,7 @@ bool IsTypedPath(const std::string& name) {
 
 void PresentDesktopLook() {
   PresentPaths(dlgPathName, ShownPathOf, PathBoxRead);
-  PresentItems(dlgListFiles, PlainItem);
+  PresentItems(dlgListFiles, PlainItem, IconKeyOfItem);
   // A POSIX host's root is '/', which the root button then shows.
   const std::string root = HostFormOf("C:\\");
   if (root == "/") SetButtonCaption(dlgRootDir, root);

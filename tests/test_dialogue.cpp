@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QLabel>
 #include <QSettings>
 #include <QTest>
 #include <QWindow>
@@ -718,6 +720,58 @@ TEST_F(FacadeTest, HiddenEntriesAreOutOfSightUntilAskedForAndTheChoiceIsKept) {
     EXPECT_EQ(ListTexts().size(), all.size());
   });
 #endif
+}
+
+QDialog* OpenNameBox() {
+  auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  return box != nullptr && box->objectName() == QLatin1String("dlgNameBox") ? box : nullptr;
+}
+
+// Presses the keys of a new folder's name in the box that Ctrl+Shift+N
+// opens, then checks what the box says; a box left open is cancelled.
+void NewFolderNamed(const std::vector<std::string>& names, const std::string& lastMessage) {
+  QTimer::singleShot(0, [names, lastMessage] {
+    QDialog* box = OpenNameBox();
+    if (box == nullptr) {
+      ADD_FAILURE() << "Ctrl+Shift+N opened no name box";
+      return;
+    }
+    auto* name = box->findChild<QLineEdit*>("dlgNameBoxName");
+    EXPECT_EQ(FromQt(name->selectedText()), "New folder");
+    for (const std::string& typed : names) {
+      QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(name, ToQt(typed));
+      QTest::keyClick(name, Qt::Key_Return);
+    }
+    if (OpenNameBox() == nullptr) return;
+    EXPECT_EQ(FromQt(box->findChild<QLabel*>("dlgNameBoxMessage")->text()), lastMessage);
+    QTest::keyClick(name, Qt::Key_Escape);
+  });
+  QTest::keyClick(NameBox(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// New folder makes the folder named in the folder shown and goes into it;
+// a name taken, or one holding a separator, makes nothing and says why.
+TEST_F(FacadeTest, NewFolderMakesTheFolderNamedAndGoesIntoIt) {
+  seekpane::Options options;
+  options.start = folder_.Host();
+  RunFacade(seekpane::SaveFile, options, [&] {
+    EXPECT_TRUE(Button("dlgNewFolder")->isVisible());
+    NewFolderNamed({"music", "a/b"}, "A name cannot hold / or \\.");
+    EXPECT_EQ(PathText(), folder_.Dialogue());
+    NewFolderNamed({"notes.txt"}, "A file of that name exists already.");
+    NewFolderNamed({"takes"}, "");
+    EXPECT_EQ(PathText(), folder_.Dialogue() + "takes\\");
+    EXPECT_TRUE(fs::is_directory(In("takes")));
+    NewFolderNamed({}, "");
+  });
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder_.Host()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"image.png", "music", "notes.txt", "picture.bmp",
+                                             "song.wav", "takes"}));
+  EXPECT_TRUE(fs::is_empty(In("takes")));
 }
 
 TEST_F(FacadeTest, WithoutADatabaseTheTableAloneIsInForce) {

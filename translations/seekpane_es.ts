@@ -206,5 +206,65 @@
         <source>Pressed, the list shows hidden files and folders too; Ctrl+H does the same. The choice is kept.</source>
         <translation>Pulsado, la lista muestra también los archivos y carpetas ocultos; Ctrl+H hace lo mismo. La elección se conserva.</translation>
     </message>
+    <message>
+        <source>New folder (Ctrl+Shift+N)</source>
+        <translation>Nueva carpeta (Ctrl+Mayús+N)</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation>Nueva carpeta</translation>
+    </message>
+    <message>
+        <source>Makes a folder in the folder shown, with a name you give, and goes into it.</source>
+        <translation>Crea en la carpeta mostrada una carpeta con el nombre que usted dé, y entra en ella.</translation>
+    </message>
+    <message>
+        <source>the folder is read-only</source>
+        <translation>la carpeta es de solo lectura</translation>
+    </message>
+    <message>
+        <source>no space is left</source>
+        <translation>no queda espacio</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>el nombre es demasiado largo</translation>
+    </message>
+    <message>
+        <source>Type a name for the new folder.</source>
+        <translation>Escriba un nombre para la nueva carpeta.</translation>
+    </message>
+    <message>
+        <source>A folder cannot be named . or ..</source>
+        <translation>Una carpeta no puede llamarse . ni ..</translation>
+    </message>
+    <message>
+        <source>A name cannot hold / or \.</source>
+        <translation>Un nombre no puede contener / ni \.</translation>
+    </message>
+    <message>
+        <source>A name cannot hold any of &lt; &gt; : &quot; | ? * or a control character.</source>
+        <translation>Un nombre no puede contener ninguno de &lt; &gt; : &quot; | ? * ni un carácter de control.</translation>
+    </message>
+    <message>
+        <source>Windows keeps this name for itself, or it ends with a dot or a space.</source>
+        <translation>Windows se reserva este nombre, o termina en punto o espacio.</translation>
+    </message>
+    <message>
+        <source>A folder of that name exists already.</source>
+        <translation>Ya existe una carpeta con ese nombre.</translation>
+    </message>
+    <message>
+        <source>A file of that name exists already.</source>
+        <translation>Ya existe un archivo con ese nombre.</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder: </source>
+        <translation>No se puede crear la carpeta: </translation>
+    </message>
+    <message>
+        <source>&amp;Name of the new folder:</source>
+        <translation>&amp;Nombre de la nueva carpeta:</translation>
+    </message>
 </context>
 </TS>

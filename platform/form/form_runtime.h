@@ -20,8 +20,10 @@ enum class ControlKind { TextBox, DropDown, Button, ListBox };
 
 // What a screen reader says for an item of a list box, given its text.
 using ItemSpeech = std::string (*)(const std::string& item);
-// What a list box shows for an item, given its text.
+// What a list box shows for an item, given its text; and the key of its icon
+// (see ListAddIconItem), asked only for the items in view.
 using ItemDisplay = std::string (*)(const std::string& item);
+using ItemIconKey = std::string (*)(const std::string& item);
 // How a text box shows a path in the user's form: the handlers' text in, the
 // text shown out; and what the user typed, read back with the handlers' text
 // of now.
@@ -58,6 +60,7 @@ struct ShortcutDesign {
 };
 
 // The shift states a key reports, as bits.
+constexpr int16_t ShiftShift = 1;
 constexpr int16_t ShiftCtrl = 2;
 constexpr int16_t ShiftAlt = 4;
 
@@ -185,8 +188,9 @@ void SetListSelectedIndex(ControlRef list, int32_t index);
 // and Shift with the arrow keys extend the selection; each change raises
 // Click. Off when the form is loaded.
 void SetListMultiSelect(ControlRef list, bool multiple);
-// The list box shows each item as display gives it; its text is unchanged.
-void PresentItems(ControlRef list, ItemDisplay display);
+// The list box shows each item as display gives it, with the icon iconKey
+// names for it where the item was given none; its text is unchanged.
+void PresentItems(ControlRef list, ItemDisplay display, ItemIconKey iconKey);
 // Every selected index, in list order.
 std::vector<int32_t> ListSelectedIndices(ControlRef list);
 // Selects exactly these items (in list order), the first one current.

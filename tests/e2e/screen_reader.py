@@ -169,6 +169,7 @@ def read_tree():
         ("combo box", "Copy or paste the folder path"),
         ("push button", "Up one folder"),
         ("push button", "Root of the drive"),
+        ("push button", "New folder"),
         ("check box", "Show hidden files"),
         ("list", "Files"),
         ("text", "File name"),
@@ -206,7 +207,8 @@ def follow_tab(dialogue):
     # The name box has the focus; Tab goes once round every control.
     order = [("push button", "Open"), ("push button", "Cancel"), ("text", "Folder"),
              ("combo box", "Copy or paste the folder path"), ("push button", "Up one folder"),
-             ("push button", "Root of the drive"), ("check box", "Show hidden files"),
+             ("push button", "Root of the drive"), ("push button", "New folder"),
+             ("check box", "Show hidden files"),
              ("list", "Files"), ("text", "File name")]
     print("Focus events for each Tab from the name box:")
     for expected in order:

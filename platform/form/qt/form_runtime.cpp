@@ -490,9 +490,9 @@ void SetListMultiSelect(ControlRef list, bool multiple) {
                                              : QAbstractItemView::SingleSelection);
 }
 
-void PresentItems(ControlRef list, ItemDisplay display) {
+void PresentItems(ControlRef list, ItemDisplay display, ItemIconKey iconKey) {
   ListViewOf(list);
-  list->items->SetDisplay(display);
+  list->items->SetDisplay(display, iconKey);
 }
 
 std::vector<int32_t> ListSelectedIndices(ControlRef list) {

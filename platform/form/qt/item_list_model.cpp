@@ -96,7 +96,15 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
   }
   if (role == Qt::DecorationRole) {
     const uint32_t icon = Icon(index.row());
-    return icon == 0 ? QVariant() : QVariant(IconOfKeyNumber(icon));
+    if (icon != 0) return QVariant(IconOfKeyNumber(icon));
+    if (iconKey_ == nullptr) return {};
+    // Asked while painting, outside any event's dispatch: a failure shows none.
+    try {
+      const QIcon named = IconOfKey(iconKey_(std::string(Text(index.row()))));
+      return named.isNull() ? QVariant() : QVariant(named);
+    } catch (const std::exception&) {
+      return {};
+    }
   }
   if (role != Qt::AccessibleTextRole || speech_ == nullptr) return {};
   // Asked by screen readers outside any event's dispatch: a failure says the

@@ -56,8 +56,12 @@ class ItemListModel : public QAbstractListModel {
 
   // What screen readers say for an item; its text when none is set.
   void SetSpeech(ItemSpeech speech) { speech_ = speech; }
-  // What the list shows for an item; its text when none is set.
-  void SetDisplay(ItemDisplay display) { display_ = display; }
+  // What the list shows for an item, its text when none is set; and the key
+  // of the icon of an item that was given none.
+  void SetDisplay(ItemDisplay display, ItemIconKey iconKey) {
+    display_ = display;
+    iconKey_ = iconKey;
+  }
   // icon: the number of the item's icon key (see IconKeyNumber), 0 for none.
   void Append(std::string_view text, uint32_t icon = 0);
   void Clear();
@@ -110,4 +114,5 @@ class ItemListModel : public QAbstractListModel {
   size_t matched_ = 0;
   ItemSpeech speech_ = nullptr;
   ItemDisplay display_ = nullptr;
+  ItemIconKey iconKey_ = nullptr;
 };
