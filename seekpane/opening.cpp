@@ -2,6 +2,7 @@
 #include "platform/form/form_runtime.h"
 #include "seekpane/file_types.h"
 #include "seekpane/form.h"
+#include "seekpane/handlers.h"
 #include "seekpane/hidden_entries.h"
 #include "seekpane/kept_size.h"
 #include "seekpane/listing.h"
@@ -115,6 +116,8 @@ bool OpenSeekpane(int32_t kind) {
     PresentDesktopLook();
     ShowHiddenEntriesToggle();
     ShowNewFolderButton();
+    // The path row makes room for the buttons shown.
+    Seekpane_ReSize();
   }
   SetFormDialogueKind(Seekpane, kind);
   ShowFileTypes(kind);
