@@ -2,8 +2,10 @@
 
 #include "seekpane/handlers.h"
 #include "seekpane/listing.h"
+#include "seekpane/places_list.h"
 
 FormRef Seekpane = nullptr;
+ControlRef dlgPlaces = nullptr;
 ControlRef dlgPathName = nullptr;
 ControlRef dlgPathOptions = nullptr;
 ControlRef dlgUpDir = nullptr;
@@ -35,6 +37,12 @@ FormDesign SeekpaneDesign() {
       "dlgOK",
       "dlgCANCEL",
       {
+          {&dlgPlaces, "dlgPlaces", K::ListBox, 12, 8, 150, 320, nullptr, nullptr, false,
+           DesignText("Seekpane", "Places"),
+           DesignText("Seekpane",
+                      "Your home, its usual folders, the file system and the drives. A "
+                      "click or Enter goes there."),
+           SpokenPlace},
           {&dlgPathName, "dlgPathName", K::TextBox, 12, 8, 504, 24, nullptr,
            DesignText("Seekpane", "Folder"), true, DesignText("Seekpane", "Folder"),
            DesignText("Seekpane",
@@ -112,6 +120,8 @@ std::vector<EventBinding> SeekpaneEvents() {
       {"dlgPathOptions_LostFocus", dlgPathOptions_LostFocus, nullptr},
       {"dlgRootDir_Click", dlgRootDir_Click, nullptr},
       {"dlgShowHidden_Click", dlgShowHidden_Click, nullptr},
+      {"dlgPlaces_Click", dlgPlaces_Click, nullptr},
+      {"dlgPlaces_KeyUp", nullptr, dlgPlaces_KeyUp},
       {"dlgNewFolder_Click", dlgNewFolder_Click, nullptr},
       {"dlgUpDir_Click", dlgUpDir_Click, nullptr},
       {"Seekpane_ReSize", Seekpane_ReSize, nullptr},

@@ -5,6 +5,8 @@
 // The form Seekpane and its controls. Each reference is empty while no
 // form is loaded, and becomes empty again the moment the form closes.
 extern FormRef Seekpane;
+// The desktop look's places, on the left; hidden in the classic look.
+extern ControlRef dlgPlaces;
 extern ControlRef dlgPathName;
 extern ControlRef dlgPathOptions;
 extern ControlRef dlgUpDir;

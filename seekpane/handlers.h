@@ -10,6 +10,8 @@ void dlgUpDir_Click();
 void dlgRootDir_Click();
 void dlgShowHidden_Click();
 void dlgNewFolder_Click();
+void dlgPlaces_Click();
+void dlgPlaces_KeyUp(int16_t keyCode, int16_t shift, const std::string& typed);
 
 void dlgOK_Click();
 void dlgCANCEL_Click();

@@ -5,6 +5,7 @@
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
 #include "seekpane/kept_size.h"
+#include "seekpane/seekpane.h"
 
 namespace {
 
@@ -26,6 +27,30 @@ double DesktopButtonsWidth() {
     if (ControlVisible(button)) width += ControlWidth(button);
   }
   return width;
+}
+
+// The desktop look's places stand on the left, and fold away in a window
+// too narrow for them; the rest of the form keeps its rules right of them.
+constexpr double PlacesFoldWidth = 500;
+constexpr double Margin = 12;
+constexpr double PlacesGap = 8;
+
+double LayOutPlaces(double width) {
+  const bool shown = SeekpaneState.DesktopLook && width >= PlacesFoldWidth;
+  SetControlVisible(dlgPlaces, shown);
+  return shown ? ControlWidth(dlgPlaces) + PlacesGap : 0;
+}
+
+void FitPlaces() {
+  if (!ControlVisible(dlgPlaces)) return;
+  SetControlTop(dlgPlaces, ControlTop(dlgPathName));
+  SetControlHeight(dlgPlaces, AtLeastZero(ControlTop(dlgFileName) + ControlHeight(dlgFileName) -
+                                          ControlTop(dlgPathName)));
+}
+
+void StartRowsAt(double left) {
+  for (ControlRef control : {dlgPathName, dlgListFiles, dlgFileName, dlgCANCEL})
+    SetControlLeft(control, left);
 }
 
 void LayOutPathRow(double width) {
@@ -66,10 +91,14 @@ void LayOutButtons(double width) {
 
 void Seekpane_ReSize() {
   NoteLookSize();
-  const double width = InPixels(FormWidth(Seekpane));
+  const double formWidth = InPixels(FormWidth(Seekpane));
   const double height = InPixels(FormHeight(Seekpane));
+  const double places = LayOutPlaces(formWidth);
+  const double width = formWidth - places;
+  StartRowsAt(Margin + places);
   LayOutPathRow(width);
   LayOutListAndName(width, height);
   LayOutFileType();
-  LayOutButtons(width);
+  LayOutButtons(formWidth);
+  FitPlaces();
 }

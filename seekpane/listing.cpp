@@ -10,6 +10,7 @@
 #include "seekpane/mime_filter.h"
 #include "seekpane/mime_types.h"
 #include "seekpane/not_answering.h"
+#include "seekpane/places_list.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/several_files.h"
 #include "seekpane/text.h"
@@ -148,6 +149,7 @@ std::string InnerName(const std::string& item) { return Mid(item, 3, Len(item) -
 
 std::string SpokenItem(const std::string& item) {
   if (!IsFolderItem(item)) return item;
+  if (IsPlaceEntry(item)) return PlaceEntrySpeech(item);
   if (IsDriveItem(item)) return WithArgument(FormText("Seekpane", "%1, drive"), InnerName(item));
   return WithArgument(FormText("Seekpane", "%1, folder"), InnerName(item));
 }

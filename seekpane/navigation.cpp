@@ -6,6 +6,7 @@
 #include "seekpane/listing.h"
 #include "seekpane/not_answering.h"
 #include "seekpane/not_found.h"
+#include "seekpane/places_list.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/several_files.h"
 #include "seekpane/text.h"
@@ -36,6 +37,10 @@ std::string NearestExistingParent(const std::string& path) {
 std::string DriveItem(char letter) { return std::string(" <") + letter + ":>"; }
 
 void ListDrives() {
+  if (SeekpaneState.DesktopLook) {
+    ListPlacesAsEntries();
+    return;
+  }
   ListClear(dlgListFiles);
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     if (NamesFolder(std::string(1, letter) + ":")) ListAddItem(dlgListFiles, DriveItem(letter));

@@ -8,6 +8,7 @@
 #include "seekpane/listing.h"
 #include "seekpane/new_folder.h"
 #include "seekpane/opening_hooks.h"
+#include "seekpane/places_list.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/several_files.h"
 #include "seekpane/text.h"
@@ -110,7 +111,11 @@ bool OpenSeekpane(int32_t kind) {
   ChoiceStored = false;
   RegisterSeekpaneForm();
   double width = 0, height = 0;
-  if (SeekpaneState.DesktopLook) KeptLookSize(width, height);
+  // The desktop look first opens wider than the classic form, for its places.
+  if (SeekpaneState.DesktopLook && !KeptLookSize(width, height)) {
+    width = 760;
+    height = 460;
+  }
   LoadForm("Seekpane", width, height);
   if (SeekpaneState.DesktopLook) {
     PresentDesktopLook();
@@ -124,6 +129,7 @@ bool OpenSeekpane(int32_t kind) {
   SetListMultiSelect(dlgListFiles, SeveralFilesAllowed());
   {
     const UserStep opening;
+    if (SeekpaneState.DesktopLook) ShowPlaces();
     ShowKind(kind);
     if (Seekpane != nullptr) ListAndFocus();
   }

@@ -6,6 +6,7 @@
 #include "seekpane/form.h"
 #include "seekpane/item_icons.h"
 #include "seekpane/listing.h"
+#include "seekpane/places_list.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/typed_path.h"
 
@@ -28,6 +29,7 @@ std::string PathBoxRead(const std::string& typed, const std::string& now) {
 // root as the host names it.
 std::string PlainItem(const std::string& item) {
   if (!IsFolderItem(item)) return item;
+  if (IsPlaceEntry(item)) return PlaceEntryLabel(item);
   const std::string name = InnerName(item);
   if (name.size() == 2 && name[1] == ':') return HostFormOf(name + "\\");
   return name;

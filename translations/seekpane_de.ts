@@ -266,5 +266,29 @@
         <source>&amp;Name of the new folder:</source>
         <translation>&amp;Name des neuen Ordners:</translation>
     </message>
+    <message>
+        <source>Places</source>
+        <translation>Orte</translation>
+    </message>
+    <message>
+        <source>Your home, its usual folders, the file system and the drives. A click or Enter goes there.</source>
+        <translation>Ihr Persönlicher Ordner, seine üblichen Ordner, das Dateisystem und die Laufwerke. Ein Klick oder die Eingabetaste geht dorthin.</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Persönlicher Ordner</translation>
+    </message>
+    <message>
+        <source>File system</source>
+        <translation>Dateisystem</translation>
+    </message>
+    <message>
+        <source>%1, not answering</source>
+        <translation>%1, antwortet nicht</translation>
+    </message>
+    <message>
+        <source>%1, place</source>
+        <translation>%1, Ort</translation>
+    </message>
 </context>
 </TS>

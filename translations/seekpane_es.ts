@@ -266,5 +266,29 @@
         <source>&amp;Name of the new folder:</source>
         <translation>&amp;Nombre de la nueva carpeta:</translation>
     </message>
+    <message>
+        <source>Places</source>
+        <translation>Lugares</translation>
+    </message>
+    <message>
+        <source>Your home, its usual folders, the file system and the drives. A click or Enter goes there.</source>
+        <translation>Su carpeta personal, sus carpetas habituales, el sistema de archivos y las unidades. Un clic o Intro va allí.</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Carpeta personal</translation>
+    </message>
+    <message>
+        <source>File system</source>
+        <translation>Sistema de archivos</translation>
+    </message>
+    <message>
+        <source>%1, not answering</source>
+        <translation>%1, no responde</translation>
+    </message>
+    <message>
+        <source>%1, place</source>
+        <translation>%1, lugar</translation>
+    </message>
 </context>
 </TS>

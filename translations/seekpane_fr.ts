@@ -266,5 +266,29 @@
         <source>&amp;Name of the new folder:</source>
         <translation>&amp;Nom du nouveau dossier :</translation>
     </message>
+    <message>
+        <source>Places</source>
+        <translation>Emplacements</translation>
+    </message>
+    <message>
+        <source>Your home, its usual folders, the file system and the drives. A click or Enter goes there.</source>
+        <translation>Votre dossier personnel, ses dossiers habituels, le système de fichiers et les lecteurs. Un clic ou Entrée y va.</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Dossier personnel</translation>
+    </message>
+    <message>
+        <source>File system</source>
+        <translation>Système de fichiers</translation>
+    </message>
+    <message>
+        <source>%1, not answering</source>
+        <translation>%1, ne répond pas</translation>
+    </message>
+    <message>
+        <source>%1, place</source>
+        <translation>%1, emplacement</translation>
+    </message>
 </context>
 </TS>

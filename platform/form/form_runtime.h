@@ -188,6 +188,11 @@ void SetListSelectedIndex(ControlRef list, int32_t index);
 // and Shift with the arrow keys extend the selection; each change raises
 // Click. Off when the form is loaded.
 void SetListMultiSelect(ControlRef list, bool multiple);
+// Enter in the list box presses no button; its KeyUp comes as any key's.
+void SetListTakesEnter(ControlRef list, bool takes);
+// Whether the list box's Click under way was raised by a key (an arrow
+// moving the selection) rather than the mouse.
+bool ClickCameFromKeys(ControlRef list);
 // The list box shows each item as display gives it, with the icon iconKey
 // names for it where the item was given none; its text is unchanged.
 void PresentItems(ControlRef list, ItemDisplay display, ItemIconKey iconKey);

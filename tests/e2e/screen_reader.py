@@ -165,6 +165,7 @@ def read_tree():
     print("What a screen reader is told of each control (Open):")
     print("  window: %s, %r" % role_and_name(dialogue.window))
     expected = [
+        ("list", "Places"),
         ("text", "Folder"),
         ("combo box", "Copy or paste the folder path"),
         ("push button", "Up one folder"),
@@ -205,7 +206,8 @@ def read_tree():
 
 def follow_tab(dialogue):
     # The name box has the focus; Tab goes once round every control.
-    order = [("push button", "Open"), ("push button", "Cancel"), ("text", "Folder"),
+    order = [("push button", "Open"), ("push button", "Cancel"), ("list", "Places"),
+             ("text", "Folder"),
              ("combo box", "Copy or paste the folder path"), ("push button", "Up one folder"),
              ("push button", "Root of the drive"), ("push button", "New folder"),
              ("check box", "Show hidden files"),

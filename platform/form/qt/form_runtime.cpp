@@ -490,6 +490,16 @@ void SetListMultiSelect(ControlRef list, bool multiple) {
                                              : QAbstractItemView::SingleSelection);
 }
 
+void SetListTakesEnter(ControlRef list, bool takes) {
+  ListViewOf(list);
+  list->takesEnter = takes;
+}
+
+bool ClickCameFromKeys(ControlRef list) {
+  ListViewOf(list);
+  return list->clickByKey;
+}
+
 void PresentItems(ControlRef list, ItemDisplay display, ItemIconKey iconKey) {
   ListViewOf(list);
   list->items->SetDisplay(display, iconKey);
