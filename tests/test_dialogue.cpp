@@ -17,6 +17,7 @@
 #include "seekpane/dialogue.h"
 #include "seekpane/dialogue_request.h"
 #include "seekpane/form.h"
+#include "seekpane/listing.h"
 #include "seekpane/seekpane.h"
 #include "tests/fixture.h"
 #include "tests/sample_files.h"
@@ -772,6 +773,73 @@ TEST_F(FacadeTest, NewFolderMakesTheFolderNamedAndGoesIntoIt) {
   EXPECT_EQ(names, (std::vector<std::string>{"image.png", "music", "notes.txt", "picture.bmp",
                                              "song.wav", "takes"}));
   EXPECT_TRUE(fs::is_empty(In("takes")));
+}
+
+QListView* PlacesList() { return FormWindow()->findChild<QListView*>("dlgPlaces"); }
+
+std::vector<std::string> ShownPlaces() {
+  std::vector<std::string> texts;
+  QAbstractItemModel* model = PlacesList()->model();
+  for (int row = 0; row < model->rowCount(); ++row)
+    texts.push_back(FromQt(model->data(model->index(row, 0), Qt::DisplayRole).toString()));
+  return texts;
+}
+
+QRect PlaceRect(int row) { return PlacesList()->visualRect(PlacesList()->model()->index(row, 0)); }
+
+// The places on the left, from a home of the test's own: Home, the user's
+// folders that exist (named as the user's settings name them), then the file
+// system. A click or Enter goes to one, an arrow only moves; above the root
+// the list shows them; in a narrow window they fold away.
+TEST_F(FacadeTest, PlacesAreOneClickAwayAndFoldAwayInANarrowWindow) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows' known folders are the machine's own";
+#else
+  folder_.MakeFolder("Documents");
+  folder_.MakeFolder("Sounds");
+  folder_.MakeFolder(".config");
+  folder_.WriteFile(".config/user-dirs.dirs", "XDG_MUSIC_DIR=\"$HOME/Sounds\"\n");
+  const Variable home("HOME", folder_.Host());
+  const Variable config("XDG_CONFIG_HOME", folder_.Host() + "/.config");
+  seekpane::Options options;
+  options.start = folder_.Host() + "/music";
+  RunFacade(seekpane::OpenFile, options, [&] {
+    const std::vector<std::string> places = ShownPlaces();
+    ASSERT_GE(places.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(places.begin(), places.begin() + 4),
+              (std::vector<std::string>{"Home", "Documents", "Sounds", "File system"}));
+    EXPECT_EQ(PlacesList()->model()->index(2, 0).data(Qt::AccessibleTextRole).toString(),
+              "Sounds, place");
+    QTest::mouseClick(PlacesList()->viewport(), Qt::LeftButton, {}, PlaceRect(1).center());
+    EXPECT_EQ(PathText(), folder_.Dialogue() + "Documents\\");
+    QTest::keyClick(PlacesList(), Qt::Key_Down);
+    EXPECT_EQ(PathText(), folder_.Dialogue() + "Documents\\") << "an arrow went to a place";
+    QTest::keyClick(PlacesList(), Qt::Key_Return);
+    EXPECT_EQ(PathText(), folder_.Dialogue() + "Sounds\\");
+    EXPECT_TRUE(SomeSeekpaneWindowExists()) << "Enter in the places accepted";
+    QTest::mouseClick(PlacesList()->viewport(), Qt::LeftButton, {}, PlaceRect(3).center());
+    EXPECT_EQ(PathText(), "C:\\");
+    QTest::mouseClick(Button("dlgUpDir"), Qt::LeftButton);
+    EXPECT_EQ(PathText(), "");
+    const std::vector<std::string> entries = ShownTexts();
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "Home"), entries.end());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "Sounds"), entries.end());
+    DoubleClickItem(FolderItem(folder_.Dialogue() + "Documents"));
+    EXPECT_EQ(PathText(), folder_.Dialogue() + "Documents\\");
+
+    const auto left = [](const char* name) {
+      return FormWindow()->findChild<QWidget*>(name)->geometry().left();
+    };
+    EXPECT_TRUE(PlacesList()->isVisible());
+    EXPECT_EQ(left("dlgPathName"), PlacesList()->geometry().right() + 1 + 8);
+    EXPECT_EQ(left("dlgListFiles"), left("dlgPathName"));
+    FormWindow()->resize(480, 400);
+    Settle();
+    EXPECT_FALSE(PlacesList()->isVisible()) << "the places did not fold away at 480 pixels";
+    EXPECT_EQ(left("dlgPathName"), 12);
+    EXPECT_EQ(left("dlgCANCEL"), 12);
+  });
+#endif
 }
 
 TEST_F(FacadeTest, WithoutADatabaseTheTableAloneIsInForce) {
