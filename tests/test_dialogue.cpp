@@ -775,6 +775,7 @@ TEST_F(FacadeTest, NewFolderMakesTheFolderNamedAndGoesIntoIt) {
   EXPECT_TRUE(fs::is_empty(In("takes")));
 }
 
+#ifndef _WIN32
 QListView* PlacesList() { return FormWindow()->findChild<QListView*>("dlgPlaces"); }
 
 std::vector<std::string> ShownPlaces() {
@@ -786,6 +787,7 @@ std::vector<std::string> ShownPlaces() {
 }
 
 QRect PlaceRect(int row) { return PlacesList()->visualRect(PlacesList()->model()->index(row, 0)); }
+#endif
 
 // The places on the left, from a home of the test's own: Home, the user's
 // folders that exist (named as the user's settings name them), then the file
