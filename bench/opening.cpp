@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <stdexcept>
@@ -35,6 +37,8 @@ class OpeningWatcher : public QObject {
 
 constexpr int OpeningListings = 2;
 
+int itemsOfLastOpening = 0;
+
 // Looks once per pass of the event loop whether the opening is complete.
 void CloseWhenWaiting(const OpeningWatcher& watcher, BenchClock::time_point start,
                       double& elapsed) {
@@ -42,6 +46,7 @@ void CloseWhenWaiting(const OpeningWatcher& watcher, BenchClock::time_point star
     if (Seekpane != nullptr && watcher.listingsDone >= OpeningListings &&
         watcher.paintedAfterLast) {
       elapsed = MillisecondsSince(start);
+      itemsOfLastOpening = ListCount(dlgListFiles);
       CloseForm(Seekpane);
       return;
     }
@@ -55,8 +60,12 @@ void CloseWhenWaiting(const OpeningWatcher& watcher, BenchClock::time_point star
 
 }  // namespace
 
-double TimeOpening(const Fixture& fixture, int filterKind) {
+double TimeOpening(const Fixture& fixture, int filterKind, Look look) {
   SeekpaneState = SeekpaneRecord{};
+  SeekpaneState.DesktopLook = look == Look::Desktop;
+  // What the last opening kept (a size, the choice of hidden files) would
+  // make this one differ from it.
+  QSettings().clear();
   SeekpaneState.FilterKind = StateKindOf(filterKind);
   SeekpaneState.FilterList = FilterListOf(filterKind);
   SeekpaneState.OpenPath = fixture.dialogue;
@@ -69,4 +78,14 @@ double TimeOpening(const Fixture& fixture, int filterKind) {
   qApp->removeEventFilter(&watcher);
   if (elapsed < 0) throw std::runtime_error("the opening never waited for input");
   return elapsed;
+}
+
+int ItemsOfLastOpening() { return itemsOfLastOpening; }
+
+void UseOwnSettings() {
+  static QTemporaryDir folder;
+  if (!folder.isValid()) throw std::runtime_error("cannot make a folder for the settings");
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+  QCoreApplication::setOrganizationName("Seekpane Bench");
+  QCoreApplication::setApplicationName("seekpane-bench");
 }
