@@ -382,7 +382,10 @@ int RepeatOpening(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  UseOwnSettings();
+  if (!UseOwnSettings()) {
+    std::fprintf(stderr, "seekpane-bench: cannot make a folder for the settings\n");
+    return 1;
+  }
   if (argc >= 2 &&
       (std::strcmp(argv[1], PeakMemoryOption) == 0 || std::strcmp(argv[1], PeakOpeningOption) == 0))
     return ReportPeakMemory(argc, argv);

@@ -1,6 +1,7 @@
 #include "bench/opening.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -82,10 +83,11 @@ double TimeOpening(const Fixture& fixture, int filterKind, Look look) {
 
 int ItemsOfLastOpening() { return itemsOfLastOpening; }
 
-void UseOwnSettings() {
-  static QTemporaryDir folder;
-  if (!folder.isValid()) throw std::runtime_error("cannot make a folder for the settings");
+bool UseOwnSettings() {
+  static QTemporaryDir folder(QDir::tempPath() + "/seekpane-bench-settings-XXXXXX");
+  if (!folder.isValid()) return false;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
   QCoreApplication::setOrganizationName("Seekpane Bench");
   QCoreApplication::setApplicationName("seekpane-bench");
+  return true;
 }

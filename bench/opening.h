@@ -15,5 +15,5 @@ int ItemsOfLastOpening();
 
 // Keeps the dialogue's settings in a folder of the bench's own, removed at
 // exit, so that runs are alike and no user's settings are read or changed.
-// Before anything reads a setting.
-void UseOwnSettings();
+// Before anything reads a setting; false when no such folder could be made.
+bool UseOwnSettings();
