@@ -110,16 +110,16 @@ class Picker:
                     return child
         return None
 
-    def controls(self):
-        """Each showing object below the window, but a list's entries, with its role and name."""
+    def controls(self, showing=True):
+        """Each object below the window, but a list's entries; only those showing
+        unless told."""
         found = []
 
         def walk(accessible):
             for child in accessible:
                 if child is None:
                     continue
-                states = child.getState()
-                if not states.contains(pyatspi.STATE_SHOWING):
+                if showing and not child.getState().contains(pyatspi.STATE_SHOWING):
                     continue
                 found.append(child)
                 if child.getRole() != pyatspi.ROLE_LIST:
@@ -279,19 +279,8 @@ def watch_progress():
 
 
 def progress_bar(dialogue):
-    """The one progress bar below the window, found without reading a list's entries."""
-    bars = []
-
-    def walk(accessible):
-        for child in accessible:
-            if child is None:
-                continue
-            if child.getRole() == pyatspi.ROLE_PROGRESS_BAR:
-                bars.append(child)
-            elif child.getRole() != pyatspi.ROLE_LIST:
-                walk(child)
-
-    walk(dialogue.window)
+    bars = [control for control in dialogue.controls(showing=False)
+            if control.getRole() == pyatspi.ROLE_PROGRESS_BAR]
     return bars[0] if len(bars) == 1 else None
 
 
