@@ -5,16 +5,19 @@
 //   seekpane-bench --cold [runs] [--large]   as root: each run after dropping the page cache
 //   seekpane-bench --listing ENTRIES KIND RUNS   repeats one listing, for a profiler
 //   seekpane-bench --large [runs]   the openings of a folder of a million entries
-//   seekpane-bench --opening [runs [entries [kind]]]   repeats the opening, for a profiler
+//   seekpane-bench --opening [runs [entries [kind [--desktop]]]]   repeats the opening, for a
+//   profiler
 
 #include <unistd.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,8 @@ namespace {
 
 const int Sizes[] = {1000, 10000, 100000};
 const int Kinds[] = {2, 0, 3};
+// The kinds whose openings the two looks are timed on.
+const int LookKinds[] = {0, 2};
 constexpr int LargeSize = 100000;
 
 constexpr int ContentKind = 2;
@@ -50,6 +55,8 @@ struct Samples {
   std::vector<double> opening, openingFloor, openingParallelFloor;
   // image/* on the largest folder, each beside the run's parallel floor.
   std::vector<double> mimeListing, mimeOpening, databaseReading;
+  // The openings of the largest folder in each look, by kind.
+  std::map<int, std::vector<double>> classicOpening, desktopOpening;
 };
 
 // Times are medians; each ratio is the median of the ratios within each run,
@@ -67,6 +74,8 @@ struct Figures {
   double warmBest = 0;
   int floorThreads = 0;
   double mimeRatio = 0, mimeOpeningRatio = 0, databaseMs = 0;
+  std::map<int, double> classicOpening, desktopOpening, desktopRatio;
+  double desktopRatioLarger = 0;
 };
 
 // The other ways of the parallel floor, each timed once, in turns that change
@@ -174,6 +183,35 @@ void RunOpenings(const Fixture& large, int runs, int threads, Samples& samples) 
   }
 }
 
+// Both looks list the same entries, or their times tell nothing.
+double OpeningOfItems(const Fixture& large, int kind, Look look, int& items) {
+  const double time = FirstOpening(large, kind, look);
+  if (items >= 0 && ItemsOfLastOpening() != items)
+    throw std::runtime_error("the looks listed " + std::to_string(items) + " and " +
+                             std::to_string(ItemsOfLastOpening()) + " items");
+  items = ItemsOfLastOpening();
+  return time;
+}
+
+// The desktop look's openings beside the classic look's, each first in every
+// other run, after one untimed pair that fills the caches both share (the
+// desktop look's icons among them).
+void RunLookOpenings(const Fixture& large, int runs, Samples& samples) {
+  std::fprintf(stderr, "both looks' openings on %d entries...\n", large.entries);
+  for (const int kind : LookKinds) {
+    int items = -1;
+    OpeningOfItems(large, kind, Look::Classic, items);
+    OpeningOfItems(large, kind, Look::Desktop, items);
+    for (int run = 0; run < runs; ++run) {
+      if (run % 2 == 1)
+        samples.desktopOpening[kind].push_back(OpeningOfItems(large, kind, Look::Desktop, items));
+      samples.classicOpening[kind].push_back(OpeningOfItems(large, kind, Look::Classic, items));
+      if (run % 2 == 0)
+        samples.desktopOpening[kind].push_back(OpeningOfItems(large, kind, Look::Desktop, items));
+    }
+  }
+}
+
 // The shared MIME database read from its folders, as on its first use.
 void RunDatabaseReadings(int runs, Samples& samples) {
   for (int run = 0; run < runs * 4; ++run) {
@@ -219,6 +257,13 @@ Figures Medians(const Samples& samples) {
   ways[FloorWay::Plain] = samples.parallelFloor.at(LargeSize);
   for (const auto& [way, values] : ways) figures.wayFloor[way] = Median(values);
   figures.warmBest = MedianRatio(kind2Large, BestOfWays(ways, kind2Large.size()));
+  for (const int kind : LookKinds) {
+    figures.classicOpening[kind] = Median(samples.classicOpening.at(kind));
+    figures.desktopOpening[kind] = Median(samples.desktopOpening.at(kind));
+    figures.desktopRatio[kind] =
+        MedianRatio(samples.desktopOpening.at(kind), samples.classicOpening.at(kind));
+    figures.desktopRatioLarger = std::max(figures.desktopRatioLarger, figures.desktopRatio[kind]);
+  }
   return figures;
 }
 
@@ -259,6 +304,10 @@ void PrintTable(const Figures& figures) {
       "image/* on %d entries: one listing %.2f parallel floors, the opening %.2f; reading the "
       "shared MIME database %.2f ms\n",
       LargeSize, figures.mimeRatio, figures.mimeOpeningRatio, figures.databaseMs);
+  for (const int kind : LookKinds)
+    std::printf("opening kind %d on %d entries, desktop look %.1f ms, classic look %.1f ms: %.2f\n",
+                kind, LargeSize, figures.desktopOpening.at(kind), figures.classicOpening.at(kind),
+                figures.desktopRatio.at(kind));
 }
 
 void PrintSummary(const Figures& figures) {
@@ -266,12 +315,14 @@ void PrintSummary(const Figures& figures) {
       "ratio_kind2_100k=%.2f ratio_kind0_100k=%.2f scaling_kind2=%.2f peer_ratio=%.2f "
       "typeahead_ms=%.2f list1k_ms=%.2f peak_mb=%.1f open_par_kind2_100k=%.2f "
       "par_ratio_kind2_100k=%.2f open_kind2_100k=%.2f par_floor_ratio=%.2f "
-      "warm_best_kind2_100k=%.2f ratio_mime_100k=%.2f open_par_mime_100k=%.2f mime_db_ms=%.2f\n",
+      "warm_best_kind2_100k=%.2f ratio_mime_100k=%.2f open_par_mime_100k=%.2f mime_db_ms=%.2f "
+      "desktop_ratio_kind0_100k=%.2f desktop_ratio_kind2_100k=%.2f desktop_ratio_100k=%.2f\n",
       figures.ratio.at({LargeSize, 2}), figures.ratio.at({LargeSize, 0}), figures.scalingKind2,
       figures.peerRatio, figures.typeAhead, figures.dialogue.at({1000, 2}), figures.peakMegabytes,
       figures.openingPerParallelFloor, figures.parallelRatio.at(LargeSize), figures.openingPerFloor,
       figures.parallelFloorRatio, figures.warmBest, figures.mimeRatio, figures.mimeOpeningRatio,
-      figures.databaseMs);
+      figures.databaseMs, figures.desktopRatio.at(0), figures.desktopRatio.at(2),
+      figures.desktopRatioLarger);
 }
 
 // Lists one fixture again and again and prints each time, so that a profiler
@@ -309,13 +360,15 @@ int RepeatOpening(int argc, char** argv) {
   const int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 10;
   const int entries = argc >= 4 ? std::max(1, std::atoi(argv[3])) : LargeSize;
   const int kind = argc >= 5 ? std::atoi(argv[4]) : ContentKind;
+  const bool desktop = argc >= 6 && std::strcmp(argv[5], "--desktop") == 0;
   const Fixture large = MakeFixture(entries);
   WarmPageCache(large);
   for (int run = 0; run < runs; ++run) {
     ForgetEarlierListings();
-    std::printf("opening %.1f ms\n", TimeOpening(large, kind));
+    std::printf("opening %.1f ms\n",
+                TimeOpening(large, kind, desktop ? Look::Desktop : Look::Classic));
   }
-  if (entries != LargeSize || kind != ContentKind) return 0;
+  if (entries != LargeSize || kind != ContentKind || desktop) return 0;
   OpenBenchForm();
   for (int run = 0; run < runs; ++run) {
     const double first = FirstListAndPaint(large, ContentKind);
@@ -329,6 +382,10 @@ int RepeatOpening(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (!UseOwnSettings()) {
+    std::fprintf(stderr, "seekpane-bench: cannot make a folder for the settings\n");
+    return 1;
+  }
   if (argc >= 2 &&
       (std::strcmp(argv[1], PeakMemoryOption) == 0 || std::strcmp(argv[1], PeakOpeningOption) == 0))
     return ReportPeakMemory(argc, argv);
@@ -350,6 +407,7 @@ int main(int argc, char** argv) {
     RunGoingUp(large, runs, samples);
     CloseBenchForm();
     RunOpenings(large, runs, threads, samples);
+    RunLookOpenings(large, runs, samples);
     RunDatabaseReadings(runs, samples);
     Figures figures = Medians(samples);
     figures.floorThreads = threads;

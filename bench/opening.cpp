@@ -1,7 +1,10 @@
 #include "bench/opening.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <stdexcept>
@@ -35,6 +38,8 @@ class OpeningWatcher : public QObject {
 
 constexpr int OpeningListings = 2;
 
+int itemsOfLastOpening = 0;
+
 // Looks once per pass of the event loop whether the opening is complete.
 void CloseWhenWaiting(const OpeningWatcher& watcher, BenchClock::time_point start,
                       double& elapsed) {
@@ -42,6 +47,7 @@ void CloseWhenWaiting(const OpeningWatcher& watcher, BenchClock::time_point star
     if (Seekpane != nullptr && watcher.listingsDone >= OpeningListings &&
         watcher.paintedAfterLast) {
       elapsed = MillisecondsSince(start);
+      itemsOfLastOpening = ListCount(dlgListFiles);
       CloseForm(Seekpane);
       return;
     }
@@ -55,8 +61,12 @@ void CloseWhenWaiting(const OpeningWatcher& watcher, BenchClock::time_point star
 
 }  // namespace
 
-double TimeOpening(const Fixture& fixture, int filterKind) {
+double TimeOpening(const Fixture& fixture, int filterKind, Look look) {
   SeekpaneState = SeekpaneRecord{};
+  SeekpaneState.DesktopLook = look == Look::Desktop;
+  // What the last opening kept (a size, the choice of hidden files) would
+  // make this one differ from it.
+  QSettings().clear();
   SeekpaneState.FilterKind = StateKindOf(filterKind);
   SeekpaneState.FilterList = FilterListOf(filterKind);
   SeekpaneState.OpenPath = fixture.dialogue;
@@ -69,4 +79,15 @@ double TimeOpening(const Fixture& fixture, int filterKind) {
   qApp->removeEventFilter(&watcher);
   if (elapsed < 0) throw std::runtime_error("the opening never waited for input");
   return elapsed;
+}
+
+int ItemsOfLastOpening() { return itemsOfLastOpening; }
+
+bool UseOwnSettings() {
+  static QTemporaryDir folder(QDir::tempPath() + "/seekpane-bench-settings-XXXXXX");
+  if (!folder.isValid()) return false;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+  QCoreApplication::setOrganizationName("Seekpane Bench");
+  QCoreApplication::setApplicationName("seekpane-bench");
+  return true;
 }

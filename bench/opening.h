@@ -2,7 +2,18 @@
 
 #include "bench/fixtures.h"
 
+enum class Look { Classic, Desktop };
+
 // Milliseconds from calling OpenSeekpane(0) on the fixture's folder until its
 // two listings are done, the list has been painted and the dialogue waits for
 // input; the dialogue is then closed. No bench form may be loaded meanwhile.
-double TimeOpening(const Fixture& fixture, int filterKind);
+// Each starts from empty settings: the desktop look at its first size.
+double TimeOpening(const Fixture& fixture, int filterKind, Look look = Look::Classic);
+
+// The items the list held when the last timed opening ended.
+int ItemsOfLastOpening();
+
+// Keeps the dialogue's settings in a folder of the bench's own, removed at
+// exit, so that runs are alike and no user's settings are read or changed.
+// Before anything reads a setting; false when no such folder could be made.
+bool UseOwnSettings();

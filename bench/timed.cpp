@@ -29,9 +29,9 @@ double FirstListAndPaint(const Fixture& fixture, int kind) {
   return ListAndPaint(fixture, kind);
 }
 
-double FirstOpening(const Fixture& fixture, int kind) {
+double FirstOpening(const Fixture& fixture, int kind, Look look) {
   ForgetEarlierListings();
-  return TimeOpening(fixture, kind);
+  return TimeOpening(fixture, kind, look);
 }
 
 double MedianRatio(const std::vector<double>& numerators, const std::vector<double>& denominators) {

@@ -71,5 +71,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # MIME filters read the desktop's shared MIME database.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-base-dev, shared-mime-info")
+# The icons of files, folders and places, where the desktop names no theme.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "adwaita-icon-theme, libqt6svg6")
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackaging.cmake)
 include(CPack)

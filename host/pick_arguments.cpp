@@ -214,6 +214,7 @@ struct FlagOption {
 constexpr FlagOption FlagOptions[] = {
     {"--null", &PickRequest::endWithNull},
     {"--multiple", &PickRequest::multiple},
+    {"--classic", &PickRequest::classic},
 };
 
 bool SetFlag(PickRequest& request, const std::string& argument) {

@@ -25,6 +25,8 @@ struct PickRequest {
   // The caption in place of "Open..." and the others; empty: those.
   std::string title;
   bool endWithNull = false;
+  // The small classic form in place of the desktop look.
+  bool classic = false;
 };
 
 struct PickArguments {

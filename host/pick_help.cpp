@@ -35,6 +35,8 @@ Options:
                      Shift+click, Ctrl+A); each is printed as a path of its own
   --title TEXT       the window's caption in place of "Open..." and the like
   --null             end each printed path with a NUL byte instead of a newline
+  --classic          the small classic form, with the dialogue's own paths
+                     (C:\home\ann\), in place of the desktop look
   --help             show this help and exit
   --version          show the version and exit
 

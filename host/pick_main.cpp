@@ -103,6 +103,7 @@ void FillRequest() {
   SeekpaneState.FilterIndex = 0;
   SeekpaneState.MultipleFiles = Request.multiple;
   SeekpaneState.DefaultExtension = Request.defaultExtension;
+  SeekpaneState.DesktopLook = !Request.classic;
   CaptionInPlaceOfKind = Request.title;
 }
 

@@ -24,6 +24,9 @@ packages+=(dbus-daemon xdg-desktop-portal python3-dbus python3-gi qt6-xdgdesktop
 # MIME filters: the desktop's shared MIME database, which the Windows
 # package carries too.
 packages+=(shared-mime-info)
+# The icons of files, folders and places: the icon theme the runtime chooses
+# when the platform names none, and Qt's engine for its scalable icons.
+packages+=(adwaita-icon-theme libqt6svg6)
 # Whatever the calling script needs besides.
 packages+=("$@")
 bash scripts/install-missing.sh "${packages[@]}"

@@ -12,6 +12,7 @@
 #include "seekpane/text.h"
 #include "seekpane/type_ahead.h"
 #include "seekpane/typed_path.h"
+#include "seekpane/users_paths.h"
 
 namespace {
 
@@ -26,7 +27,26 @@ std::string ChosenText() {
   return Len(item) > 0 ? item : BoxText(dlgFileName);
 }
 
-std::string TypedPath() { return BoxText(dlgPathName) + BoxText(dlgFileName); }
+// The folder the name box's path is typed from: the one shown, or the current
+// working folder while the drives are.
+std::string TypedFrom() {
+  const std::string shown = BoxText(dlgPathName);
+  return shown.empty() ? CurrentFolder() + "\\" : shown;
+}
+
+// What a name typed in the name box names: in the desktop look as the host's
+// paths are typed ('~/Music'), else as a path from the folder shown.
+std::string PathOfName(const std::string& typed) {
+  return SeekpaneState.DesktopLook ? PathOfTyped(typed, BoxText(dlgPathName))
+                                   : ResolvedPath(TypedFrom(), typed);
+}
+
+// The path the name box names: the folder shown and the name, or in the
+// desktop look the path typed there.
+std::string TypedPath() {
+  const std::string typed = BoxText(dlgFileName);
+  return IsTypedPath(typed) ? PathOfName(typed) : BoxText(dlgPathName) + typed;
+}
 
 std::string WithDefaultExtension(const std::string& path) {
   const std::string extension = DefaultExtensionShown();
@@ -34,7 +54,7 @@ std::string WithDefaultExtension(const std::string& path) {
   return path + "." + extension;
 }
 
-std::string ShownPath(const std::string& path) {
+std::string ShortenedPath(const std::string& path) {
   const int32_t length = Len(path);
   if (length <= LongestShownPath) return path;
   return "..." + Rest(path, length - 37);
@@ -56,6 +76,10 @@ void AcceptOpen() {
     return;
   }
   SeekpaneState.Selection = TypedPath();
+  if (IsTypedPath(BoxText(dlgFileName)) && !Exists(SeekpaneState.Selection)) {
+    SayNotFound(HostFormOf(SeekpaneState.Selection));
+    return;
+  }
   const std::string item = SelectedItem();
   if (!Exists(SeekpaneState.Selection) && IsFileItem(item)) {
     SetBoxText(dlgFileName, item);
@@ -64,19 +88,6 @@ void AcceptOpen() {
   }
   SeekpaneState.OpenPaths = {SeekpaneState.Selection};
   CloseWithResult(SeekpaneState.OpenPath, SeekpaneState.Selection);
-}
-
-// The folder the name box's path is typed from: the one shown, or the current
-// working folder while the drives are.
-std::string TypedFrom() {
-  const std::string shown = BoxText(dlgPathName);
-  return shown.empty() ? CurrentFolder() + "\\" : shown;
-}
-
-// A path as the user reads it: the host's own form, where the host has one.
-std::string UsersFormOf(const std::string& path) {
-  const std::string host = HostPathOf(path);
-  return host.empty() ? path : host;
 }
 
 // The name box is emptied first, so that its type-ahead leaves the folder's
@@ -100,7 +111,7 @@ bool SelectionFollowsNameBox() {
 bool EntersTypedFolder() {
   const std::string typed = BoxText(dlgFileName);
   if (IsBlank(typed) || !SelectionFollowsNameBox()) return false;
-  const std::string path = ResolvedPath(TypedFrom(), typed);
+  const std::string path = PathOfName(typed);
   if (path.empty() || !NamesFolder(path)) return false;
   EnterTypedFolder(path);
   return true;
@@ -113,7 +124,7 @@ bool SayWhyFolderIsMissing(const std::string& folder) {
   if (DoesNotAnswer(folder)) {
     SayNotAnswering(folder, BoxText(dlgPathName));
   } else {
-    SayNotFound(UsersFormOf(folder));
+    SayNotFound(HostFormOf(folder));
   }
   return true;
 }
@@ -122,13 +133,13 @@ bool SayWhyFolderIsMissing(const std::string& folder) {
 // why it names none: a path that ends as a folder's does (a folder would
 // have been entered), or one whose folder is missing.
 std::string PathToSave(const std::string& typed) {
-  const std::string path = ResolvedPath(TypedFrom(), typed);
+  const std::string path = PathOfName(typed);
   if (path.empty()) {
     SayNotFound(typed);
     return {};
   }
   if (EndsAsFolder(typed) || path.back() == '\\') {
-    SayNotFound(UsersFormOf(path.back() == '\\' ? path : path + "\\"));
+    SayNotFound(HostFormOf(path.back() == '\\' ? path : path + "\\"));
     return {};
   }
   if (SayWhyFolderIsMissing(FolderOfPath(path))) return {};
@@ -159,7 +170,7 @@ void AcceptSave() {
   }
   SeekpaneState.Selection = target;
   if (Exists(target)) {
-    SeekpaneState.Selection = ShownPath(target);
+    SeekpaneState.Selection = ShortenedPath(ShownPathOf(target));
     const std::string question =
         SeekpaneState.Selection + "\r" + FormText("Seekpane", "Already exists. Overwrite?");
     if (AskYesNo(question, FormText("Seekpane", "Overwrite?")) == Answer::No || Seekpane == nullptr)
@@ -176,7 +187,9 @@ void AcceptFolder() { CloseWithResult(SeekpaneState.FolderPath, BoxText(dlgPathN
 void dlgOK_Click() {
   const UserStep step;
   if (!ButtonEnabled(dlgOK)) return;
-  if (FormDialogueKind(Seekpane) == KindSave && EntersTypedFolder()) return;
+  const bool entersTyped =
+      FormDialogueKind(Seekpane) == KindSave || IsTypedPath(BoxText(dlgFileName));
+  if (entersTyped && EntersTypedFolder()) return;
   const std::string chosen = ChosenText();
   const std::string folder = FolderOfItem(chosen);
   if (IsFolderItem(chosen) && NamesFolder(folder)) {

@@ -54,6 +54,8 @@ class CallScope {
     SeekpaneState.FilterChoices = request.filterChoices;
     SeekpaneState.FilterIndex = request.filterIndex;
     SeekpaneState.MultipleFiles = kind == KindOpenFiles;
+    SeekpaneState.DesktopLook = options.look == seekpane::Look::Desktop;
+    SizeKeptAs = options.rememberAs;
     ChoiceField(SeedKind(kind)) = request.startPath;
     CaptionInPlaceOfKind = options.title;
     SetFormOwner(options.parent);
@@ -61,6 +63,7 @@ class CallScope {
   ~CallScope() {
     SetFormOwner(nullptr);
     CaptionInPlaceOfKind.clear();
+    SizeKeptAs.clear();
     SeekpaneState = saved_;
   }
   CallScope(const CallScope&) = delete;

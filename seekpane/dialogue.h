@@ -59,7 +59,12 @@ struct NamedFilter {
 };
 
 // The whole request: values left in SeekpaneState never reach these calls.
+// How the dialogue looks: the desktop's own ways (the host's paths, icons,
+// places, hidden files out of sight, New folder), or the small classic form.
+enum class Look { Desktop, Classic };
+
 struct Options {
+  Look look = Look::Desktop;
   // Modal to it, transient for its window and centred over it.
   QWidget* parent = nullptr;
   // The caption while no listing is under way; empty: the usual caption.
@@ -83,6 +88,7 @@ struct Options {
   // key was (or the nearest folder above it that still exists), and remember
   // this one. Kept in QSettings under the program's organisation and
   // application names; one key serves all three calls. Cancel keeps nothing.
+  // The desktop look's size is kept under it too (else one for the program).
   std::string rememberAs;
 };
 

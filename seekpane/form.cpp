@@ -2,12 +2,16 @@
 
 #include "seekpane/handlers.h"
 #include "seekpane/listing.h"
+#include "seekpane/places_list.h"
 
 FormRef Seekpane = nullptr;
+ControlRef dlgPlaces = nullptr;
 ControlRef dlgPathName = nullptr;
 ControlRef dlgPathOptions = nullptr;
 ControlRef dlgUpDir = nullptr;
 ControlRef dlgRootDir = nullptr;
+ControlRef dlgShowHidden = nullptr;
+ControlRef dlgNewFolder = nullptr;
 ControlRef dlgListFiles = nullptr;
 ControlRef dlgFileName = nullptr;
 ControlRef dlgFileType = nullptr;
@@ -19,6 +23,8 @@ namespace {
 
 constexpr int16_t KeyUp = 38;
 constexpr int16_t KeyA = 'A';
+constexpr int16_t KeyH = 'H';
+constexpr int16_t KeyN = 'N';
 
 FormDesign SeekpaneDesign() {
   using K = ControlKind;
@@ -31,6 +37,12 @@ FormDesign SeekpaneDesign() {
       "dlgOK",
       "dlgCANCEL",
       {
+          {&dlgPlaces, "dlgPlaces", K::ListBox, 12, 8, 150, 320, nullptr, nullptr, false,
+           DesignText("Seekpane", "Places"),
+           DesignText("Seekpane",
+                      "Your home, its usual folders, the file system and the drives. A "
+                      "click or Enter goes there."),
+           SpokenPlace},
           {&dlgPathName, "dlgPathName", K::TextBox, 12, 8, 504, 24, nullptr,
            DesignText("Seekpane", "Folder"), true, DesignText("Seekpane", "Folder"),
            DesignText("Seekpane",
@@ -49,6 +61,18 @@ FormDesign SeekpaneDesign() {
            DesignText("Seekpane", "Root of the drive"), true,
            DesignText("Seekpane", "Root of the drive"),
            DesignText("Seekpane", "Goes to the root folder of the drive shown.")},
+          {&dlgNewFolder, "dlgNewFolder", K::Button, 588, 8, 24, 24, "+",
+           DesignText("Seekpane", "New folder (Ctrl+Shift+N)"), false,
+           DesignText("Seekpane", "New folder"),
+           DesignText("Seekpane",
+                      "Makes a folder in the folder shown, with a name you give, and goes "
+                      "into it.")},
+          {&dlgShowHidden, "dlgShowHidden", K::Button, 588, 8, 24, 24, ".*",
+           DesignText("Seekpane", "Show hidden files (Ctrl+H)"), false,
+           DesignText("Seekpane", "Show hidden files"),
+           DesignText("Seekpane",
+                      "Pressed, the list shows hidden files and folders too; Ctrl+H does "
+                      "the same. The choice is kept.")},
           {&dlgListFiles, "dlgListFiles", K::ListBox, 12, 40, 576, 264, nullptr, nullptr, true,
            DesignText("Seekpane", "Files"),
            DesignText("Seekpane",
@@ -72,6 +96,8 @@ FormDesign SeekpaneDesign() {
           {"PathKey", 'L', ShiftCtrl, nullptr, "dlgPathName"},
           {"NameKey", 'N', ShiftAlt, nullptr, "dlgFileName"},
           {"SelectFilesKey", KeyA, ShiftCtrl, "dlgListFiles", "dlgListFiles"},
+          {"HiddenKey", KeyH, ShiftCtrl, nullptr, "dlgShowHidden"},
+          {"NewFolderKey", KeyN, ShiftCtrl | ShiftShift, nullptr, "dlgNewFolder"},
       },
       DesignText("Seekpane", "Listing files"),
       DesignText("Seekpane", "Status")};
@@ -93,12 +119,18 @@ std::vector<EventBinding> SeekpaneEvents() {
       {"dlgPathOptions_GotFocus", dlgPathOptions_GotFocus, nullptr},
       {"dlgPathOptions_LostFocus", dlgPathOptions_LostFocus, nullptr},
       {"dlgRootDir_Click", dlgRootDir_Click, nullptr},
+      {"dlgShowHidden_Click", dlgShowHidden_Click, nullptr},
+      {"dlgPlaces_Click", dlgPlaces_Click, nullptr},
+      {"dlgPlaces_KeyUp", nullptr, dlgPlaces_KeyUp},
+      {"dlgNewFolder_Click", dlgNewFolder_Click, nullptr},
       {"dlgUpDir_Click", dlgUpDir_Click, nullptr},
       {"Seekpane_ReSize", Seekpane_ReSize, nullptr},
       {"Seekpane_GoUpKey", Seekpane_GoUpKey, nullptr},
       {"Seekpane_PathKey", Seekpane_PathKey, nullptr},
       {"Seekpane_NameKey", Seekpane_NameKey, nullptr},
       {"Seekpane_SelectFilesKey", Seekpane_SelectFilesKey, nullptr},
+      {"Seekpane_HiddenKey", Seekpane_HiddenKey, nullptr},
+      {"Seekpane_NewFolderKey", Seekpane_NewFolderKey, nullptr},
   };
 }
 

@@ -5,10 +5,17 @@
 // The form Seekpane and its controls. Each reference is empty while no
 // form is loaded, and becomes empty again the moment the form closes.
 extern FormRef Seekpane;
+// The desktop look's places, on the left; hidden in the classic look.
+extern ControlRef dlgPlaces;
 extern ControlRef dlgPathName;
 extern ControlRef dlgPathOptions;
 extern ControlRef dlgUpDir;
 extern ControlRef dlgRootDir;
+// The desktop look's toggle of hidden entries in the path row; hidden in the
+// classic look.
+extern ControlRef dlgShowHidden;
+// The desktop look's New folder button in the path row.
+extern ControlRef dlgNewFolder;
 extern ControlRef dlgListFiles;
 extern ControlRef dlgFileName;
 // The file-type drop-down under the name box, shown with two or more filters.

@@ -8,6 +8,10 @@
 void dlgPathName_Change();
 void dlgUpDir_Click();
 void dlgRootDir_Click();
+void dlgShowHidden_Click();
+void dlgNewFolder_Click();
+void dlgPlaces_Click();
+void dlgPlaces_KeyUp(int16_t keyCode, int16_t shift, const std::string& typed);
 
 void dlgOK_Click();
 void dlgCANCEL_Click();
@@ -35,3 +39,7 @@ void Seekpane_PathKey();
 void Seekpane_NameKey();
 // Ctrl+A in a list that selects several files selects every file, no folder.
 void Seekpane_SelectFilesKey();
+// Ctrl+H in the desktop look shows hidden entries, or puts them out of sight.
+void Seekpane_HiddenKey();
+// Ctrl+Shift+N in the desktop look asks for a new folder's name.
+void Seekpane_NewFolderKey();

@@ -4,6 +4,8 @@
 #include "platform/form/form_runtime.h"
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
+#include "seekpane/kept_size.h"
+#include "seekpane/seekpane.h"
 
 namespace {
 
@@ -17,11 +19,47 @@ double InPixels(double size) { return std::round(size / FormUnitsPerPixel(Seekpa
 // held at zero size rather than given a size the runtime refuses.
 double AtLeastZero(double size) { return std::max(size, 0.0); }
 
+// The desktop look's buttons after the root button, each in the path row
+// when shown.
+double DesktopButtonsWidth() {
+  double width = 0;
+  for (ControlRef button : {dlgNewFolder, dlgShowHidden}) {
+    if (ControlVisible(button)) width += ControlWidth(button);
+  }
+  return width;
+}
+
+// The desktop look's places stand on the left, and fold away in a window
+// too narrow for them; the rest of the form keeps its rules right of them.
+constexpr double PlacesFoldWidth = 500;
+constexpr double Margin = 12;
+constexpr double PlacesGap = 8;
+
+double LayOutPlaces(double width) {
+  const bool shown = SeekpaneState.DesktopLook && width >= PlacesFoldWidth;
+  SetControlVisible(dlgPlaces, shown);
+  return shown ? ControlWidth(dlgPlaces) + PlacesGap : 0;
+}
+
+void FitPlaces() {
+  if (!ControlVisible(dlgPlaces)) return;
+  SetControlTop(dlgPlaces, ControlTop(dlgPathName));
+  SetControlHeight(dlgPlaces, AtLeastZero(ControlTop(dlgFileName) + ControlHeight(dlgFileName) -
+                                          ControlTop(dlgPathName)));
+}
+
+void StartRowsAt(double left) {
+  for (ControlRef control : {dlgPathName, dlgListFiles, dlgFileName, dlgCANCEL})
+    SetControlLeft(control, left);
+}
+
 void LayOutPathRow(double width) {
-  SetControlWidth(dlgPathName, AtLeastZero(width - 96));
+  SetControlWidth(dlgPathName, AtLeastZero(width - 96 - DesktopButtonsWidth()));
   SetControlLeft(dlgPathOptions, ControlLeft(dlgPathName) + ControlWidth(dlgPathName));
   SetControlLeft(dlgUpDir, ControlLeft(dlgPathOptions) + PathOptionsRestingWidth);
   SetControlLeft(dlgRootDir, ControlLeft(dlgUpDir) + ControlWidth(dlgUpDir));
+  SetControlLeft(dlgNewFolder, ControlLeft(dlgRootDir) + ControlWidth(dlgRootDir));
+  SetControlLeft(dlgShowHidden, ControlLeft(dlgNewFolder) + ControlWidth(dlgNewFolder));
 }
 
 // The room the file-type drop-down's row takes under the name box: none
@@ -52,10 +90,15 @@ void LayOutButtons(double width) {
 }  // namespace
 
 void Seekpane_ReSize() {
-  const double width = InPixels(FormWidth(Seekpane));
+  NoteLookSize();
+  const double formWidth = InPixels(FormWidth(Seekpane));
   const double height = InPixels(FormHeight(Seekpane));
+  const double places = LayOutPlaces(formWidth);
+  const double width = formWidth - places;
+  StartRowsAt(Margin + places);
   LayOutPathRow(width);
   LayOutListAndName(width, height);
   LayOutFileType();
-  LayOutButtons(width);
+  LayOutButtons(formWidth);
+  FitPlaces();
 }

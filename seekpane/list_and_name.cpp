@@ -10,6 +10,7 @@
 #include "seekpane/several_files.h"
 #include "seekpane/text.h"
 #include "seekpane/type_ahead.h"
+#include "seekpane/users_paths.h"
 
 namespace {
 
@@ -163,6 +164,12 @@ void dlgFileName_Change() {
   if (FormDialogueKind(Seekpane) != KindChooseFolder) SeekpaneState.FocusTarget = TargetNameBox;
   LeaveNotFound();
   if (NameBoxNamesSeveral()) return;
+  // A path typed in the desktop look is looked at when it is accepted.
+  if (IsTypedPath(BoxText(dlgFileName))) {
+    SetListSelectedIndex(dlgListFiles, -1);
+    SetButtonEnabled(dlgOK, true);
+    return;
+  }
   SetListSelectedIndex(dlgListFiles, FirstItemStartingWith(BoxText(dlgFileName)));
   if (FormDialogueKind(Seekpane) == KindOpen) UpdateOkForTypeAhead();
 }

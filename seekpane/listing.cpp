@@ -6,16 +6,22 @@
 #include "platform/form/form_runtime.h"
 #include "seekpane/content_pattern.h"
 #include "seekpane/form.h"
+#include "seekpane/hidden_entries.h"
 #include "seekpane/mime_filter.h"
 #include "seekpane/mime_types.h"
 #include "seekpane/not_answering.h"
+#include "seekpane/places_list.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/several_files.h"
 #include "seekpane/text.h"
 
 namespace {
 
-constexpr int32_t ListingMask = AttributeFolder | AttributeSystem | AttributeHidden;
+// Every entry; in the desktop look hidden ones only when the user asks.
+int32_t ListingMask() {
+  return HiddenEntriesOutOfSight() ? AttributeFolder
+                                   : AttributeFolder | AttributeSystem | AttributeHidden;
+}
 
 enum FilterKinds : int32_t { AllFiles = 0, ByExtension = 1, ByContent = 2 };
 
@@ -37,7 +43,7 @@ int32_t LongestFilterEntry() {
 int32_t CountEntries(const std::string& pattern) {
   int32_t total = 0;
   std::string name;
-  for (ListFirstInto(pattern, ListingMask, name); !name.empty(); ListNextInto(name)) ++total;
+  for (ListFirstInto(pattern, ListingMask(), name); !name.empty(); ListNextInto(name)) ++total;
   return total;
 }
 
@@ -99,7 +105,7 @@ bool ListEntries(const std::string& path, int32_t byteCount) {
   std::string name;
   std::string entry;
   std::string item;
-  for (ListFirstInto(pattern, ListingMask, name); !name.empty(); ListNextInto(name)) {
+  for (ListFirstInto(pattern, ListingMask(), name); !name.empty(); ListNextInto(name)) {
     entry.assign(path).append(name);
     if (dlgListFiles == nullptr) return false;
     if (NamesFolder(entry)) {
@@ -143,6 +149,7 @@ std::string InnerName(const std::string& item) { return Mid(item, 3, Len(item) -
 
 std::string SpokenItem(const std::string& item) {
   if (!IsFolderItem(item)) return item;
+  if (IsPlaceEntry(item)) return PlaceEntrySpeech(item);
   if (IsDriveItem(item)) return WithArgument(FormText("Seekpane", "%1, drive"), InnerName(item));
   return WithArgument(FormText("Seekpane", "%1, folder"), InnerName(item));
 }

@@ -6,9 +6,11 @@
 #include "seekpane/listing.h"
 #include "seekpane/not_answering.h"
 #include "seekpane/not_found.h"
+#include "seekpane/places_list.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/several_files.h"
 #include "seekpane/text.h"
+#include "seekpane/typed_path.h"
 
 namespace {
 
@@ -35,6 +37,10 @@ std::string NearestExistingParent(const std::string& path) {
 std::string DriveItem(char letter) { return std::string(" <") + letter + ":>"; }
 
 void ListDrives() {
+  if (SeekpaneState.DesktopLook) {
+    ListPlacesAsEntries();
+    return;
+  }
   ListClear(dlgListFiles);
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     if (NamesFolder(std::string(1, letter) + ":")) ListAddItem(dlgListFiles, DriveItem(letter));
@@ -79,11 +85,22 @@ void UpdateOkAfterListing() {
   if (ListSelectedIndex(dlgListFiles) != -1) SetButtonEnabled(dlgOK, true);
 }
 
+// In the desktop look a file's path goes to its folder, with the file
+// selected and its name in the name box.
+bool ShowsTypedFile(const std::string& path) {
+  if (!SeekpaneState.DesktopLook || path.back() == '\\' || !Exists(path)) return false;
+  SetBoxText(dlgPathName, FolderOfPath(path));
+  if (Seekpane == nullptr) return true;
+  SetBoxText(dlgFileName, Rest(path, FindLast(path, "\\") + 1));
+  return true;
+}
+
 }  // namespace
 
 void dlgPathName_Change() {
   const UserStep step;
   std::string path = BoxText(dlgPathName);
+  if (!path.empty() && ShowsTypedFile(path)) return;
   if (!path.empty()) {
     if (FindLast(path, "\\") < Len(path)) {
       SetBoxText(dlgPathName, path + "\\");

@@ -5,6 +5,7 @@
 #include "seekpane/form.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/text.h"
+#include "seekpane/users_paths.h"
 
 namespace {
 
@@ -58,21 +59,14 @@ std::string WithArguments(const std::string& text, const std::string& first,
   return result;
 }
 
-// An empty folder path stands for the current working folder.
-std::string HostFormOf(const std::string& folder) {
-  const std::string shown = folder.empty() ? CurrentFolder() + "\\" : folder;
-  const std::string host = HostPathOf(shown);
-  return host.empty() ? shown : host;
-}
-
 }  // namespace
 
 void SayNotAnswering(const std::string& place, const std::string& folder) {
   if (Seekpane == nullptr) return;
   if (!CaptionShowsMessage()) captionBeforeMessage = FormCaption(Seekpane);
   folderOfMessage = folder;
-  SetFormCaption(Seekpane, NotAnsweringPrefix() + place);
-  SetFormStatus(Seekpane, NotAnsweringPrefix() + place);
+  SetFormCaption(Seekpane, NotAnsweringPrefix() + ShownPathOf(place));
+  SetFormStatus(Seekpane, NotAnsweringPrefix() + ShownPathOf(place));
 }
 
 void SayWhatDoesNotAnswerIn(const std::string& folder) {

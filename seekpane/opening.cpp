@@ -2,13 +2,20 @@
 #include "platform/form/form_runtime.h"
 #include "seekpane/file_types.h"
 #include "seekpane/form.h"
+#include "seekpane/handlers.h"
+#include "seekpane/hidden_entries.h"
+#include "seekpane/kept_size.h"
 #include "seekpane/listing.h"
+#include "seekpane/new_folder.h"
 #include "seekpane/opening_hooks.h"
+#include "seekpane/places_list.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/several_files.h"
 #include "seekpane/text.h"
+#include "seekpane/users_paths.h"
 
 std::string CaptionInPlaceOfKind;
+std::string SizeKeptAs;
 bool DialogueIsOpen = false;
 
 namespace {
@@ -103,16 +110,31 @@ bool OpenSeekpane(int32_t kind) {
   const OpenDialogueMark mark;
   ChoiceStored = false;
   RegisterSeekpaneForm();
-  LoadForm("Seekpane");
+  double width = 0, height = 0;
+  // The desktop look first opens wider than the classic form, for its places.
+  if (SeekpaneState.DesktopLook && !KeptLookSize(width, height)) {
+    width = 760;
+    height = 460;
+  }
+  LoadForm("Seekpane", width, height);
+  if (SeekpaneState.DesktopLook) {
+    PresentDesktopLook();
+    ShowHiddenEntriesToggle();
+    ShowNewFolderButton();
+    // The path row makes room for the buttons shown.
+    Seekpane_ReSize();
+  }
   SetFormDialogueKind(Seekpane, kind);
   ShowFileTypes(kind);
   SetListMultiSelect(dlgListFiles, SeveralFilesAllowed());
   {
     const UserStep opening;
+    if (SeekpaneState.DesktopLook) ShowPlaces();
     ShowKind(kind);
     if (Seekpane != nullptr) ListAndFocus();
   }
   while (Seekpane != nullptr) WaitForEvent();
+  KeepLookSize();
   Pause(100);
   Pause(100);
   return ChoiceStored;

@@ -10,6 +10,9 @@
 // again. Empty: the kind's own.
 extern std::string CaptionInPlaceOfKind;
 
+// The key the desktop look's size is kept under; empty: the program's one.
+extern std::string SizeKeptAs;
+
 // True from the moment OpenSeekpane starts until it returns, so that a call
 // that would open a second dialogue over it can be refused.
 extern bool DialogueIsOpen;

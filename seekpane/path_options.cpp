@@ -5,11 +5,20 @@
 #include "platform/form/form_runtime.h"
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
+#include "seekpane/seekpane.h"
+#include "seekpane/users_paths.h"
 
 namespace {
 
 constexpr int32_t CopyItem = 0;
 constexpr int32_t PasteItem = 1;
+
+// The clipboard's path as the dialogue reads it: as typed in the desktop look.
+std::string PastedPath() {
+  const std::string text = ClipboardText();
+  if (!SeekpaneState.DesktopLook || text.empty()) return text;
+  return PathOfTyped(text, BoxText(dlgPathName));
+}
 
 // The focus goes back to the path box, unless Tab or Shift+Tab is taking it
 // on to the next control.
@@ -28,10 +37,10 @@ void ApplyAndFoldPathOptions() {
   const int32_t chosen = ListSelectedIndex(dlgPathOptions);
   SetListSelectedIndex(dlgPathOptions, -1);
   if (chosen == CopyItem) {
-    SetClipboardText(BoxText(dlgPathName));
+    SetClipboardText(ShownPathOf(BoxText(dlgPathName)));
   } else if (chosen == PasteItem) {
     // Another program may have changed the clipboard since "Paste" was offered.
-    const std::string pasted = ClipboardText();
+    const std::string pasted = PastedPath();
     if (NamesFolder(pasted)) SetBoxText(dlgPathName, pasted);
     if (Seekpane == nullptr) return;
   }
@@ -43,7 +52,7 @@ void ApplyAndFoldPathOptions() {
 void dlgPathOptions_GotFocus() {
   const UserStep step;
   ListAddItem(dlgPathOptions, FormText("Seekpane", "Copy"));
-  if (NamesFolder(ClipboardText())) ListAddItem(dlgPathOptions, FormText("Seekpane", "Paste"));
+  if (NamesFolder(PastedPath())) ListAddItem(dlgPathOptions, FormText("Seekpane", "Paste"));
   SetControlWidth(dlgPathOptions, 48);
 }
 

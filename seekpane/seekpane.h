@@ -55,6 +55,9 @@ struct SeekpaneRecord {
   // Out, on Open: every chosen file, in the order chosen, OpenPath the first;
   // one choice is a list of one.
   std::vector<std::string> OpenPaths;
+  // The desktop look: the host's own paths, hidden entries out of sight,
+  // icons, places and New folder. False: the small classic form.
+  bool DesktopLook = false;
 };
 
 extern SeekpaneRecord SeekpaneState;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <random>
 
+#include "platform/form/form_runtime.h"
 #include "platform/form/qt/qt_text.h"
 #include "seekpane/dialogue_request.h"
 #include "seekpane/form.h"
@@ -164,9 +165,19 @@ std::vector<std::string> ListTexts() {
   std::vector<std::string> texts;
   QAbstractItemModel* model = FileList()->model();
   for (int row = 0; row < model->rowCount(); ++row)
+    texts.push_back(FromQt(model->data(model->index(row, 0), Qt::UserRole).toString()));
+  return texts;
+}
+
+std::vector<std::string> ShownTexts() {
+  std::vector<std::string> texts;
+  QAbstractItemModel* model = FileList()->model();
+  for (int row = 0; row < model->rowCount(); ++row)
     texts.push_back(FromQt(model->data(model->index(row, 0), Qt::DisplayRole).toString()));
   return texts;
 }
+
+std::string PathText() { return BoxText(dlgPathName); }
 
 std::string NameText() { return FromQt(NameBox()->text()); }
 std::string Caption() { return FromQt(FormWindow()->windowTitle()); }
@@ -182,7 +193,7 @@ std::vector<std::string> SelectedTexts() {
   QModelIndexList rows = FileList()->selectionModel()->selectedRows();
   std::sort(rows.begin(), rows.end());
   std::vector<std::string> texts;
-  for (const QModelIndex& row : rows) texts.push_back(FromQt(row.data(Qt::DisplayRole).toString()));
+  for (const QModelIndex& row : rows) texts.push_back(FromQt(row.data(Qt::UserRole).toString()));
   return texts;
 }
 
@@ -190,7 +201,7 @@ int CurrentRow() { return FileList()->currentIndex().row(); }
 
 std::string CurrentText() {
   const QModelIndex current = FileList()->currentIndex();
-  return current.isValid() ? FromQt(current.data(Qt::DisplayRole).toString()) : std::string();
+  return current.isValid() ? FromQt(current.data(Qt::UserRole).toString()) : std::string();
 }
 
 namespace {
@@ -200,7 +211,7 @@ QPoint ItemCentre(const std::string& text) {
   QAbstractItemModel* model = list->model();
   for (int row = 0; row < model->rowCount(); ++row) {
     const QModelIndex index = model->index(row, 0);
-    if (FromQt(index.data(Qt::DisplayRole).toString()) != text) continue;
+    if (FromQt(index.data(Qt::UserRole).toString()) != text) continue;
     list->scrollTo(index);
     return list->visualRect(index).center();
   }

@@ -68,15 +68,20 @@ QComboBox* PathOptions();
 QComboBox* FileType();
 QPushButton* Button(const char* name);
 
-// The name box's text and the window's caption.
+// The name box's text, the path box's as the handlers read it (what the box
+// shows may differ), and the window's caption.
 std::string NameText();
+std::string PathText();
 std::string Caption();
 // Fills folder as most tests of the list want it: the folder music, a WAVE
 // file song.wav, a bitmap picture.bmp and a text notes.txt.
 void WriteSampleEntries(const TempFolder& folder);
 
-// The list's item texts, read through its model, and its current row.
+// The list's item texts, as the handlers read them (what the list shows may
+// differ: see ShownTexts), read through its model, and its current row.
 std::vector<std::string> ListTexts();
+// What the list shows for each item.
+std::vector<std::string> ShownTexts();
 int CurrentRow();
 // The text of the list's current item, empty when there is none.
 std::string CurrentText();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QLabel>
 #include <QSettings>
 #include <QTest>
 #include <QWindow>
@@ -15,6 +17,7 @@
 #include "seekpane/dialogue.h"
 #include "seekpane/dialogue_request.h"
 #include "seekpane/form.h"
+#include "seekpane/listing.h"
 #include "seekpane/seekpane.h"
 #include "tests/fixture.h"
 #include "tests/sample_files.h"
@@ -610,6 +613,237 @@ TEST_F(FacadeTest, TheNameRefinesWhatTheContentSaysAndNeverContradictsIt) {
   EXPECT_EQ(seekpane::MimeTypeOf(folder_.HostPath("fake.wav")), "text/plain");
 }
 
+// Types into the path box as a user does; Enter takes it.
+void TypeInPathBox(const std::string& text, bool enter = true) {
+  QTest::mouseClick(PathBox(), Qt::LeftButton);
+  QTest::keyClick(PathBox(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(PathBox(), ToQt(text));
+  if (enter) QTest::keyClick(PathBox(), Qt::Key_Return);
+}
+
+// The facade shows the desktop look: the path box in the host's own form,
+// taking absolute, relative and home paths and a file's path on Enter;
+// the classic look keeps the dialogue's own form.
+TEST_F(FacadeTest, TheDesktopLookShowsAndReadsTheHostsOwnPaths) {
+  const char separator = static_cast<char>(fs::path::preferred_separator);
+  const std::string top = folder_.Host() + separator;
+  const std::string music = top + "music" + separator;
+  folder_.MakeFolder("music/inner");
+#ifndef _WIN32
+  const Variable home("HOME", folder_.Host());
+#endif
+  const struct {
+    std::string from, typed, shown, name;
+    bool posixOnly = false;
+  } cases[] = {
+      {top, music, music, ""},
+      {top, "music", music, ""},
+      {music, "..", top, ""},
+      {music, "inner/../../music/./inner", music + "inner" + separator, ""},
+      {top, folder_.HostPath("song.wav"), top, "song.wav"},
+      {top, "~", top, "", true},
+      {top, "~/music", music, "", true},
+  };
+  for (const auto& step : cases) {
+#ifdef _WIN32
+    if (step.posixOnly) continue;
+#endif
+    SCOPED_TRACE(step.typed);
+    seekpane::Options options;
+    options.start = step.from;
+    RunFacade(seekpane::OpenFile, options, [&] {
+      EXPECT_EQ(FromQt(PathBox()->text()), step.from);
+      TypeInPathBox(step.typed, false);
+      EXPECT_EQ(PathText(), DialoguePathOf(step.from)) << "typing moves nothing";
+      QTest::keyClick(PathBox(), Qt::Key_Return);
+      EXPECT_EQ(FromQt(PathBox()->text()), step.shown);
+      EXPECT_EQ(NameText(), step.name);
+      if (!step.name.empty()) {
+        EXPECT_EQ(CurrentText(), step.name);
+      }
+      EXPECT_TRUE(SomeSeekpaneWindowExists()) << "Enter in the path box accepts nothing";
+    });
+  }
+  seekpane::Options options;
+  options.start = folder_.Host();
+  EXPECT_EQ(RunFacade(seekpane::OpenFile, options,
+                      [&] {
+                        EXPECT_EQ(ShownTexts(), (Names{"music", "image.png", "notes.txt",
+                                                       "picture.bmp", "song.wav"}));
+                        TypeName("music" + std::string(1, separator) + ".." +
+                                 std::string(1, separator) + "song.wav");
+                        PressEnter();
+                      }),
+            In("song.wav"));
+  options.look = seekpane::Look::Classic;
+  RunFacade(seekpane::OpenFile, options, [&] {
+    EXPECT_EQ(FromQt(PathBox()->text()), folder_.Dialogue());
+    EXPECT_EQ(ShownTexts()[0], " <music>");
+  });
+}
+
+// Hidden entries are out of sight in the desktop look until Ctrl+H or the
+// toggle shows them; the choice is kept at once, Cancel or not, and a hidden
+// folder typed in the path box is still gone to.
+TEST_F(FacadeTest, HiddenEntriesAreOutOfSightUntilAskedForAndTheChoiceIsKept) {
+#ifdef _WIN32
+  GTEST_SKIP()
+      << "hidden entries on Windows are those of the hidden bit, which the test cannot set";
+#else
+  folder_.MakeFolder(".config/inner");
+  folder_.WriteFile(".profile", "PATH=/bin\n");
+  const Names visible = {"music", "image.png", "notes.txt", "picture.bmp", "song.wav"};
+  const Names all = {".config",   "music",       ".profile", "image.png",
+                     "notes.txt", "picture.bmp", "song.wav"};
+  seekpane::Options options;
+  options.start = folder_.Host();
+  RunFacade(seekpane::OpenFile, options, [&] {
+    EXPECT_EQ(ShownTexts(), visible);
+    TypeName(".pro");
+    EXPECT_EQ(CurrentRow(), -1) << "type-ahead found what is out of sight";
+    QTest::keyClick(NameBox(), Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(ShownTexts(), all);
+    EXPECT_TRUE(Button("dlgShowHidden")->isChecked());
+  });
+  RunFacade(seekpane::OpenFile, options, [&] {
+    EXPECT_EQ(ShownTexts(), all) << "the choice was not kept through a Cancel";
+    QTest::mouseClick(Button("dlgShowHidden"), Qt::LeftButton);
+    EXPECT_EQ(ShownTexts(), visible);
+  });
+  RunFacade(seekpane::OpenFile, options, [&] {
+    EXPECT_EQ(ShownTexts(), visible);
+    TypeInPathBox(folder_.Host() + "/.config/");
+    EXPECT_EQ(ShownTexts(), Names{"inner"});
+  });
+  options.look = seekpane::Look::Classic;
+  RunFacade(seekpane::OpenFile, options, [&] {
+    EXPECT_FALSE(Button("dlgShowHidden")->isVisible());
+    EXPECT_EQ(ListTexts().size(), all.size());
+  });
+#endif
+}
+
+QDialog* OpenNameBox() {
+  auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  return box != nullptr && box->objectName() == QLatin1String("dlgNameBox") ? box : nullptr;
+}
+
+// Presses the keys of a new folder's name in the box that Ctrl+Shift+N
+// opens, then checks what the box says; a box left open is cancelled.
+void NewFolderNamed(const std::vector<std::string>& names, const std::string& lastMessage) {
+  QTimer::singleShot(0, [names, lastMessage] {
+    QDialog* box = OpenNameBox();
+    if (box == nullptr) {
+      ADD_FAILURE() << "Ctrl+Shift+N opened no name box";
+      return;
+    }
+    auto* name = box->findChild<QLineEdit*>("dlgNameBoxName");
+    EXPECT_EQ(FromQt(name->selectedText()), "New folder");
+    for (const std::string& typed : names) {
+      QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(name, ToQt(typed));
+      QTest::keyClick(name, Qt::Key_Return);
+    }
+    if (OpenNameBox() == nullptr) return;
+    EXPECT_EQ(FromQt(box->findChild<QLabel*>("dlgNameBoxMessage")->text()), lastMessage);
+    QTest::keyClick(name, Qt::Key_Escape);
+  });
+  QTest::keyClick(NameBox(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// New folder makes the folder named in the folder shown and goes into it;
+// a name taken, or one holding a separator, makes nothing and says why.
+TEST_F(FacadeTest, NewFolderMakesTheFolderNamedAndGoesIntoIt) {
+  seekpane::Options options;
+  options.start = folder_.Host();
+  RunFacade(seekpane::SaveFile, options, [&] {
+    EXPECT_TRUE(Button("dlgNewFolder")->isVisible());
+    NewFolderNamed({"music", "a/b"}, "A name cannot hold / or \\.");
+    EXPECT_EQ(PathText(), folder_.Dialogue());
+    NewFolderNamed({"notes.txt"}, "A file of that name exists already.");
+    NewFolderNamed({"takes"}, "");
+    EXPECT_EQ(PathText(), folder_.Dialogue() + "takes\\");
+    EXPECT_TRUE(fs::is_directory(In("takes")));
+    NewFolderNamed({}, "");
+  });
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder_.Host()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"image.png", "music", "notes.txt", "picture.bmp",
+                                             "song.wav", "takes"}));
+  EXPECT_TRUE(fs::is_empty(In("takes")));
+}
+
+#ifndef _WIN32
+QListView* PlacesList() { return FormWindow()->findChild<QListView*>("dlgPlaces"); }
+
+std::vector<std::string> ShownPlaces() {
+  std::vector<std::string> texts;
+  QAbstractItemModel* model = PlacesList()->model();
+  for (int row = 0; row < model->rowCount(); ++row)
+    texts.push_back(FromQt(model->data(model->index(row, 0), Qt::DisplayRole).toString()));
+  return texts;
+}
+
+QRect PlaceRect(int row) { return PlacesList()->visualRect(PlacesList()->model()->index(row, 0)); }
+#endif
+
+// The places on the left, from a home of the test's own: Home, the user's
+// folders that exist (named as the user's settings name them), then the file
+// system. A click or Enter goes to one, an arrow only moves; above the root
+// the list shows them; in a narrow window they fold away.
+TEST_F(FacadeTest, PlacesAreOneClickAwayAndFoldAwayInANarrowWindow) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows' known folders are the machine's own";
+#else
+  folder_.MakeFolder("Documents");
+  folder_.MakeFolder("Sounds");
+  folder_.MakeFolder(".config");
+  folder_.WriteFile(".config/user-dirs.dirs", "XDG_MUSIC_DIR=\"$HOME/Sounds\"\n");
+  const Variable home("HOME", folder_.Host());
+  const Variable config("XDG_CONFIG_HOME", folder_.Host() + "/.config");
+  seekpane::Options options;
+  options.start = folder_.Host() + "/music";
+  RunFacade(seekpane::OpenFile, options, [&] {
+    const std::vector<std::string> places = ShownPlaces();
+    ASSERT_GE(places.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(places.begin(), places.begin() + 4),
+              (std::vector<std::string>{"Home", "Documents", "Sounds", "File system"}));
+    EXPECT_EQ(PlacesList()->model()->index(2, 0).data(Qt::AccessibleTextRole).toString(),
+              "Sounds, place");
+    QTest::mouseClick(PlacesList()->viewport(), Qt::LeftButton, {}, PlaceRect(1).center());
+    EXPECT_EQ(PathText(), folder_.Dialogue() + "Documents\\");
+    QTest::keyClick(PlacesList(), Qt::Key_Down);
+    EXPECT_EQ(PathText(), folder_.Dialogue() + "Documents\\") << "an arrow went to a place";
+    QTest::keyClick(PlacesList(), Qt::Key_Return);
+    EXPECT_EQ(PathText(), folder_.Dialogue() + "Sounds\\");
+    EXPECT_TRUE(SomeSeekpaneWindowExists()) << "Enter in the places accepted";
+    QTest::mouseClick(PlacesList()->viewport(), Qt::LeftButton, {}, PlaceRect(3).center());
+    EXPECT_EQ(PathText(), "C:\\");
+    QTest::mouseClick(Button("dlgUpDir"), Qt::LeftButton);
+    EXPECT_EQ(PathText(), "");
+    const std::vector<std::string> entries = ShownTexts();
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "Home"), entries.end());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "Sounds"), entries.end());
+    DoubleClickItem(FolderItem(folder_.Dialogue() + "Documents"));
+    EXPECT_EQ(PathText(), folder_.Dialogue() + "Documents\\");
+
+    const auto left = [](const char* name) {
+      return FormWindow()->findChild<QWidget*>(name)->geometry().left();
+    };
+    EXPECT_TRUE(PlacesList()->isVisible());
+    EXPECT_EQ(left("dlgPathName"), PlacesList()->geometry().right() + 1 + 8);
+    EXPECT_EQ(left("dlgListFiles"), left("dlgPathName"));
+    FormWindow()->resize(480, 400);
+    Settle();
+    EXPECT_FALSE(PlacesList()->isVisible()) << "the places did not fold away at 480 pixels";
+    EXPECT_EQ(left("dlgPathName"), 12);
+    EXPECT_EQ(left("dlgCANCEL"), 12);
+  });
+#endif
+}
+
 TEST_F(FacadeTest, WithoutADatabaseTheTableAloneIsInForce) {
   const std::filesystem::path empty = std::filesystem::path(folder_.Host()) / "empty";
   const Variable home("XDG_DATA_HOME", empty.string());
@@ -645,7 +879,7 @@ TEST_F(FacadeTest, ATitleIsTheCaptionWhileNoListingIsUnderWay) {
         ASSERT_FALSE(captions.empty());
         EXPECT_EQ(captions.front().rfind("Listing Files: ", 0), 0u) << captions.front();
         EXPECT_EQ(captions.back(), idle);
-        EXPECT_EQ(FromQt(PathBox()->text()), folder_.Dialogue() + "music\\");
+        EXPECT_EQ(PathText(), folder_.Dialogue() + "music\\");
       });
     }
   }
@@ -722,7 +956,7 @@ TEST_F(FacadeTest, RememberAsStartsWhereTheLastChoiceUnderItWas) {
     if (!step.start.empty()) options.start = In(step.start);
     std::string pathBoxSeen;
     RunFacade(Kinds[step.kind].call, options, [&] {
-      EXPECT_EQ(FromQt(PathBox()->text()), dialogueFolder(step.pathBox));
+      EXPECT_EQ(PathText(), dialogueFolder(step.pathBox));
       if (step.act == Act::Cancel) return;
       if (!step.typed.empty()) TypeName(step.typed);
       PressEnter();

@@ -10,6 +10,7 @@
 
 #include "platform/mime/desktop_database.h"
 #include "platform/mime/mime_files.h"
+#include "platform/mime/mime_icons.h"
 #include "platform/mime/mime_verdict.h"
 #include "tests/sample_files.h"
 
@@ -247,6 +248,38 @@ TEST_F(DesktopDatabase, AListingReadsOnlyWhatTheRulesThatCanOutrankLookAt) {
   EXPECT_LT(selection.rulesToTry, database_->rules.size());
 }
 
+// Without its first bytes a file's type for its icon is its name's best
+// glob; the names of a type's icons go from its own to the most general.
+TEST_F(DesktopDatabase, ANameAloneTypesAFileForItsIcon) {
+  const struct {
+    const char* name;
+    const char* type;
+  } cases[] = {
+      {"holiday.PNG", "image/png"},
+      {"report.docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+      {"backup.tar.gz", "application/x-compressed-tar"},
+      {"main.py", "text/x-python"},
+      {"noname", "application/octet-stream"},
+  };
+  for (const auto& [name, type] : cases)
+    EXPECT_EQ(database_->typeNames[MimeTypeOfNameAlone(*database_, name)], type) << name;
+  const std::vector<std::string> png = MimeIconNames(*database_, Type("image/png"));
+  ASSERT_GE(png.size(), 3u);
+  EXPECT_EQ(png[0], "image-png");
+  EXPECT_EQ(png[1], "image-x-generic");
+  EXPECT_EQ(png.back(), "application-x-generic");
+  // A kind of text falls back on the text icon, whatever else it is.
+  const std::vector<std::string> python = MimeIconNames(*database_, Type("text/x-python"));
+  EXPECT_NE(std::find(python.begin(), python.end(), "text-x-generic"), python.end());
+  EXPECT_EQ(std::find(python.begin(), python.end(), "application-x-generic"), python.end());
+  EXPECT_EQ(MimeIconNamesOfName(database_, "image/x-seekpane-unknown"),
+            (std::vector<std::string>{"image-x-seekpane-unknown", "image-x-generic",
+                                      "application-x-generic"}));
+  EXPECT_EQ(MimeTypeExtension(*database_, Type("text/plain")), ".txt");
+  EXPECT_EQ(MimeTypeExtension(*database_, Type("image/jpeg")), ".jpeg");
+  EXPECT_EQ(MimeTypeExtension(*database_, Type("inode/directory")), "");
+}
+
 // A magic file of the test's own: header, then sections.
 std::string Magic(const std::string& sections) { return "MIME-Magic\0\n"s + sections; }
 
@@ -359,6 +392,9 @@ class OwnFolders : public ::testing::Test {
     std::ofstream(folder / "globs2", std::ios::binary) << globs;
     return folder.string() + "/";
   }
+  static void Write(const std::string& folder, const char* name, const std::string& text) {
+    std::ofstream(folder + name, std::ios::binary) << text;
+  }
   std::filesystem::path root_;
 };
 
@@ -386,6 +422,78 @@ TEST_F(OwnFolders, ADamagedFolderIsLeftOutAndNoneLeftIsNoDatabase) {
   EXPECT_NE(problems[0].find("magic is damaged"), std::string::npos) << problems[0];
   problems.clear();
   EXPECT_FALSE(ReadMimeDatabase({damaged, (root_ / "missing/mime/").string()}, problems));
+}
+
+TEST_F(OwnFolders, ATypesIconsComeFromItsOwnEntriesThenItsParentsThenTheLastResort) {
+  const std::string user = Folder("user", Magic(""),
+                                  "50:image/x-own:*.own\n50:application/x-generic-one:*.gen\n"
+                                  "50:application/x-child:*.child\n50:text/x-child:*.tchild\n"
+                                  "50:model/x-bare:*.bare\n");
+  Write(user, "icons", "image/x-own:own-icon\n");
+  Write(user, "generic-icons", "application/x-generic-one:package-x-generic\n");
+  Write(user, "subclasses",
+        "application/x-child application/x-generic-one\ntext/x-child text/x-parent\n");
+  Write(user, "aliases", "image/x-alias image/x-own\n");
+  const std::string system = Folder("system", Magic(""), "50:text/x-parent:*.parent\n");
+  Write(system, "icons", "image/x-own:replaced-icon\ntext/x-parent:parent-icon\n");
+  Write(system, "generic-icons", "image/x-own:system-generic\ntext/x-parent:text-x-script\n");
+  std::vector<std::string> problems;
+  const std::optional<MimeDatabase> database = ReadMimeDatabase({user, system}, problems);
+  ASSERT_TRUE(database);
+  EXPECT_TRUE(problems.empty());
+  using Names = std::vector<std::string>;
+  const struct {
+    const char* type;
+    Names names;
+  } cases[] = {
+      // Its own icon entry replaces the less important folder's; the generic
+      // one comes from there.
+      {"image/x-own", {"own-icon", "system-generic", "application-x-generic"}},
+      {"image/x-alias", {"own-icon", "system-generic", "application-x-generic"}},
+      {"application/x-generic-one",
+       {"application-x-generic-one", "package-x-generic", "application-x-generic"}},
+      {"application/x-child",
+       {"application-x-child", "application-x-generic", "application-x-generic-one",
+        "package-x-generic"}},
+      {"text/x-child", {"text-x-child", "text-x-generic", "parent-icon", "text-x-script"}},
+      {"model/x-bare", {"model-x-bare", "model-x-generic", "application-x-generic"}},
+  };
+  for (const auto& [type, names] : cases)
+    EXPECT_EQ(MimeIconNamesOfName(&*database, type), names) << type;
+}
+
+// The name alone gives the type; the file is never opened, so bytes that
+// would give another verdict change nothing, and a missing file is typed too.
+TEST_F(OwnFolders, TheIconTypeOfAGlobOnlyNameNeedsNoFile) {
+  const std::string folder = Folder("only", Magic("[50:image/x-magic]\n>0=" + Value("MAGI") + "\n"),
+                                    "50:audio/x-named:*.named\n");
+  std::ofstream(folder + "song.named", std::ios::binary) << "MAGIC bytes";
+  std::vector<std::string> problems;
+  const std::optional<MimeDatabase> database = ReadMimeDatabase({folder}, problems);
+  ASSERT_TRUE(database);
+  EXPECT_EQ(VerdictOf(*database, "song.named", "MAGIC bytes"), "image/x-magic");
+  for (const std::string name : {"song.named", "missing.NAMED"})
+    EXPECT_EQ(database->typeNames[MimeTypeOfNameAlone(*database, folder + name)], "audio/x-named")
+        << name;
+  EXPECT_EQ(
+      MimeIconNames(*database, MimeTypeOfNameAlone(*database, folder + "song.named")),
+      (std::vector<std::string>{"audio-x-named", "audio-x-generic", "application-x-generic"}));
+}
+
+TEST_F(OwnFolders, ADamagedIconsFileLeavesItsFolderOut) {
+  for (const char* file : {"icons", "generic-icons"}) {
+    const std::string damaged =
+        Folder(std::string("damaged-") + file, Magic(""), "50:text/x-gone:*.gone\n");
+    Write(damaged, file, "text/x-gone\n");
+    const std::string sound = Folder("sound", Magic(""), "50:text/x-kept:*.kept\n");
+    std::vector<std::string> problems;
+    const std::optional<MimeDatabase> database = ReadMimeDatabase({damaged, sound}, problems);
+    ASSERT_TRUE(database);
+    ASSERT_EQ(problems.size(), 1u) << file;
+    EXPECT_NE(problems[0].find(std::string(file) + " is damaged"), std::string::npos)
+        << problems[0];
+    EXPECT_EQ(MimeTypeNamed(*database, "text/x-gone"), NoMimeType) << file;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/form/qt/qt_text.h"
 #include "seekpane/seekpane.h"
 #include "tests/fixture.h"
+#include "tests/unprivileged.h"
 
 namespace {
 
@@ -208,36 +209,6 @@ std::vector<std::string> LinesOf(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-// Permissions do not stop root, so a privileged run repeats this test in a
-// child process that has given up root for the user nobody.
-bool RunUnprivileged(const char* testName, std::string& why) {
-  const passwd* nobody = getpwnam("nobody");
-  if (nobody == nullptr) {
-    why = "there is no user 'nobody' to run as";
-    return false;
-  }
-  const pid_t child = fork();
-  if (child == 0) {
-    const std::string filter = std::string("--gtest_filter=") + testName;
-    if (chdir("/tmp") != 0 || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
-        setuid(nobody->pw_uid) != 0)
-      _exit(77);
-    unsetenv("XDG_RUNTIME_DIR");
-    execl("/proc/self/exe", "test_navigation", filter.c_str(), static_cast<char*>(nullptr));
-    _exit(78);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (WIFEXITED(status) && (WEXITSTATUS(status) == 77 || WEXITSTATUS(status) == 78)) {
-    why = WEXITSTATUS(status) == 77 ? "the child could not give up root"
-                                    : "the child could not start the test program as 'nobody'";
-    return false;
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "the unprivileged run failed (status " << status << ")";
-  return true;
 }
 
 // Each way into a folder that cannot be listed: the dialogue stays there, its

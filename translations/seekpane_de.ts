@@ -11,6 +11,14 @@
         <source>&amp;No</source>
         <translation>&amp;Nein</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>Seekpane</name>
@@ -185,6 +193,102 @@
     <message>
         <source>Cannot list %1: %2</source>
         <translation>%1 kann nicht aufgelistet werden: %2</translation>
+    </message>
+    <message>
+        <source>Show hidden files (Ctrl+H)</source>
+        <translation>Versteckte Dateien anzeigen (Strg+H)</translation>
+    </message>
+    <message>
+        <source>Show hidden files</source>
+        <translation>Versteckte Dateien anzeigen</translation>
+    </message>
+    <message>
+        <source>Pressed, the list shows hidden files and folders too; Ctrl+H does the same. The choice is kept.</source>
+        <translation>Gedrückt zeigt die Liste auch versteckte Dateien und Ordner; Strg+H tut dasselbe. Die Wahl bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>New folder (Ctrl+Shift+N)</source>
+        <translation>Neuer Ordner (Strg+Umschalt+N)</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation>Neuer Ordner</translation>
+    </message>
+    <message>
+        <source>Makes a folder in the folder shown, with a name you give, and goes into it.</source>
+        <translation>Legt im gezeigten Ordner einen Ordner mit einem Namen Ihrer Wahl an und geht in ihn hinein.</translation>
+    </message>
+    <message>
+        <source>the folder is read-only</source>
+        <translation>der Ordner ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>no space is left</source>
+        <translation>kein Platz mehr frei</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>der Name ist zu lang</translation>
+    </message>
+    <message>
+        <source>Type a name for the new folder.</source>
+        <translation>Geben Sie einen Namen für den neuen Ordner ein.</translation>
+    </message>
+    <message>
+        <source>A folder cannot be named . or ..</source>
+        <translation>Ein Ordner kann nicht . oder .. heißen</translation>
+    </message>
+    <message>
+        <source>A name cannot hold / or \.</source>
+        <translation>Ein Name kann weder / noch \ enthalten.</translation>
+    </message>
+    <message>
+        <source>A name cannot hold any of &lt; &gt; : &quot; | ? * or a control character.</source>
+        <translation>Ein Name kann keines der Zeichen &lt; &gt; : &quot; | ? * und kein Steuerzeichen enthalten.</translation>
+    </message>
+    <message>
+        <source>Windows keeps this name for itself, or it ends with a dot or a space.</source>
+        <translation>Windows behält diesen Namen sich selbst vor, oder er endet mit einem Punkt oder Leerzeichen.</translation>
+    </message>
+    <message>
+        <source>A folder of that name exists already.</source>
+        <translation>Ein Ordner dieses Namens existiert bereits.</translation>
+    </message>
+    <message>
+        <source>A file of that name exists already.</source>
+        <translation>Eine Datei dieses Namens existiert bereits.</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder: </source>
+        <translation>Der Ordner kann nicht angelegt werden: </translation>
+    </message>
+    <message>
+        <source>&amp;Name of the new folder:</source>
+        <translation>&amp;Name des neuen Ordners:</translation>
+    </message>
+    <message>
+        <source>Places</source>
+        <translation>Orte</translation>
+    </message>
+    <message>
+        <source>Your home, its usual folders, the file system and the drives. A click or Enter goes there.</source>
+        <translation>Ihr Persönlicher Ordner, seine üblichen Ordner, das Dateisystem und die Laufwerke. Ein Klick oder die Eingabetaste geht dorthin.</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Persönlicher Ordner</translation>
+    </message>
+    <message>
+        <source>File system</source>
+        <translation>Dateisystem</translation>
+    </message>
+    <message>
+        <source>%1, not answering</source>
+        <translation>%1, antwortet nicht</translation>
+    </message>
+    <message>
+        <source>%1, place</source>
+        <translation>%1, Ort</translation>
     </message>
 </context>
 </TS>

@@ -11,6 +11,14 @@
         <source>&amp;No</source>
         <translation>&amp;No</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
 </context>
 <context>
     <name>Seekpane</name>
@@ -185,6 +193,102 @@
     <message>
         <source>Cannot list %1: %2</source>
         <translation>No se puede listar %1: %2</translation>
+    </message>
+    <message>
+        <source>Show hidden files (Ctrl+H)</source>
+        <translation>Mostrar archivos ocultos (Ctrl+H)</translation>
+    </message>
+    <message>
+        <source>Show hidden files</source>
+        <translation>Mostrar archivos ocultos</translation>
+    </message>
+    <message>
+        <source>Pressed, the list shows hidden files and folders too; Ctrl+H does the same. The choice is kept.</source>
+        <translation>Pulsado, la lista muestra también los archivos y carpetas ocultos; Ctrl+H hace lo mismo. La elección se conserva.</translation>
+    </message>
+    <message>
+        <source>New folder (Ctrl+Shift+N)</source>
+        <translation>Nueva carpeta (Ctrl+Mayús+N)</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation>Nueva carpeta</translation>
+    </message>
+    <message>
+        <source>Makes a folder in the folder shown, with a name you give, and goes into it.</source>
+        <translation>Crea en la carpeta mostrada una carpeta con el nombre que usted dé, y entra en ella.</translation>
+    </message>
+    <message>
+        <source>the folder is read-only</source>
+        <translation>la carpeta es de solo lectura</translation>
+    </message>
+    <message>
+        <source>no space is left</source>
+        <translation>no queda espacio</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>el nombre es demasiado largo</translation>
+    </message>
+    <message>
+        <source>Type a name for the new folder.</source>
+        <translation>Escriba un nombre para la nueva carpeta.</translation>
+    </message>
+    <message>
+        <source>A folder cannot be named . or ..</source>
+        <translation>Una carpeta no puede llamarse . ni ..</translation>
+    </message>
+    <message>
+        <source>A name cannot hold / or \.</source>
+        <translation>Un nombre no puede contener / ni \.</translation>
+    </message>
+    <message>
+        <source>A name cannot hold any of &lt; &gt; : &quot; | ? * or a control character.</source>
+        <translation>Un nombre no puede contener ninguno de &lt; &gt; : &quot; | ? * ni un carácter de control.</translation>
+    </message>
+    <message>
+        <source>Windows keeps this name for itself, or it ends with a dot or a space.</source>
+        <translation>Windows se reserva este nombre, o termina en punto o espacio.</translation>
+    </message>
+    <message>
+        <source>A folder of that name exists already.</source>
+        <translation>Ya existe una carpeta con ese nombre.</translation>
+    </message>
+    <message>
+        <source>A file of that name exists already.</source>
+        <translation>Ya existe un archivo con ese nombre.</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder: </source>
+        <translation>No se puede crear la carpeta: </translation>
+    </message>
+    <message>
+        <source>&amp;Name of the new folder:</source>
+        <translation>&amp;Nombre de la nueva carpeta:</translation>
+    </message>
+    <message>
+        <source>Places</source>
+        <translation>Lugares</translation>
+    </message>
+    <message>
+        <source>Your home, its usual folders, the file system and the drives. A click or Enter goes there.</source>
+        <translation>Su carpeta personal, sus carpetas habituales, el sistema de archivos y las unidades. Un clic o Intro va allí.</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Carpeta personal</translation>
+    </message>
+    <message>
+        <source>File system</source>
+        <translation>Sistema de archivos</translation>
+    </message>
+    <message>
+        <source>%1, not answering</source>
+        <translation>%1, no responde</translation>
+    </message>
+    <message>
+        <source>%1, place</source>
+        <translation>%1, lugar</translation>
     </message>
 </context>
 </TS>

@@ -11,6 +11,14 @@
         <source>&amp;No</source>
         <translation>&amp;Non</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
 </context>
 <context>
     <name>Seekpane</name>
@@ -185,6 +193,102 @@
     <message>
         <source>Cannot list %1: %2</source>
         <translation>Impossible de lister %1 : %2</translation>
+    </message>
+    <message>
+        <source>Show hidden files (Ctrl+H)</source>
+        <translation>Afficher les fichiers cachés (Ctrl+H)</translation>
+    </message>
+    <message>
+        <source>Show hidden files</source>
+        <translation>Afficher les fichiers cachés</translation>
+    </message>
+    <message>
+        <source>Pressed, the list shows hidden files and folders too; Ctrl+H does the same. The choice is kept.</source>
+        <translation>Enfoncé, la liste montre aussi les fichiers et dossiers cachés ; Ctrl+H fait de même. Le choix est conservé.</translation>
+    </message>
+    <message>
+        <source>New folder (Ctrl+Shift+N)</source>
+        <translation>Nouveau dossier (Ctrl+Maj+N)</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation>Nouveau dossier</translation>
+    </message>
+    <message>
+        <source>Makes a folder in the folder shown, with a name you give, and goes into it.</source>
+        <translation>Crée dans le dossier affiché un dossier du nom que vous donnez, et y entre.</translation>
+    </message>
+    <message>
+        <source>the folder is read-only</source>
+        <translation>le dossier est en lecture seule</translation>
+    </message>
+    <message>
+        <source>no space is left</source>
+        <translation>plus d&apos;espace libre</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>le nom est trop long</translation>
+    </message>
+    <message>
+        <source>Type a name for the new folder.</source>
+        <translation>Saisissez un nom pour le nouveau dossier.</translation>
+    </message>
+    <message>
+        <source>A folder cannot be named . or ..</source>
+        <translation>Un dossier ne peut s&apos;appeler . ou ..</translation>
+    </message>
+    <message>
+        <source>A name cannot hold / or \.</source>
+        <translation>Un nom ne peut contenir ni / ni \.</translation>
+    </message>
+    <message>
+        <source>A name cannot hold any of &lt; &gt; : &quot; | ? * or a control character.</source>
+        <translation>Un nom ne peut contenir aucun des caractères &lt; &gt; : &quot; | ? * ni un caractère de contrôle.</translation>
+    </message>
+    <message>
+        <source>Windows keeps this name for itself, or it ends with a dot or a space.</source>
+        <translation>Windows réserve ce nom, ou il se termine par un point ou une espace.</translation>
+    </message>
+    <message>
+        <source>A folder of that name exists already.</source>
+        <translation>Un dossier de ce nom existe déjà.</translation>
+    </message>
+    <message>
+        <source>A file of that name exists already.</source>
+        <translation>Un fichier de ce nom existe déjà.</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder: </source>
+        <translation>Impossible de créer le dossier : </translation>
+    </message>
+    <message>
+        <source>&amp;Name of the new folder:</source>
+        <translation>&amp;Nom du nouveau dossier :</translation>
+    </message>
+    <message>
+        <source>Places</source>
+        <translation>Emplacements</translation>
+    </message>
+    <message>
+        <source>Your home, its usual folders, the file system and the drives. A click or Enter goes there.</source>
+        <translation>Votre dossier personnel, ses dossiers habituels, le système de fichiers et les lecteurs. Un clic ou Entrée y va.</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Dossier personnel</translation>
+    </message>
+    <message>
+        <source>File system</source>
+        <translation>Système de fichiers</translation>
+    </message>
+    <message>
+        <source>%1, not answering</source>
+        <translation>%1, ne répond pas</translation>
+    </message>
+    <message>
+        <source>%1, place</source>
+        <translation>%1, emplacement</translation>
     </message>
 </context>
 </TS>

@@ -107,3 +107,45 @@ std::string EntryNotAnsweringIn(const std::string& folder);
 // The process's current working folder as a dialogue path without its final
 // backslash ('C:' for a root); 'C:' when it cannot be told.
 std::string CurrentFolder();
+
+// What MakeFolder did; every outcome but Made made nothing.
+enum class MakeFolderOutcome {
+  Made,
+  EmptyName,       // empty, or blanks only
+  DotName,         // "." or ".."
+  HoldsSeparator,  // '\' or '/'
+  // A character no name on this host holds: on POSIX a NUL; on Windows
+  // <>:"|?* and the control characters.
+  HoldsForbidden,
+  // Windows: a device name (CON, PRN, AUX, NUL, COM1, LPT1 ..., with any
+  // extension) or a name ending with a dot or a space.
+  ReservedName,
+  FolderExists,  // a folder of that name is there already
+  FileExists,    // something else of that name is: a file, a link, a device
+  HostRefused,   // the host refused to make it, for refusal, in hostWords
+  NotAnswering,  // the folder has not answered within the bound
+};
+
+// Why the host refused to make a folder.
+enum class MakeFolderRefusal {
+  PermissionDenied,
+  ReadOnly,
+  NoSpace,
+  NameTooLong,
+  NoSuchFolder,
+  Other
+};
+
+struct MakeFolderResult {
+  MakeFolderOutcome outcome = MakeFolderOutcome::HostRefused;
+  std::string made;  // Made: the new folder's dialogue path, with its final backslash
+  MakeFolderRefusal refusal = MakeFolderRefusal::Other;  // HostRefused
+  std::string hostWords;  // HostRefused: the host's own words for why
+};
+
+// Makes the folder name (one name, used as it is) in folder (a dialogue
+// path). It never replaces, renames or removes anything: the host's own call
+// fails on a name that is taken. The call is bounded, so this waits one bound
+// at most, and at once answers NotAnswering in a folder that does not answer.
+// Raises nothing: every failure is an outcome.
+MakeFolderResult MakeFolder(const std::string& folder, const std::string& name);

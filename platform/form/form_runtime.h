@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,15 @@ enum class ControlKind { TextBox, DropDown, Button, ListBox };
 
 // What a screen reader says for an item of a list box, given its text.
 using ItemSpeech = std::string (*)(const std::string& item);
+// What a list box shows for an item, given its text; and the key of its icon
+// (see ListAddIconItem), asked only for the items in view.
+using ItemDisplay = std::string (*)(const std::string& item);
+using ItemIconKey = std::string (*)(const std::string& item);
+// How a text box shows a path in the user's form: the handlers' text in, the
+// text shown out; and what the user typed, read back with the handlers' text
+// of now.
+using PathShown = std::string (*)(const std::string& text);
+using PathRead = std::string (*)(const std::string& typed, const std::string& now);
 
 // The texts of a design are shown in the program's language: the runtime
 // translates each with the form's name as the context (see FormText).
@@ -50,6 +60,7 @@ struct ShortcutDesign {
 };
 
 // The shift states a key reports, as bits.
+constexpr int16_t ShiftShift = 1;
 constexpr int16_t ShiftCtrl = 2;
 constexpr int16_t ShiftAlt = 4;
 
@@ -97,8 +108,9 @@ std::string FormText(const char* form, const char* text);
 void RegisterForm(const FormDesign& design, const std::vector<EventBinding>& events);
 bool FormIsRegistered(const std::string& name);
 
-// Loads and shows the form; its references are set when this returns.
-void LoadForm(const std::string& name);
+// Loads and shows the form; its references are set when this returns. A
+// width and height above zero are its inner size in place of its design's.
+void LoadForm(const std::string& name, double width = 0, double height = 0);
 // The window goes and the form's references become empty at once.
 void CloseForm(FormRef form);
 
@@ -142,6 +154,11 @@ int32_t BoxSelectionStart(ControlRef textBox);
 void SetBoxSelectionStart(ControlRef textBox, int32_t start);
 void SetBoxSelectionLength(ControlRef textBox, int32_t length);
 void SetBoxReadOnly(ControlRef textBox, bool readOnly);
+// The text box shows its text as shown gives it, and BoxText stays the
+// handlers' own. Typing then moves nothing: Enter in the box or a paste into
+// it raises Change with what read makes of the typed text, and presses no
+// button; leaving the box shows its text again.
+void PresentPaths(ControlRef textBox, PathShown shown, PathRead read);
 
 // List boxes and drop-down lists. Indices count from 0; -1 is no selection,
 // whose text is empty. Setting the index from code raises no Click.
@@ -151,6 +168,18 @@ int32_t ListCount(ControlRef list);
 std::string ListItemText(ControlRef list, int32_t index);
 // The same text into the storage of text, for a search over the whole list.
 void ListItemTextInto(ControlRef list, int32_t index, std::string& text);
+// Items with an icon, named by a key that the runtime resolves once for the
+// process: "folder", "file", "mime:image/png" (the type's icon from the
+// desktop's icon theme, the shell's on Windows), and for places "place:home",
+// "place:desktop", "place:documents", "place:downloads", "place:music",
+// "place:pictures", "place:videos", "place:folder", "place:filesystem",
+// "place:drive", "place:removable", "place:optical", "place:network". Qt's
+// standard icon stands in for what the theme lacks; the empty key, or one the
+// runtime does not know, shows none. An item keeps its icon wherever the
+// list's order takes it; its text and what screen readers say stay as they are.
+void ListAddIconItem(ControlRef list, const std::string& text, const std::string& iconKey);
+void SetListItemIcon(ControlRef list, int32_t index, const std::string& iconKey);
+std::string ListItemIconKey(ControlRef list, int32_t index);
 // The selected index of a list box is its current item, the one the keyboard
 // moves from; setting it selects that item alone.
 int32_t ListSelectedIndex(ControlRef list);
@@ -159,6 +188,14 @@ void SetListSelectedIndex(ControlRef list, int32_t index);
 // and Shift with the arrow keys extend the selection; each change raises
 // Click. Off when the form is loaded.
 void SetListMultiSelect(ControlRef list, bool multiple);
+// Enter in the list box presses no button; its KeyUp comes as any key's.
+void SetListTakesEnter(ControlRef list, bool takes);
+// Whether the list box's Click under way was raised by a key (an arrow
+// moving the selection) rather than the mouse.
+bool ClickCameFromKeys(ControlRef list);
+// The list box shows each item as display gives it, with the icon iconKey
+// names for it where the item was given none; its text is unchanged.
+void PresentItems(ControlRef list, ItemDisplay display, ItemIconKey iconKey);
 // Every selected index, in list order.
 std::vector<int32_t> ListSelectedIndices(ControlRef list);
 // Selects exactly these items (in list order), the first one current.
@@ -167,6 +204,13 @@ void SetListSelectedIndices(ControlRef list, const std::vector<int32_t>& indices
 void SetButtonCaption(ControlRef button, const std::string& caption);
 bool ButtonEnabled(ControlRef button);
 void SetButtonEnabled(ControlRef button, bool enabled);
+// A checkable button stays pressed or not: each Click changes it first.
+void SetButtonCheckable(ControlRef button, bool checkable);
+bool ButtonChecked(ControlRef button);
+void SetButtonChecked(ControlRef button, bool checked);
+// The button shows the icon of this name from the desktop's icon theme in
+// place of its caption, which it keeps when the theme has none.
+void SetButtonIcon(ControlRef button, const std::string& iconName);
 
 std::string ClipboardText();
 void SetClipboardText(const std::string& text);
@@ -179,6 +223,17 @@ enum class Answer { Yes, No };
 // A modal question with Yes (the default) and No and the question icon. A
 // carriage return in text breaks the line.
 Answer AskYesNo(const std::string& text, const std::string& title);
+
+// A small modal box over the dialogue's window that asks for a name: a line
+// edit named by label (screen readers call it so), holding initial with all
+// of it selected, and OK and Cancel. Enter or OK hands the name to tryName,
+// which answers empty text when it took the name: the box closes, name holds
+// it and this returns true. Any other answer is a message shown under the
+// name, which stays selected for correction, and screen readers are told it.
+// Escape, Cancel or the frame return false and ask nothing more. tryName must
+// answer within a bound; what it raises is shown as its message.
+bool AskForName(const std::string& title, const std::string& label, const std::string& initial,
+                const std::function<std::string(const std::string&)>& tryName, std::string& name);
 
 // Waits until an event is pending and dispatches it; returns after its
 // handler. Returns at once when a form was just closed or a list just cleared.

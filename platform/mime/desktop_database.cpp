@@ -10,7 +10,7 @@
 
 namespace {
 
-// The common database's files are about 100 KB together.
+// The common database's files are about 120 KB together.
 constexpr size_t LargestFile = 16u << 20;
 
 enum class FolderState { None, Sound, Damaged };
@@ -39,12 +39,14 @@ bool ReadOne(const std::string& folder, const char* name, std::string& text, boo
 }
 
 FolderState ReadFolder(const std::string& folder, MimeFolderFiles& files, std::string& problem) {
-  std::string magic, globs, aliases, subclasses;
+  std::string magic, globs, aliases, subclasses, icons, genericIcons;
   bool hasMagic = false, hasGlobs = false, other = false;
   if (!ReadOne(folder, "magic", magic, hasMagic, problem) ||
       !ReadOne(folder, "globs2", globs, hasGlobs, problem) ||
       !ReadOne(folder, "aliases", aliases, other, problem) ||
-      !ReadOne(folder, "subclasses", subclasses, other, problem))
+      !ReadOne(folder, "subclasses", subclasses, other, problem) ||
+      !ReadOne(folder, "icons", icons, other, problem) ||
+      !ReadOne(folder, "generic-icons", genericIcons, other, problem))
     return FolderState::Damaged;
   if (!hasMagic && !hasGlobs) return FolderState::None;
   const std::pair<const char*, std::string> faults[] = {
@@ -52,6 +54,8 @@ FolderState ReadFolder(const std::string& folder, MimeFolderFiles& files, std::s
       {"globs2", ReadGlobsFile(globs, files)},
       {"aliases", ReadPairsFile(aliases, files.aliases)},
       {"subclasses", ReadPairsFile(subclasses, files.subclasses)},
+      {"icons", ReadIconsFile(icons, files.icons)},
+      {"generic-icons", ReadIconsFile(genericIcons, files.genericIcons)},
   };
   for (const auto& [name, fault] : faults) {
     if (fault.empty()) continue;

@@ -81,7 +81,9 @@ void AddGlobs(const MimeFolderFiles& folder, const std::set<uint32_t>& replaced,
   for (const MimeFolderFiles::Glob& glob : folder.globs) {
     const uint32_t type = ids(glob.type);
     if (replaced.count(type) != 0) continue;
-    MimeGlob kept{glob.pattern, glob.weight, type, glob.caseSensitive};
+    const auto order =
+        static_cast<uint32_t>(database.suffixGlobs.size() + database.otherGlobs.size());
+    MimeGlob kept{glob.pattern, glob.weight, type, glob.caseSensitive, order};
     if (!glob.caseSensitive && IsSuffixGlob(glob.pattern)) {
       kept.pattern.erase(0, 1);
       database.suffixGlobs.push_back(std::move(kept));
@@ -130,6 +132,25 @@ void AddParents(const std::vector<MimeFolderFiles>& folders, TypeIds& ids, MimeD
   }
 }
 
+// A folder's icon of a type replaces those of the less important folders;
+// names are kept once, as few are shared by many types.
+void AddIcons(const std::vector<MimeFolderFiles>& folders, TypeIds& ids, MimeDatabase& database) {
+  std::map<std::string, uint32_t> numbers;
+  const auto give = [&](std::vector<uint32_t>& byType, const std::string& type,
+                        const std::string& icon) {
+    const uint32_t id = ids(type);
+    if (id >= byType.size()) byType.resize(id + 1, NoMimeIcon);
+    if (byType[id] != NoMimeIcon) return;
+    const auto [found, added] = numbers.emplace(icon, static_cast<uint32_t>(numbers.size()));
+    if (added) database.iconNames.push_back(icon);
+    byType[id] = found->second;
+  };
+  for (const MimeFolderFiles& folder : folders) {
+    for (const auto& [type, icon] : folder.icons) give(database.ownIcons, type, icon);
+    for (const auto& [type, icon] : folder.genericIcons) give(database.genericIcons, type, icon);
+  }
+}
+
 // Through the sub-classes, from a text/* type to text/plain and from every
 // type but inode/* ones to application/octet-stream, each type once.
 bool Within(const MimeDatabase& database, uint32_t type, uint32_t ancestor,
@@ -165,9 +186,12 @@ MimeDatabase MergeMimeFolders(const std::vector<MimeFolderFiles>& folders) {
   TypeIds ids(folders, database);
   AddReplacing(folders, ids, database, AddRules, RuleTypes);
   AddReplacing(folders, ids, database, AddGlobs, GlobTypes);
+  AddIcons(folders, ids, database);
   AddParents(folders, ids, database);
   ids.NameAll();
   database.parents.resize(database.typeNames.size());
+  database.ownIcons.resize(database.typeNames.size(), NoMimeIcon);
+  database.genericIcons.resize(database.typeNames.size(), NoMimeIcon);
   std::stable_sort(database.rules.begin(), database.rules.end(),
                    [](const MagicRule& a, const MagicRule& b) { return a.priority > b.priority; });
   std::stable_sort(database.suffixGlobs.begin(), database.suffixGlobs.end(),

@@ -43,6 +43,7 @@ struct MimeGlob {
   int weight = 50;
   uint32_t type = NoMimeType;
   bool caseSensitive = false;
+  uint32_t order = 0;  // its place in the files, where a type's main glob comes first
 };
 
 struct MimeDatabase {
@@ -63,7 +64,14 @@ struct MimeDatabase {
   // verdict of it more precise.
   std::vector<char> textual;
   std::vector<char> refinable;
+  // The icon names the icons and generic-icons files give, each once, and by
+  // type where its own icon and its generic icon stand among them.
+  std::vector<std::string> iconNames;
+  std::vector<uint32_t> ownIcons;
+  std::vector<uint32_t> genericIcons;
 };
+
+constexpr uint32_t NoMimeIcon = UINT32_MAX;
 
 // The type of a name or an alias, letter case ignored; NoMimeType when unknown.
 uint32_t MimeTypeNamed(const MimeDatabase& database, std::string_view name);

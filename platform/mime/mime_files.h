@@ -32,6 +32,8 @@ struct MimeFolderFiles {
   std::vector<std::string> noGlobs;
   std::vector<std::pair<std::string, std::string>> aliases;     // alias, type
   std::vector<std::pair<std::string, std::string>> subclasses;  // type, parent
+  std::vector<std::pair<std::string, std::string>> icons;       // type, icon name
+  std::vector<std::pair<std::string, std::string>> genericIcons;
 };
 
 // Each reads one file's text into files; empty text when it is sound, else
@@ -40,6 +42,9 @@ std::string ReadMagicFile(std::string_view text, MimeFolderFiles& files);
 std::string ReadGlobsFile(std::string_view text, MimeFolderFiles& files);
 std::string ReadPairsFile(std::string_view text,
                           std::vector<std::pair<std::string, std::string>>& pairs);
+// "type:icon-name" on each line, as the icons and generic-icons files hold.
+std::string ReadIconsFile(std::string_view text,
+                          std::vector<std::pair<std::string, std::string>>& icons);
 
 // The database of the folders, the most important first: its rules and
 // globs of a type replace those of less important folders.

@@ -79,3 +79,15 @@ std::string ReadPairsFile(std::string_view text,
     return true;
   });
 }
+
+std::string ReadIconsFile(std::string_view text,
+                          std::vector<std::pair<std::string, std::string>>& icons) {
+  return EachLine(text, [&icons](std::string_view line) {
+    const std::string_view type = NextField(line, ':');
+    const std::string_view icon = line;
+    if (!IsTypeName(type) || icon.empty() || icon.find_first_of(" \t/:") != std::string_view::npos)
+      return false;
+    icons.emplace_back(type, icon);
+    return true;
+  });
+}

@@ -96,7 +96,8 @@ launch() {
   (
     cd "$fixture"
     set +e
-    timeout 30 env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" "$picker" "$@" \
+    timeout 30 env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" \
+      XDG_CONFIG_HOME="$work/config" "$picker" "$@" \
       >"$work/out" 2>"$work/err"
     echo $? >"$work/status"
   ) &
@@ -389,12 +390,14 @@ done
 
 # Started on a dead mount point, the picker looks it up within the bound, in
 # the process that shows the window: its window comes up at the folder above,
-# saying what does not answer, and Escape still cancels.
+# saying what does not answer (as the host names it, or in the classic look
+# as the dialogue does), and Escape still cancels.
 dead_start_run() {
-  local dead=$1 begun_at shown_after
-  local caption="Not answering: C:${dead//\//\\}"
+  local dead=$1 look=${2:-} begun_at shown_after
+  local caption="Not answering: $dead"
+  [ "$look" = --classic ] && caption="Not answering: C:${dead//\//\\}"
   begun_at=$(date +%s%N)
-  launch open --start "$dead"
+  launch open --start "$dead" ${look:+"$look"}
   window_titled "$caption" >/dev/null || true
   shown_after=$((($(date +%s%N) - begun_at) / 1000000))
   echo "the window of a start on a dead mount point came up after $shown_after ms"
@@ -404,7 +407,7 @@ dead_start_run() {
   fi
   ready_window "$caption"
   keys Escape
-  expect "a start on a dead mount point: the window comes up, and Escape cancels" 1 '%s' ""
+  expect "a start on a dead mount point${look:+ ($look)}: the window comes up, and Escape cancels" 1 '%s' ""
 }
 
 # Some files on the mount never answer their open or their read: the window
@@ -442,6 +445,7 @@ stalled_mount_run() {
   expect "a stalled mount: what answers is listed, and the picker ends with the choice" 0 \
     '%s\n' "$mount/song.wav"
   dead_start_run "$mount/shares/nas"
+  dead_start_run "$mount/shares/nas" --classic
   release_stalled_mount
   [ "$failures" -eq "$before" ] || echo "the FUSE file system said: $(cat "$work/stall-fs.log")" >&2
 }

@@ -2,7 +2,8 @@
 
 Reads the dialogue's tree of names and roles, follows the focus events that
 Tab and the name box's type-ahead raise, watches the progress while a large
-folder is listed, and reads the texts of each language. Prints what a reader
+folder is listed, asking the progress bar for its value at each change as
+Orca does, and reads the texts of each language. Prints what a reader
 is told; exits 1 with each failure on standard error.
 Usage: screen_reader.py PATH-OF-SEEKPANE-PICK WORK-FOLDER
 """
@@ -18,6 +19,13 @@ picker, work = sys.argv[1], sys.argv[2]
 fixture = os.path.join(work, "fixture")
 failures = []
 events = []
+# A folder of many empty files, as many as a reader was shown failing at,
+# beside the fixture.
+many = os.path.join(work, "many")
+MANY = 150000
+# The progress bar's value as read back at each of its changes, while
+# watched; None where the read failed.
+value_reads = None
 WAVE = b"RIFF\x38\x00\x00\x00WAVEfmt \x10\x00\x00\x00" + bytes(40)
 
 
@@ -29,15 +37,24 @@ def check(condition, what):
 
 def on_event(event):
     events.append((event.type, event.source, event.detail1, event.any_data))
+    if value_reads is not None and event.type == "object:property-change:accessible-value":
+        value_reads.append(current_value(event.source))
 
 
-def pump(seconds):
+def current_value(accessible):
+    try:
+        return accessible.queryValue().currentValue
+    except Exception:
+        return None
+
+
+def pump(seconds, step=0.02):
     context = GLib.MainContext.default()
     end = time.time() + seconds
     while time.time() < end:
         while context.pending():
             context.iteration(False)
-        time.sleep(0.02)
+        time.sleep(step)
 
 
 def role_and_name(accessible):
@@ -58,13 +75,18 @@ def make_fixture():
     for index in range(20000):
         with open(os.path.join(big, "sound%05d.wav" % index), "wb") as sound:
             sound.write(WAVE)
+    os.mkdir(many)
+    for index in range(MANY):
+        open(os.path.join(many, "empty%06d" % index), "wb").close()
 
 
 class Picker:
     """seekpane-pick in a window of its own, found on the accessibility bus."""
 
     def __init__(self, arguments, title, language="C.UTF-8"):
-        environment = dict(os.environ, LANG=language)
+        # Settings the picker keeps go to the test's own folder.
+        environment = dict(os.environ, LANG=language,
+                           XDG_CONFIG_HOME=os.path.join(fixture, ".config"))
         self.process = subprocess.Popen([picker] + arguments, cwd=fixture, env=environment,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.window = None
@@ -90,16 +112,16 @@ class Picker:
                     return child
         return None
 
-    def controls(self):
-        """Each showing object below the window, but a list's entries, with its role and name."""
+    def controls(self, showing=True):
+        """Each object below the window, but a list's entries; only those showing
+        unless told."""
         found = []
 
         def walk(accessible):
             for child in accessible:
                 if child is None:
                     continue
-                states = child.getState()
-                if not states.contains(pyatspi.STATE_SHOWING):
+                if showing and not child.getState().contains(pyatspi.STATE_SHOWING):
                     continue
                 found.append(child)
                 if child.getRole() != pyatspi.ROLE_LIST:
@@ -163,10 +185,13 @@ def read_tree():
     print("What a screen reader is told of each control (Open):")
     print("  window: %s, %r" % role_and_name(dialogue.window))
     expected = [
+        ("list", "Places"),
         ("text", "Folder"),
         ("combo box", "Copy or paste the folder path"),
         ("push button", "Up one folder"),
         ("push button", "Root of the drive"),
+        ("push button", "New folder"),
+        ("check box", "Show hidden files"),
         ("list", "Files"),
         ("text", "File name"),
         ("push button", "Open"),
@@ -191,14 +216,22 @@ def read_tree():
     name_box = dialogue.named("text", "File name")
     check(name_box is not None and "Alt+N" in key_binding(name_box),
           "the name box tells of no Alt+N")
+    # A toggle's action is "toggle", which Qt gives no key binding: its
+    # description tells of the key.
+    hidden = dialogue.named("check box", "Show hidden files")
+    check(hidden is not None and "Ctrl+H" in hidden.description,
+          "the hidden files' toggle tells of no Ctrl+H")
     return dialogue
 
 
 def follow_tab(dialogue):
     # The name box has the focus; Tab goes once round every control.
-    order = [("push button", "Open"), ("push button", "Cancel"), ("text", "Folder"),
+    order = [("push button", "Open"), ("push button", "Cancel"), ("list", "Places"),
+             ("text", "Folder"),
              ("combo box", "Copy or paste the folder path"), ("push button", "Up one folder"),
-             ("push button", "Root of the drive"), ("list", "Files"), ("text", "File name")]
+             ("push button", "Root of the drive"), ("push button", "New folder"),
+             ("check box", "Show hidden files"),
+             ("list", "Files"), ("text", "File name")]
     print("Focus events for each Tab from the name box:")
     for expected in order:
         del events[:]
@@ -258,6 +291,66 @@ def watch_progress():
     dialogue.end()
 
 
+def progress_bar(dialogue):
+    bars = [control for control in dialogue.controls(showing=False)
+            if control.getRole() == pyatspi.ROLE_PROGRESS_BAR]
+    return bars[0] if len(bars) == 1 else None
+
+
+def list_again(dialogue):
+    """F5 in the list; returns once the listing is done and its events are in.
+
+    The key is sent without waiting for it, so that events are read as they
+    come, as a screen reader reads them."""
+    bar = progress_bar(dialogue)
+    key("shift+Tab")
+    del events[:]
+    sending = subprocess.Popen(["xdotool", "key", "F5"])
+    end = time.time() + 60
+    while time.time() < end and not any(
+            event[0] == "object:property-change:accessible-value" for event in events):
+        pump(0.001, step=0.001)
+    while time.time() < end and bar is not None and bar.getState().contains(pyatspi.STATE_SHOWING):
+        pump(0.001, step=0.001)
+    sending.wait(timeout=30)
+    pump(1.0)
+
+
+def check_reads(reads, what):
+    """The values read back at each change are real, rise, and were read as
+    they changed; what may have listed the folder more than once, each time
+    from 0 again."""
+    real = [value for value in reads if value is not None and 0 <= value <= 100]
+    during = {value for value in real if value < 100}
+    starts = 1 + sum(1 for before, after in zip(real, real[1:]) if after < before)
+    print("%s %d files: %d value changes, %d read back from 0 to 100, %d other; read while"
+          " it listed: %s" % (what, MANY, len(reads), len(real), len(reads) - len(real),
+                              " ".join("%g" % value for value in sorted(during))))
+    check(len(reads) >= 50, "%s %d files: only %d value changes" % (what, MANY, len(reads)))
+    check(len(real) >= 0.95 * len(reads),
+          "%s %d files: %d of %d reads of the progress bar gave no value from 0 to 100: %r"
+          % (what, MANY, len(reads) - len(real), len(reads), reads))
+    check(starts <= 2, "%s %d files: the values read fall back %d times: %r"
+          % (what, MANY, starts - 1, real))
+    check(len(during) >= 10, "%s %d files: only %d values were read while it listed: %r"
+          % (what, MANY, len(during), reads))
+
+
+def read_progress_at_each_change():
+    # As Orca does: at each change of the progress bar's value, the reader asks
+    # the bar for its value, and the dialogue, busy listing, must answer. The
+    # content filter reads each file, so that a listing lasts a while.
+    global value_reads
+    value_reads = []
+    dialogue = Picker(["open", "--start", many + "/", "--type", "wav"], "Open...")
+    opening, value_reads = value_reads, []
+    list_again(dialogue)
+    again, value_reads = value_reads, None
+    check_reads(opening, "Opening on")
+    check_reads(again, "F5 in")
+    dialogue.end()
+
+
 def save_with_empty_name():
     dialogue = Picker(["save", "--start", fixture + "/", "--default-ext", "wav"], "Save...")
     key("Return")
@@ -297,6 +390,7 @@ opened = read_tree()
 follow_tab(opened)
 follow_type_ahead(opened)
 watch_progress()
+read_progress_at_each_change()
 save_with_empty_name()
 languages()
 sys.exit(1 if failures else 0)

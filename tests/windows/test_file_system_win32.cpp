@@ -220,6 +220,72 @@ TEST_F(FileSystemTest, ExistsOnlyForEntriesThatAreNotFolders) {
   for (const auto& c : cases) EXPECT_EQ(Exists(c.path), c.expected) << c.path;
 }
 
+// Every name but a new one that Win32 names as itself makes nothing, and
+// what is there stays as it was.
+TEST_F(FileSystemTest, MakeFolderMakesOnlyANewNameThatWin32NamesAsItself) {
+  const struct {
+    std::string name;
+    MakeFolderOutcome expected;
+  } cases[] = {
+      {"New folder", MakeFolderOutcome::Made},
+      {"caf\xC3\xA9 \xE2\x82\xAC", MakeFolderOutcome::Made},
+      {"music", MakeFolderOutcome::FolderExists},
+      {"MUSIC", MakeFolderOutcome::FolderExists},
+      {"ten.bin", MakeFolderOutcome::FileExists},
+      {"", MakeFolderOutcome::EmptyName},
+      {"   ", MakeFolderOutcome::EmptyName},
+      {".", MakeFolderOutcome::DotName},
+      {"..", MakeFolderOutcome::DotName},
+      {"a\\b", MakeFolderOutcome::HoldsSeparator},
+      {"a/b", MakeFolderOutcome::HoldsSeparator},
+      {"a:b", MakeFolderOutcome::HoldsForbidden},
+      {"a*", MakeFolderOutcome::HoldsForbidden},
+      {"what?", MakeFolderOutcome::HoldsForbidden},
+      {"<b>", MakeFolderOutcome::HoldsForbidden},
+      {"say \"hi\"", MakeFolderOutcome::HoldsForbidden},
+      {"a|b", MakeFolderOutcome::HoldsForbidden},
+      {"tab\there", MakeFolderOutcome::HoldsForbidden},
+      {"CON", MakeFolderOutcome::ReservedName},
+      {"nul.txt", MakeFolderOutcome::ReservedName},
+      {"Com1", MakeFolderOutcome::ReservedName},
+      {"lpt9.tar.gz", MakeFolderOutcome::ReservedName},
+      {"aux .txt", MakeFolderOutcome::ReservedName},
+      {"dot.", MakeFolderOutcome::ReservedName},
+      {"space ", MakeFolderOutcome::ReservedName},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("'" + c.name + "'");
+    const std::vector<std::string> before = ListAll(folder_.Dialogue());
+    const MakeFolderResult result = MakeFolder(folder_.Dialogue(), c.name);
+    EXPECT_EQ(result.outcome, c.expected);
+    std::vector<std::string> after = ListAll(folder_.Dialogue());
+    if (c.expected == MakeFolderOutcome::Made) {
+      EXPECT_EQ(result.made, At(c.name + "\\"));
+      EXPECT_EQ(Attributes(result.made), AttributeFolder);
+      std::erase(after, c.name);
+    } else {
+      EXPECT_EQ(result.made, "");
+    }
+    EXPECT_EQ(after, before);
+  }
+  EXPECT_EQ(ListAll(At("music\\")), (std::vector<std::string>{".", ".."}));
+  EXPECT_EQ(Read(At("ten.bin"), 10), "0123456789");
+}
+
+TEST_F(FileSystemTest, MakeFolderInWhatIsNoFolderIsRefusedInTheHostsWords) {
+  const std::string folders[] = {At("missing\\"), At("ten.bin\\"), "Q:\\"};
+  for (const std::string& folder : folders) {
+    SCOPED_TRACE(folder);
+    const MakeFolderResult result = MakeFolder(folder, "New folder");
+    EXPECT_EQ(result.outcome, MakeFolderOutcome::HostRefused);
+    EXPECT_EQ(result.refusal, MakeFolderRefusal::NoSuchFolder);
+    EXPECT_FALSE(result.hostWords.empty());
+  }
+  const MakeFolderResult tooLong = MakeFolder(folder_.Dialogue(), std::string(300, 'x'));
+  EXPECT_EQ(tooLong.outcome, MakeFolderOutcome::HostRefused);
+  EXPECT_EQ(tooLong.refusal, MakeFolderRefusal::NameTooLong);
+}
+
 TEST_F(FileSystemTest, ReadBytesReadsDiskFilesOnly) {
   EXPECT_EQ(Read(At("ten.bin"), 10), "0123456789");
   EXPECT_EQ(Read(At("ten.bin"), 4), "0123");
@@ -636,6 +702,23 @@ struct AbortAtEnd {
   }
   const char* control;
 };
+
+// On the same drive shares\gone-nas\ looks up, but nothing beneath it ever
+// answers. The listing's test after this one ends the connection.
+TEST(StalledDrive, AFolderMadeWhereNothingAnswersIsNotAnsweringWithinTheBound) {
+  const char* drive = std::getenv("SEEKPANE_STALLED_DRIVE");
+  if (drive == nullptr) GTEST_SKIP() << "no stalled drive was set up";
+  const std::string folder = std::string(1, drive[0]) + ":\\shares\\gone-nas\\";
+  const auto start = std::chrono::steady_clock::now();
+  const MakeFolderResult result = MakeFolder(folder, "New folder");
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(result.outcome, MakeFolderOutcome::NotAnswering);
+  EXPECT_LT(seconds, 3.0);
+  const auto again = std::chrono::steady_clock::now();
+  EXPECT_EQ(MakeFolder(folder, "Other").outcome, MakeFolderOutcome::NotAnswering);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - again).count(), 0.5);
+}
 
 // The tests' FUSE file system as a drive of its own, when the test script
 // could mount it: crowded\ lists many files before zz-nas, whose look-up

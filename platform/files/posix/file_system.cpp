@@ -677,3 +677,93 @@ std::string CurrentFolder() {
   while (!folder.empty() && folder.back() == '\\') folder.pop_back();
   return folder.empty() ? "C:" : folder;
 }
+
+namespace {
+
+bool IsBlank(const std::string& name) { return name.find_first_not_of(" \t") == std::string::npos; }
+
+// Whether name, as it is, can be made here; outcome tells why not.
+bool IsNameToMake(const std::string& name, MakeFolderOutcome& outcome) {
+  if (IsBlank(name)) {
+    outcome = MakeFolderOutcome::EmptyName;
+  } else if (name == "." || name == "..") {
+    outcome = MakeFolderOutcome::DotName;
+  } else if (name.find_first_of("/\\") != std::string::npos) {
+    outcome = MakeFolderOutcome::HoldsSeparator;
+  } else if (name.find('\0') != std::string::npos) {
+    outcome = MakeFolderOutcome::HoldsForbidden;
+  } else {
+    return true;
+  }
+  return false;
+}
+
+MakeFolderRefusal MakeFolderRefusalOf(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return MakeFolderRefusal::PermissionDenied;
+    case EROFS:
+      return MakeFolderRefusal::ReadOnly;
+    case ENOSPC:
+    case EDQUOT:
+      return MakeFolderRefusal::NoSpace;
+    case ENAMETOOLONG:
+      return MakeFolderRefusal::NameTooLong;
+    case ENOENT:
+    case ENOTDIR:
+      return MakeFolderRefusal::NoSuchFolder;
+    default:
+      return MakeFolderRefusal::Other;
+  }
+}
+
+MakeFolderResult RefusedToMake(int error) {
+  MakeFolderResult result;
+  result.refusal = MakeFolderRefusalOf(error);
+  result.hostWords = std::strerror(error);
+  return result;
+}
+
+// What mkdir answered on its call; for a name that is taken, whether a
+// folder (or a link to one) has it.
+struct MadeAnswer {
+  int error = 0;
+  bool takenByFolder = false;
+};
+
+}  // namespace
+
+MakeFolderResult MakeFolder(const std::string& folder, const std::string& name) {
+  MakeFolderResult result;
+  if (!IsNameToMake(name, result.outcome)) return result;
+  std::string host;
+  if (!MapToHostPath(folder, host)) return RefusedToMake(ENOENT);
+  if (host.empty()) host = ".";
+  const std::string place = host;
+  if (host.back() != '/') host.push_back('/');
+  const std::string path = host + HostNameOfDialogueText(name);
+  auto answer = std::make_shared<MadeAnswer>();
+  // mkdir fails on a name that is taken, so nothing there is ever replaced.
+  const bool answered = CallWithinBound(place, [path, answer] {
+    if (mkdir(path.c_str(), 0777) == 0) return;
+    answer->error = errno;
+    struct stat info {};
+    answer->takenByFolder =
+        answer->error == EEXIST && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  });
+  if (!answered) {
+    result.outcome = MakeFolderOutcome::NotAnswering;
+  } else if (answer->error == EEXIST) {
+    result.outcome =
+        answer->takenByFolder ? MakeFolderOutcome::FolderExists : MakeFolderOutcome::FileExists;
+  } else if (answer->error != 0) {
+    return RefusedToMake(answer->error);
+  } else {
+    result.outcome = MakeFolderOutcome::Made;
+    result.made = folder;
+    if (!result.made.empty() && result.made.back() != '\\') result.made.push_back('\\');
+    result.made += name + "\\";
+  }
+  return result;
+}

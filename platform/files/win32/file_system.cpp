@@ -667,3 +667,124 @@ std::string CurrentFolder() {
   while (!folder.empty() && folder.back() == '\\') folder.pop_back();
   return folder.size() >= 2 && folder[1] == ':' ? folder : "C:";
 }
+
+namespace {
+
+bool IsBlank(const std::string& name) { return name.find_first_not_of(" \t") == std::string::npos; }
+
+wchar_t AsciiLower(wchar_t c) { return c >= L'A' && c <= L'Z' ? c + (L'a' - L'A') : c; }
+
+// Whether the name, before its first dot and the spaces ahead of that, is one
+// of the devices Win32 finds in every folder: CON, PRN, AUX, NUL, CONIN$,
+// CONOUT$, COMn and LPTn (n a digit from 1 or a superscript one, two, three).
+bool IsDeviceName(const std::wstring& name) {
+  std::wstring base = name.substr(0, name.find(L'.'));
+  while (!base.empty() && base.back() == L' ') base.pop_back();
+  for (wchar_t& c : base) c = AsciiLower(c);
+  for (const wchar_t* device : {L"con", L"prn", L"aux", L"nul", L"conin$", L"conout$"}) {
+    if (base == device) return true;
+  }
+  if (base.size() != 4 || (base.compare(0, 3, L"com") != 0 && base.compare(0, 3, L"lpt") != 0))
+    return false;
+  const wchar_t digit = base[3];
+  return (digit >= L'1' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' ||
+         digit == L'\u00B3';
+}
+
+bool HoldsForbidden(const std::wstring& name) {
+  return std::any_of(name.begin(), name.end(), [](wchar_t c) { return IsForbiddenInName(c); });
+}
+
+// Whether name, as it is, can be made here; outcome tells why not. wide is
+// its UTF-16.
+bool IsNameToMake(const std::string& name, std::wstring& wide, MakeFolderOutcome& outcome) {
+  if (IsBlank(name)) {
+    outcome = MakeFolderOutcome::EmptyName;
+  } else if (name == "." || name == "..") {
+    outcome = MakeFolderOutcome::DotName;
+  } else if (name.find_first_of("/\\") != std::string::npos) {
+    outcome = MakeFolderOutcome::HoldsSeparator;
+  } else if (!WideOfDialogueText(name, wide) || HoldsForbidden(wide)) {
+    outcome = MakeFolderOutcome::HoldsForbidden;
+  } else if (wide.back() == L'.' || wide.back() == L' ' || IsDeviceName(wide)) {
+    outcome = MakeFolderOutcome::ReservedName;
+  } else {
+    return true;
+  }
+  return false;
+}
+
+MakeFolderRefusal MakeFolderRefusalOf(DWORD error) {
+  switch (error) {
+    case ERROR_ACCESS_DENIED:
+      return MakeFolderRefusal::PermissionDenied;
+    case ERROR_WRITE_PROTECT:
+      return MakeFolderRefusal::ReadOnly;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return MakeFolderRefusal::NoSpace;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return MakeFolderRefusal::NameTooLong;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_DIRECTORY:
+    case ERROR_INVALID_DRIVE:
+      return MakeFolderRefusal::NoSuchFolder;
+    default:
+      return MakeFolderRefusal::Other;
+  }
+}
+
+MakeFolderResult RefusedToMake(DWORD error) {
+  MakeFolderResult result;
+  result.refusal = MakeFolderRefusalOf(error);
+  result.hostWords = SystemMessage(error);
+  return result;
+}
+
+constexpr size_t LongestName = 255;
+
+// What CreateDirectoryW answered on its call; for a name that is taken,
+// whether a folder has it.
+struct MadeAnswer {
+  DWORD error = 0;
+  bool takenByFolder = false;
+};
+
+}  // namespace
+
+MakeFolderResult MakeFolder(const std::string& folder, const std::string& name) {
+  MakeFolderResult result;
+  std::wstring wideName;
+  if (!IsNameToMake(name, wideName, result.outcome)) return result;
+  // No Windows file system holds a longer name; each tells of one otherwise.
+  if (wideName.size() > LongestName) return RefusedToMake(ERROR_FILENAME_EXCED_RANGE);
+  std::wstring host;
+  if (!WideHostPathOf(folder.empty() ? "." : folder, host))
+    return RefusedToMake(ERROR_PATH_NOT_FOUND);
+  if (host.back() != L'\\') host.push_back(L'\\');
+  const std::wstring path = host + wideName;
+  auto answer = std::make_shared<MadeAnswer>();
+  // CreateDirectoryW fails on a name that is taken, so nothing there is ever
+  // replaced; the \\?\ form makes the very name checked above.
+  const bool answered = AnswersWithinBound(folder, [path, answer] {
+    if (CreateDirectoryW(path.c_str(), nullptr)) return;
+    answer->error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    answer->takenByFolder = answer->error == ERROR_ALREADY_EXISTS &&
+                            attributes != INVALID_FILE_ATTRIBUTES &&
+                            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  });
+  if (!answered) {
+    result.outcome = MakeFolderOutcome::NotAnswering;
+  } else if (answer->error == ERROR_ALREADY_EXISTS || answer->error == ERROR_FILE_EXISTS) {
+    result.outcome =
+        answer->takenByFolder ? MakeFolderOutcome::FolderExists : MakeFolderOutcome::FileExists;
+  } else if (answer->error != 0) {
+    return RefusedToMake(answer->error);
+  } else {
+    result.outcome = MakeFolderOutcome::Made;
+    result.made = DialoguePathOfWideHost(path) + "\\";
+  }
+  return result;
+}

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,6 +21,7 @@
 #include "platform/form/qt/key_codes.h"
 #include "platform/form/qt/loaded_forms.h"
 #include "platform/form/qt/owner_window.h"
+#include "platform/form/qt/path_box.h"
 #include "platform/form/qt/qt_text.h"
 #include "platform/form/qt/reader_status.h"
 #include "platform/form/qt/translation.h"
@@ -72,8 +74,10 @@ QWidget* MakeWidget(RuntimeControl& control, const ControlDesign& design, QWidge
     case ControlKind::TextBox: {
       auto* box = new QLineEdit(parent);
       box->setMaxLength(std::numeric_limits<int>::max());
-      QObject::connect(box, &QLineEdit::textChanged,
-                       [&control] { RaiseControlEvent(&control, ControlEvent::Change); });
+      // A box that presents paths raises Change for its handlers' text alone.
+      QObject::connect(box, &QLineEdit::textChanged, [&control] {
+        if (control.pathShown == nullptr) RaiseControlEvent(&control, ControlEvent::Change);
+      });
       return box;
     }
     case ControlKind::DropDown: {
@@ -197,7 +201,7 @@ void RegisterForm(const FormDesign& design, const std::vector<EventBinding>& eve
 
 bool FormIsRegistered(const std::string& name) { return Registry().count(name) != 0; }
 
-void LoadForm(const std::string& name) {
+void LoadForm(const std::string& name, double width, double height) {
   const auto found = Registry().find(name);
   if (found == Registry().end()) throw PlatformError("No form named '" + name + "'");
   const FormDesign& design = found->second.design;
@@ -212,7 +216,9 @@ void LoadForm(const std::string& name) {
   window->setObjectName(QString::fromUtf8(design.name));
   window->setWindowTitle(QString::fromUtf8(design.caption));
   window->setWindowModality(Qt::ApplicationModal);
-  window->resize(static_cast<int>(design.width), static_cast<int>(design.height));
+  const bool sized = width > 0 && height > 0;
+  window->resize(static_cast<int>(sized ? width : design.width),
+                 static_cast<int>(sized ? height : design.height));
   auto* watcher = new ControlWatcher(form, window);
   window->installEventFilter(watcher);
   for (const ShortcutDesign& shortcut : design.shortcuts) form->shortcuts.push_back({shortcut});
@@ -331,10 +337,22 @@ void SetControlAccessibleDescription(ControlRef control, const std::string& desc
 // Shown once the window is: the window itself may not be on screen yet.
 bool ControlVisible(ControlRef control) { return !Loaded(control).widget->isHidden(); }
 
-std::string BoxText(ControlRef textBox) { return FromQt(TextBoxOf(textBox).text()); }
+std::string BoxText(ControlRef textBox) {
+  QLineEdit& box = TextBoxOf(textBox);
+  return textBox->pathShown != nullptr ? textBox->heldText : FromQt(box.text());
+}
 
 void SetBoxText(ControlRef textBox, const std::string& text) {
-  TextBoxOf(textBox).setText(ToQt(text));
+  QLineEdit& box = TextBoxOf(textBox);
+  if (textBox->pathShown != nullptr)
+    SetHeldText(*textBox, text);
+  else
+    box.setText(ToQt(text));
+}
+
+void PresentPaths(ControlRef textBox, PathShown shown, PathRead read) {
+  TextBoxOf(textBox);
+  PresentPathsIn(*textBox, shown, read);
 }
 
 int32_t BoxSelectionStart(ControlRef textBox) {
@@ -472,6 +490,21 @@ void SetListMultiSelect(ControlRef list, bool multiple) {
                                              : QAbstractItemView::SingleSelection);
 }
 
+void SetListTakesEnter(ControlRef list, bool takes) {
+  ListViewOf(list);
+  list->takesEnter = takes;
+}
+
+bool ClickCameFromKeys(ControlRef list) {
+  ListViewOf(list);
+  return list->clickByKey;
+}
+
+void PresentItems(ControlRef list, ItemDisplay display, ItemIconKey iconKey) {
+  ListViewOf(list);
+  list->items->SetDisplay(display, iconKey);
+}
+
 std::vector<int32_t> ListSelectedIndices(ControlRef list) {
   std::vector<int32_t> indices;
   for (const QItemSelectionRange& range : ListViewOf(list).selectionModel()->selection()) {
@@ -507,6 +540,19 @@ void SetButtonCaption(ControlRef button, const std::string& caption) {
 
 bool ButtonEnabled(ControlRef button) { return ButtonOf(button).isEnabled(); }
 void SetButtonEnabled(ControlRef button, bool enabled) { ButtonOf(button).setEnabled(enabled); }
+void SetButtonCheckable(ControlRef button, bool checkable) {
+  ButtonOf(button).setCheckable(checkable);
+}
+bool ButtonChecked(ControlRef button) { return ButtonOf(button).isChecked(); }
+void SetButtonChecked(ControlRef button, bool checked) { ButtonOf(button).setChecked(checked); }
+
+void SetButtonIcon(ControlRef button, const std::string& iconName) {
+  QPushButton& shown = ButtonOf(button);
+  const QIcon icon = QIcon::fromTheme(ToQt(iconName));
+  if (icon.isNull()) return;
+  shown.setIcon(icon);
+  shown.setText(QString());
+}
 
 std::string ClipboardText() { return FromQt(QGuiApplication::clipboard()->text()); }
 

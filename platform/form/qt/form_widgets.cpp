@@ -56,12 +56,19 @@ void ItemListView::currentChanged(const QModelIndex& current, const QModelIndex&
 // changes the selection of a list that selects several (Ctrl+Space).
 void ItemListView::keyPressEvent(QKeyEvent* event) {
   FlushListItems(control_);
+  if (control_->takesEnter && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    event->accept();
+    return;
+  }
   const QModelIndex before = currentIndex();
   const QItemSelection selectedBefore = selectionModel()->selection();
   QListView::keyPressEvent(event);
   const bool moved = currentIndex() != before && currentIndex().isValid();
-  if (moved || selectionModel()->selection() != selectedBefore)
+  if (moved || selectionModel()->selection() != selectedBefore) {
+    control_->clickByKey = true;
     RaiseControlEvent(control_, ControlEvent::Click);
+    control_->clickByKey = false;
+  }
 }
 
 void ItemListView::keyReleaseEvent(QKeyEvent* event) {

@@ -7,6 +7,7 @@
 
 #include "platform/errors.h"
 #include "platform/form/parallel_parts.h"
+#include "platform/form/qt/icons.h"
 #include "platform/form/qt/qt_text.h"
 #include "platform/form/slot_sort.h"
 #include "platform/text/text_case.h"
@@ -88,7 +89,23 @@ QModelIndex ItemListModel::index(int row, int column, const QModelIndex& parent)
 
 QVariant ItemListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= Count()) return {};
-  if (role == Qt::DisplayRole) return ToQt(Text(index.row()));
+  if (role == ItemTextRole) return ToQt(Text(index.row()));
+  if (role == Qt::DisplayRole) {
+    const std::string_view text = Text(index.row());
+    return ToQt(display_ == nullptr ? std::string(text) : display_(std::string(text)));
+  }
+  if (role == Qt::DecorationRole) {
+    const uint32_t icon = Icon(index.row());
+    if (icon != 0) return QVariant(IconOfKeyNumber(icon));
+    if (iconKey_ == nullptr) return {};
+    // Asked while painting, outside any event's dispatch: a failure shows none.
+    try {
+      const QIcon named = IconOfKey(iconKey_(std::string(Text(index.row()))));
+      return named.isNull() ? QVariant() : QVariant(named);
+    } catch (const std::exception&) {
+      return {};
+    }
+  }
   if (role != Qt::AccessibleTextRole || speech_ == nullptr) return {};
   // Asked by screen readers outside any event's dispatch: a failure says the
   // item's own text.
@@ -206,11 +223,12 @@ UnsetVector<char> ItemListModel::PackInOrder() {
   return packed;
 }
 
-void ItemListModel::Append(std::string_view text) {
+void ItemListModel::Append(std::string_view text, uint32_t icon) {
   // An empty list that kept its last batch compares what comes with it
   // instead of storing it, while the two agree.
   if (!kept_.batch.items.empty()) {
-    if (matched_ < kept_.batch.items.size() && KeptBatchText(matched_) == text) {
+    if (matched_ < kept_.batch.items.size() && KeptBatchText(matched_) == text &&
+        kept_.batch.items[matched_].icon == icon) {
       ++matched_;
       return;
     }
@@ -224,6 +242,7 @@ void ItemListModel::Append(std::string_view text) {
   bytes_.insert(bytes_.end(), text.begin(), text.end());
   item.key = item.text;
   item.keyLength = item.textLength;
+  item.icon = icon;
   if (MayFold(text)) {
     folded_.clear();
     AppendFolded(folded_, text);
@@ -234,6 +253,16 @@ void ItemListModel::Append(std::string_view text) {
     }
   }
   pending_.push_back(item);
+}
+
+// The batch no longer gives the list as it stands, so the list is not kept.
+void ItemListModel::SetIcon(int row, uint32_t icon) {
+  Item& item = items_[static_cast<size_t>(row)];
+  if (item.icon == icon) return;
+  item.icon = icon;
+  listBatch_ = {};
+  const QModelIndex changed = index(row);
+  emit dataChanged(changed, changed, {Qt::DecorationRole});
 }
 
 // A list sorted from one large batch alone is kept with that batch, so that

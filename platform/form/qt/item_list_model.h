@@ -39,6 +39,10 @@ using UnsetVector = std::vector<T, UnsetAllocator<T>>;
 // reads or paints the list, so filling a list costs O(n log n), not O(n^2).
 // Texts and their folded keys live end to end in one buffer, so an item costs
 // no allocation of its own and sorting moves small records only.
+// The role of an item's own text, as the handlers read it, whatever the list
+// shows for it.
+constexpr int ItemTextRole = Qt::UserRole;
+
 class ItemListModel : public QAbstractListModel {
   Q_OBJECT
  public:
@@ -52,18 +56,28 @@ class ItemListModel : public QAbstractListModel {
 
   // What screen readers say for an item; its text when none is set.
   void SetSpeech(ItemSpeech speech) { speech_ = speech; }
-  void Append(std::string_view text);
+  // What the list shows for an item, its text when none is set; and the key
+  // of the icon of an item that was given none.
+  void SetDisplay(ItemDisplay display, ItemIconKey iconKey) {
+    display_ = display;
+    iconKey_ = iconKey;
+  }
+  // icon: the number of the item's icon key (see IconKeyNumber), 0 for none.
+  void Append(std::string_view text, uint32_t icon = 0);
   void Clear();
   bool HasPending() const { return !pending_.empty() || matched_ > 0; }
   // Merges the pending items; returns where the item at oldRow now stands.
   int Merge(int oldRow);
   int Count() const { return static_cast<int>(items_.size()); }
   std::string_view Text(int row) const { return TextOf(items_[static_cast<size_t>(row)]); }
+  uint32_t Icon(int row) const { return items_[static_cast<size_t>(row)].icon; }
+  void SetIcon(int row, uint32_t icon);
 
  private:
   struct Item {
     uint32_t text, textLength;  // where the text stands in bytes_
     uint32_t key, keyLength;    // the text with its letter case folded; often the text itself
+    uint32_t icon;              // its icon key's number, 0 for none
   };
   std::string_view TextOf(const Item& item) const {
     return {bytes_.data() + item.text, item.textLength};
@@ -99,4 +113,6 @@ class ItemListModel : public QAbstractListModel {
   // they are stored only once the two differ.
   size_t matched_ = 0;
   ItemSpeech speech_ = nullptr;
+  ItemDisplay display_ = nullptr;
+  ItemIconKey iconKey_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/form/qt/item_list_model.h"
+#include "platform/form/qt/reader_calls.h"
 
 namespace {
 
@@ -22,10 +23,16 @@ void ForgetForm(RuntimeForm* form) {
 
 // Runs one handler as the dispatch of an event: its failure is reported, in
 // its own words, and goes no further, and the lists it filled are merged once
-// it is done.
+// it is done. An event that a reader's call raises in the middle of a task
+// waits for the task's end, posted to the window that holds the form.
 template <typename Handler>
 void DispatchCall(RuntimeForm* form, const Handler& handler) {
   if (form->closed) return;
+  if (AnsweringReaderCalls()) {
+    QMetaObject::invokeMethod(
+        form->window, [form, handler] { DispatchCall(form, handler); }, Qt::QueuedConnection);
+    return;
+  }
   ++form->dispatching;
   try {
     handler();
@@ -69,7 +76,8 @@ void RaiseControlEvent(RuntimeControl* control, ControlEvent event) {
 
 void RaiseKeyUp(RuntimeControl* control, int16_t keyCode, int16_t shift, const std::string& typed) {
   if (control->keyUp == nullptr) return;
-  DispatchCall(control->form, [&] { control->keyUp(keyCode, shift, typed); });
+  DispatchCall(control->form,
+               [control, keyCode, shift, typed] { control->keyUp(keyCode, shift, typed); });
 }
 
 void RaiseResize(RuntimeForm* form) { Dispatch(form, form->resize); }

@@ -33,6 +33,16 @@ struct RuntimeControl {
   double left = 0, top = 0, width = 0, height = 0;
   EventHandler handlers[ControlEventCount] = {};
   KeyUpHandler keyUp = nullptr;
+  // A text box that presents paths: the handlers' text, kept apart from what
+  // it shows, and how the two are turned into one another.
+  PathShown pathShown = nullptr;
+  PathRead pathRead = nullptr;
+  std::string heldText;
+  bool showingHeld = false;  // the box's text is being set to the shown form
+  // A list box that keeps Enter from the default button, and whether the
+  // Click it raises now came from a key.
+  bool takesEnter = false;
+  bool clickByKey = false;
 };
 
 struct RuntimeShortcut {

@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/form/form_runtime.h"
 #include "platform/form/qt/qt_text.h"
+#include "platform/form/qt/reader_calls.h"
 
 void AddReaderStatus(RuntimeForm& form, const FormDesign& design) {
   auto* bar = new QStatusBar(form.window);
@@ -23,6 +24,7 @@ void AddReaderStatus(RuntimeForm& form, const FormDesign& design) {
   bar->addWidget(form.progress);
   bar->addWidget(form.status);
   bar->show();
+  WatchForReaderBridge();
 }
 
 namespace {
@@ -34,15 +36,22 @@ RuntimeForm& Loaded(FormRef form) {
 
 }  // namespace
 
+// A reader told of a change asks for the value at once, while the task still
+// runs: its call is answered here. A call that comes after the task's end gets
+// the value the task ended at, as the bar keeps it when it hides; a new task
+// starts from none, so that its first value is told even if the same.
 void SetFormProgress(FormRef form, int32_t percent) {
   QProgressBar& progress = *Loaded(form).progress;
   if (percent < 0 || percent > 100) {
     progress.hide();
-    progress.reset();
     return;
   }
-  progress.show();
+  if (progress.isHidden()) {
+    progress.reset();
+    progress.show();
+  }
   progress.setValue(percent);
+  AnswerReaderCalls();
 }
 
 void SetFormStatus(FormRef form, const std::string& status) {

@@ -6,6 +6,8 @@
 #include <exception>
 #include <string>
 
+#include "platform/form/qt/icons.h"
+
 namespace {
 
 std::string StartingProgram;
@@ -76,6 +78,7 @@ int CallProgramMain(int (*programMain)()) {
 
 int RunProgram(int argc, char** argv, void (*programMain)()) {
   QApplication application(argc, argv);
+  ChooseIconTheme();
   try {
     programMain();
   } catch (const std::exception& error) {
@@ -94,6 +97,7 @@ int RunWindowedProgram(char* programPath, int (*programMain)(), int failureCode)
   qInstallMessageHandler(StartMessageHandler);
   QApplication application(toolkitArgc, toolkitArgv);
   qInstallMessageHandler(nullptr);
+  ChooseIconTheme();
   std::fputs(StartMessages.c_str(), stderr);
   return CallProgramMain(programMain);
 }
