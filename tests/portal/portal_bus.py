@@ -188,13 +188,18 @@ class PendingCall:
 
 
 def run_until(condition, seconds):
-    """Runs the main loop until condition() holds or the time is up."""
+    """Runs the main loop until condition() holds or the time is up; true when
+    it held. It is not asked again after it held: a window's title, say, may
+    change a moment later, as its caption shows a listing's progress."""
     context = GLib.MainContext.default()
     deadline = time.monotonic() + seconds
-    while not condition() and time.monotonic() < deadline:
+    while True:
+        if condition():
+            return True
+        if time.monotonic() >= deadline:
+            return False
         context.iteration(False)
         time.sleep(0.01)
-    return condition()
 
 
 def call_backend(bus, method, handle, options, parent="", title="Pick", timeout=60,
