@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Makes docs/screenshot-desktop.png: builds the project, runs seekpane-pick in
+# the desktop look on its own Xvfb, in a home of its own whose Music folder
+# holds sounds, pictures and notes, lists WAVE sounds by their content,
+# types the start of a name and captures the window with ImageMagick.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$here/scripts/setup.sh" imagemagick fonts-dejavu-core
+
+work=$(mktemp -d)
+# A short fixed home, so the path box reads well in the picture.
+home=/tmp/seekpane-screenshot/home/ann
+rm -rf /tmp/seekpane-screenshot
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work" /tmp/seekpane-screenshot
+}
+trap cleanup EXIT
+
+# shellcheck source=scripts/sound-folder.sh
+. "$here/scripts/sound-folder.sh"
+mkdir -p "$home"/{Desktop,Documents,Downloads,Pictures,.config,.cache}
+make_sound_folder "$home/Music"
+printf 'XDG_MUSIC_DIR="$HOME/Music"\n' >"$home/.config/user-dirs.dirs"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
+export XDG_RUNTIME_DIR="$work" HOME="$home" XDG_CONFIG_HOME="$home/.config"
+
+(cd "$home" && exec timeout 60 env -u QT_QPA_PLATFORM "$here/build/seekpane-pick" open \
+  --type wav --start "$home/Music/") &
+picker=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open\.\.\.$' | head -n1)
+timeout 10 xdotool windowfocus --sync "$window"
+timeout 10 xdotool type --delay 80 "ke"
+sleep 0.5
+mkdir -p "$here/docs"
+import -window "$window" "$here/docs/screenshot-desktop.png"
+timeout 10 xdotool key Escape
+wait "$picker" || true
+echo "wrote docs/screenshot-desktop.png"
