@@ -24,14 +24,9 @@ mkdir -p "$home"/{Desktop,Documents,Downloads,Pictures,.config,.cache}
 make_sound_folder "$home/Music"
 printf 'XDG_MUSIC_DIR="$HOME/Music"\n' >"$home/.config/user-dirs.dirs"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+# shellcheck source=scripts/screenshot-display.sh
+. "$here/scripts/screenshot-display.sh"
+start_screenshot_display "$work"
 export XDG_RUNTIME_DIR="$work" HOME="$home" XDG_CONFIG_HOME="$home/.config"
 
 (cd "$home" && exec timeout 60 env -u QT_QPA_PLATFORM "$here/build/seekpane-pick" open \

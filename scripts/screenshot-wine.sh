@@ -33,15 +33,9 @@ folder="$WINEPREFIX/drive_c/Sounds"
 . "$here/scripts/sound-folder.sh"
 make_sound_folder "$folder"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || { echo "screenshot-wine: Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+# shellcheck source=scripts/screenshot-display.sh
+. "$here/scripts/screenshot-display.sh"
+start_screenshot_display "$work"
 
 (cd "$folder" && exec timeout 90 wine "$demo" </dev/null >/dev/null 2>&1) &
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Open\.\.\.$' | head -n1)

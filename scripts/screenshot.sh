@@ -22,14 +22,9 @@ folder="$shown/Sounds"
 . "$here/scripts/sound-folder.sh"
 make_sound_folder "$folder"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+# shellcheck source=scripts/screenshot-display.sh
+. "$here/scripts/screenshot-display.sh"
+start_screenshot_display "$work"
 export XDG_RUNTIME_DIR="$work"
 
 (cd "$folder" && exec timeout 60 env -u QT_QPA_PLATFORM "$here/build/seekpane-demo") &

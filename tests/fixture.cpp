@@ -169,9 +169,9 @@ std::vector<std::string> ListTexts() {
   return texts;
 }
 
-std::vector<std::string> ShownTexts() {
+std::vector<std::string> ShownTexts(QListView* list) {
   std::vector<std::string> texts;
-  QAbstractItemModel* model = FileList()->model();
+  QAbstractItemModel* model = (list == nullptr ? FileList() : list)->model();
   for (int row = 0; row < model->rowCount(); ++row)
     texts.push_back(FromQt(model->data(model->index(row, 0), Qt::DisplayRole).toString()));
   return texts;

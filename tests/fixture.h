@@ -80,8 +80,8 @@ void WriteSampleEntries(const TempFolder& folder);
 // The list's item texts, as the handlers read them (what the list shows may
 // differ: see ShownTexts), read through its model, and its current row.
 std::vector<std::string> ListTexts();
-// What the list shows for each item.
-std::vector<std::string> ShownTexts();
+// What a list shows for each item; the file list when none is named.
+std::vector<std::string> ShownTexts(QListView* list = nullptr);
 int CurrentRow();
 // The text of the list's current item, empty when there is none.
 std::string CurrentText();

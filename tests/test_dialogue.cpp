@@ -778,14 +778,6 @@ TEST_F(FacadeTest, NewFolderMakesTheFolderNamedAndGoesIntoIt) {
 #ifndef _WIN32
 QListView* PlacesList() { return FormWindow()->findChild<QListView*>("dlgPlaces"); }
 
-std::vector<std::string> ShownPlaces() {
-  std::vector<std::string> texts;
-  QAbstractItemModel* model = PlacesList()->model();
-  for (int row = 0; row < model->rowCount(); ++row)
-    texts.push_back(FromQt(model->data(model->index(row, 0), Qt::DisplayRole).toString()));
-  return texts;
-}
-
 QRect PlaceRect(int row) { return PlacesList()->visualRect(PlacesList()->model()->index(row, 0)); }
 #endif
 
@@ -806,7 +798,7 @@ TEST_F(FacadeTest, PlacesAreOneClickAwayAndFoldAwayInANarrowWindow) {
   seekpane::Options options;
   options.start = folder_.Host() + "/music";
   RunFacade(seekpane::OpenFile, options, [&] {
-    const std::vector<std::string> places = ShownPlaces();
+    const std::vector<std::string> places = ShownTexts(PlacesList());
     ASSERT_GE(places.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(places.begin(), places.begin() + 4),
               (std::vector<std::string>{"Home", "Documents", "Sounds", "File system"}));
