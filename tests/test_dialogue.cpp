@@ -22,6 +22,10 @@
 #include "tests/fixture.h"
 #include "tests/sample_files.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -686,12 +690,14 @@ TEST_F(FacadeTest, TheDesktopLookShowsAndReadsTheHostsOwnPaths) {
 // toggle shows them; the choice is kept at once, Cancel or not, and a hidden
 // folder typed in the path box is still gone to.
 TEST_F(FacadeTest, HiddenEntriesAreOutOfSightUntilAskedForAndTheChoiceIsKept) {
-#ifdef _WIN32
-  GTEST_SKIP()
-      << "hidden entries on Windows are those of the hidden bit, which the test cannot set";
-#else
   folder_.MakeFolder(".config/inner");
   folder_.WriteFile(".profile", "PATH=/bin\n");
+#ifdef _WIN32
+  // On Windows an entry is hidden by its hidden bit, not by its name.
+  for (const char* name : {".config", ".profile"})
+    ASSERT_TRUE(SetFileAttributesW(In(name).wstring().c_str(), FILE_ATTRIBUTE_HIDDEN));
+#endif
+  const char separator = static_cast<char>(fs::path::preferred_separator);
   const Names visible = {"music", "image.png", "notes.txt", "picture.bmp", "song.wav"};
   const Names all = {".config",   "music",       ".profile", "image.png",
                      "notes.txt", "picture.bmp", "song.wav"};
@@ -712,7 +718,7 @@ TEST_F(FacadeTest, HiddenEntriesAreOutOfSightUntilAskedForAndTheChoiceIsKept) {
   });
   RunFacade(seekpane::OpenFile, options, [&] {
     EXPECT_EQ(ShownTexts(), visible);
-    TypeInPathBox(folder_.Host() + "/.config/");
+    TypeInPathBox(folder_.Host() + separator + ".config" + separator);
     EXPECT_EQ(ShownTexts(), Names{"inner"});
   });
   options.look = seekpane::Look::Classic;
@@ -720,7 +726,6 @@ TEST_F(FacadeTest, HiddenEntriesAreOutOfSightUntilAskedForAndTheChoiceIsKept) {
     EXPECT_FALSE(Button("dlgShowHidden")->isVisible());
     EXPECT_EQ(ListTexts().size(), all.size());
   });
-#endif
 }
 
 QDialog* OpenNameBox() {
