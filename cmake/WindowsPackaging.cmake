@@ -23,7 +23,7 @@ set(SEEKPANE_MIME_SOURCE /usr/share/mime CACHE PATH
 set(SEEKPANE_MIME_NOTICE /usr/share/doc/shared-mime-info/copyright CACHE FILEPATH
   "The licence notice of that database")
 set(SEEKPANE_MIME_FILES)
-foreach(name magic globs2 aliases subclasses)
+foreach(name magic globs2 aliases subclasses icons generic-icons)
   list(APPEND SEEKPANE_MIME_FILES ${SEEKPANE_MIME_SOURCE}/${name})
 endforeach()
 set(SEEKPANE_MIME_PRESENT ON)

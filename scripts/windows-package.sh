@@ -58,7 +58,9 @@ lib/libseekpane.a
 lib/pkgconfig/seekpane.pc
 share/mime/COPYING.shared-mime-info
 share/mime/aliases
+share/mime/generic-icons
 share/mime/globs2
+share/mime/icons
 share/mime/magic
 share/mime/subclasses
 share/seekpane/translations/seekpane_de.qm
@@ -87,7 +89,7 @@ done
 
 # The shared MIME database is Debian's as installed here, whole.
 mime_source="$(grep -Po '^SEEKPANE_MIME_SOURCE:PATH=\K.*' "$build/CMakeCache.txt")"
-for name in magic globs2 aliases subclasses; do
+for name in magic globs2 aliases subclasses icons generic-icons; do
   cmp -s "$mime_source/$name" "$unpacked/$top/share/mime/$name" ||
     fail "share/mime/$name differs from $mime_source/$name"
 done
