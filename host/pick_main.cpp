@@ -8,6 +8,7 @@
 #include "host/pick_arguments.h"
 #include "host/pick_help.h"
 #include "host/pick_paths.h"
+#include "platform/files/path_mapping.h"
 #include "platform/form/startup.h"
 #include "platform/process/apart.h"
 #include "platform/process/console.h"
@@ -160,6 +161,8 @@ int main(int argc, char** argv) {
   }
   if (arguments.action == PickAction::Refuse) return Refuse(arguments.problem);
   Request = arguments.request;
+  // The start path is read in the look's own way, before the window opens.
+  SetBackslashNamesCarried(!Request.classic);
   std::string problem;
   if (!CheckStartPath(problem)) return Refuse(problem);
   return RunApart(PickInAWindow, argc, argv);

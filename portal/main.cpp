@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/bus/portal_bus.h"
+#include "platform/files/path_mapping.h"
 #include "platform/process/standard_streams.h"
 #include "portal/dialogue_child.h"
 #include "portal/service.h"
@@ -22,6 +23,8 @@ int Usage() {
 
 int main(int argc, char** argv) {
   OpenClosedStandardStreams();
+  // Its dialogues have the desktop look, which carries names with a backslash.
+  SetBackslashNamesCarried(true);
   if (argc == 2 && std::strcmp(argv[1], "--dialogue") == 0) return ShowDialogueOfInput(argv[0]);
   int idleSeconds = DefaultIdleSeconds;
   if (argc == 3 && std::strcmp(argv[1], "--idle-exit") == 0) {

@@ -1,4 +1,5 @@
 #include "seekpane/dialogue.h"
+#include "seekpane/users_paths.h"
 
 #include "platform/form/application.h"
 #include "platform/form/owner_window.h"
@@ -98,6 +99,7 @@ std::vector<std::string> ChoicesOf(int32_t kind) {
 // The chosen host paths, in the order chosen; empty for Cancel.
 std::vector<std::filesystem::path> Ask(int32_t kind, const Options& options) {
   CheckItCanOpen(kind);
+  const NamesOfLook names(options.look == seekpane::Look::Desktop);
   DialogueRequest request = RequestOf(SeedKind(kind), options);
   if (request.startPath.empty() && !options.rememberAs.empty())
     request.startPath = RememberedStart(options.rememberAs);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/files/file_system.h"
+#include "platform/files/path_mapping.h"
 #include "platform/form/form_runtime.h"
 #include "seekpane/content_pattern.h"
 #include "seekpane/form.h"
@@ -148,10 +149,10 @@ bool IsFolderItem(const std::string& item) {
 std::string InnerName(const std::string& item) { return Mid(item, 3, Len(item) - 3); }
 
 std::string SpokenItem(const std::string& item) {
-  if (!IsFolderItem(item)) return item;
+  if (!IsFolderItem(item)) return ShownNameText(item);
   if (IsPlaceEntry(item)) return PlaceEntrySpeech(item);
   if (IsDriveItem(item)) return WithArgument(FormText("Seekpane", "%1, drive"), InnerName(item));
-  return WithArgument(FormText("Seekpane", "%1, folder"), InnerName(item));
+  return WithArgument(FormText("Seekpane", "%1, folder"), ShownNameText(InnerName(item)));
 }
 
 std::string SelectedItem() { return ListItemText(dlgListFiles, SelectedIndex()); }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/files/file_system.h"
+#include "platform/files/path_mapping.h"
 #include "platform/files/user_step.h"
 #include "platform/form/form_runtime.h"
 #include "seekpane/form.h"
@@ -39,6 +40,8 @@ std::string WhyNotMade(const MakeFolderResult& result, const std::string& folder
     case MakeFolderOutcome::DotName:
       return FormText("Seekpane", "A folder cannot be named . or ..");
     case MakeFolderOutcome::HoldsSeparator:
+      // Where names may hold a backslash, '/' alone separates them.
+      if (BackslashNamesCarried()) return FormText("Seekpane", "A name cannot hold /.");
       return FormText("Seekpane", "A name cannot hold / or \\.");
     case MakeFolderOutcome::HoldsForbidden:
       return FormText("Seekpane",
@@ -73,7 +76,7 @@ void dlgNewFolder_Click() {
   std::string made;
   const auto tryName = [&folder, &made](const std::string& name) {
     const UserStep step;
-    const MakeFolderResult result = MakeFolder(folder, name);
+    const MakeFolderResult result = MakeFolder(folder, TypedNameText(name));
     made = result.made;
     return WhyNotMade(result, folder);
   };

@@ -108,6 +108,7 @@ void ListAndFocus() {
 
 bool OpenSeekpane(int32_t kind) {
   const OpenDialogueMark mark;
+  const NamesOfLook names(SeekpaneState.DesktopLook);
   ChoiceStored = false;
   RegisterSeekpaneForm();
   double width = 0, height = 0;

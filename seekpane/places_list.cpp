@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/files/path_mapping.h"
 #include "platform/files/places.h"
 #include "platform/files/user_step.h"
 #include "platform/form/form_runtime.h"
@@ -37,7 +38,7 @@ const Place* PlaceOfItem(const std::string& item) {
 std::string LabelOf(const Place& place) {
   if (place.kind == PlaceKind::Home) return FormText("Seekpane", "Home");
   if (place.kind == PlaceKind::FileSystem) return FormText("Seekpane", "File system");
-  return place.label;
+  return ShownNameText(place.label);
 }
 
 std::string IconKeyOf(const Place& place) {

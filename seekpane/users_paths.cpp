@@ -2,6 +2,7 @@
 
 #include "platform/files/file_system.h"
 #include "platform/files/home_folder.h"
+#include "platform/files/path_mapping.h"
 #include "platform/form/form_runtime.h"
 #include "seekpane/form.h"
 #include "seekpane/item_icons.h"
@@ -21,18 +22,18 @@ bool StartsAtHome(const std::string& typed) {
 // the box where it was.
 std::string PathBoxRead(const std::string& typed, const std::string& now) {
   if (typed.empty()) return {};
-  const std::string path = PathOfTyped(typed, now);
+  const std::string path = PathOfTyped(TypedNameText(typed), now);
   return path.empty() ? now : path;
 }
 
 // Folders and drives are shown by their names alone: 'music', and the
 // root as the host names it.
 std::string PlainItem(const std::string& item) {
-  if (!IsFolderItem(item)) return item;
+  if (!IsFolderItem(item)) return ShownNameText(item);
   if (IsPlaceEntry(item)) return PlaceEntryLabel(item);
   const std::string name = InnerName(item);
   if (name.size() == 2 && name[1] == ':') return HostFormOf(name + "\\");
-  return name;
+  return ShownNameText(name);
 }
 
 }  // namespace
@@ -64,7 +65,14 @@ bool IsTypedPath(const std::string& name) {
 void PresentDesktopLook() {
   PresentPaths(dlgPathName, ShownPathOf, PathBoxRead);
   PresentItems(dlgListFiles, PlainItem, IconKeyOfItem);
+  PresentNames(dlgFileName, ShownNameText, TypedNameText);
   // A POSIX host's root is '/', which the root button then shows.
   const std::string root = HostFormOf("C:\\");
   if (root == "/") SetButtonCaption(dlgRootDir, root);
 }
+
+NamesOfLook::NamesOfLook(bool desktopLook) : before_(BackslashNamesCarried()) {
+  SetBackslashNamesCarried(desktopLook);
+}
+
+NamesOfLook::~NamesOfLook() { SetBackslashNamesCarried(before_); }

@@ -30,3 +30,17 @@ bool IsTypedPath(const std::string& name);
 // in the host's form, read when Enter is pressed; folders by their plain
 // names; the root button named by the root.
 void PresentDesktopLook();
+
+// For one dialogue: the desktop look carries names that hold a backslash (a
+// POSIX host's legal names), the classic look leaves them out; as before
+// afterwards.
+class NamesOfLook {
+ public:
+  explicit NamesOfLook(bool desktopLook);
+  ~NamesOfLook();
+  NamesOfLook(const NamesOfLook&) = delete;
+  NamesOfLook& operator=(const NamesOfLook&) = delete;
+
+ private:
+  bool before_;
+};

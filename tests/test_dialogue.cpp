@@ -155,8 +155,10 @@ struct Refusal {
 
 TEST_F(FacadeTest, BadOptionsAreRefusedBeforeAnyWindowOpensWithTheirFault) {
   // A start that the dialogue's paths cannot carry: on POSIX a name with a
-  // backslash, on Windows (where that is a separator) a name with a wildcard.
+  // backslash in the classic look, on Windows (where that is a separator) a
+  // name with a wildcard.
   seekpane::Options unshowable;
+  unshowable.look = seekpane::Look::Classic;
 #ifdef _WIN32
   unshowable.start = In("a*b");
   seekpane::Options network;
@@ -334,7 +336,7 @@ TEST_F(FacadeTest, WhatACallerLeftInTheStateNeverLeaksIntoACall) {
     EXPECT_EQ(CurrentRow(), -1);
     EXPECT_EQ(FocusedName(), "dlgFileName");
     // A folder left by going up is re-selected; the caller's one is not.
-    PasteIntoPathBox(folder_.Dialogue() + "music\\");
+    PasteIntoPathBox(folder_.HostPath("music") + static_cast<char>(fs::path::preferred_separator));
     EXPECT_EQ(ListTexts(), (std::vector<std::string>{" <amber>", " <musicals>"}));
     EXPECT_NE(CurrentText(), " <musicals>");
   });
@@ -481,7 +483,12 @@ TEST_F(FacadeTest, SaveGivesANormalPathToAFileAndGoesIntoATypedFolder) {
       {{"music/.", "../take"}, "wav", "take.wav"},
       {{"./music//new.wav"}, "", "music/new.wav"},
       {{"/", folder_.HostPath("music") + "/./take.wav"}, "", "music/take.wav"},
+#ifdef _WIN32
       {{"gone/take.wav", "music\\take.wav"}, "", "music/take.wav"},
+#else
+      // A POSIX name may hold a backslash.
+      {{"gone/take.wav", "music\\take.wav"}, "", "music\\take.wav"},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.names.back());
@@ -763,7 +770,11 @@ TEST_F(FacadeTest, NewFolderMakesTheFolderNamedAndGoesIntoIt) {
   options.start = folder_.Host();
   RunFacade(seekpane::SaveFile, options, [&] {
     EXPECT_TRUE(Button("dlgNewFolder")->isVisible());
+#ifdef _WIN32
     NewFolderNamed({"music", "a/b"}, "A name cannot hold / or \\.");
+#else
+    NewFolderNamed({"music", "a/b"}, "A name cannot hold /.");
+#endif
     EXPECT_EQ(PathText(), folder_.Dialogue());
     NewFolderNamed({"notes.txt"}, "A file of that name exists already.");
     NewFolderNamed({"takes"}, "");
@@ -778,6 +789,53 @@ TEST_F(FacadeTest, NewFolderMakesTheFolderNamedAndGoesIntoIt) {
   EXPECT_EQ(names, (std::vector<std::string>{"image.png", "music", "notes.txt", "picture.bmp",
                                              "song.wav", "takes"}));
   EXPECT_TRUE(fs::is_empty(In("takes")));
+}
+
+// A POSIX name may hold a backslash: the desktop look lists and shows it as
+// it is, takes it typed in either box and gives it back byte for byte, and
+// New folder makes one; the classic look leaves such names out.
+TEST_F(FacadeTest, ANameWithABackslashIsAnOrdinaryNameInTheDesktopLook) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows name never holds a backslash";
+#else
+  folder_.MakeFolder("back\\slash");
+  folder_.WriteFile("back\\slash/a\\b.wav", WaveBytes());
+  folder_.WriteFile("back\\slash/a\"b.wav", WaveBytes());
+  const std::string inner = folder_.Host() + "/back\\slash/";
+  seekpane::Options options;
+  options.start = folder_.Host();
+  EXPECT_EQ(RunFacade(seekpane::OpenFile, options,
+                      [&] {
+                        EXPECT_EQ(ShownTexts()[0], "back\\slash");
+                        TypeInPathBox("back\\slash");
+                        EXPECT_EQ(FromQt(PathBox()->text()), inner);
+                        EXPECT_EQ(ShownTexts(), (Names{"a\"b.wav", "a\\b.wav"}));
+                        ClickItem(ListTexts()[1]);
+                        EXPECT_EQ(NameText(), "a\\b.wav");
+                        PressEnter();
+                      }),
+            fs::path(inner + "a\\b.wav"));
+  for (const std::string& typed :
+       {std::string("a\\b.wav"), inner + "a\\b.wav", std::string("a\"b.wav")}) {
+    options.start = inner;
+    EXPECT_EQ(RunFacade(seekpane::OpenFile, options,
+                        [&] {
+                          TypeName(typed);
+                          PressEnter();
+                        }),
+              fs::path(inner + typed.substr(typed.rfind('/') + 1)))
+        << typed;
+  }
+  options.start = inner;
+  RunFacade(seekpane::SaveFile, options, [&] { NewFolderNamed({"x\\y"}, ""); });
+  EXPECT_TRUE(fs::is_directory(inner + "x\\y"));
+  options.start = folder_.Host();
+  options.look = seekpane::Look::Classic;
+  RunFacade(seekpane::OpenFile, options, [&] {
+    EXPECT_EQ(ShownTexts(),
+              (Names{" <music>", "image.png", "notes.txt", "picture.bmp", "song.wav"}));
+  });
+#endif
 }
 
 #ifndef _WIN32

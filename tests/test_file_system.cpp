@@ -10,6 +10,7 @@
 
 #include "platform/errors.h"
 #include "platform/files/file_system.h"
+#include "platform/files/path_mapping.h"
 #include "platform/files/posix/folder_ranges.h"
 #include "platform/files/read_ahead.h"
 #include "seekpane/seekpane.h"
@@ -274,6 +275,26 @@ TEST(PathMapping, NamesThatAreNotUtf8SurviveTheRoundTrip) {
   }
   // Different host names never meet in one dialogue name.
   EXPECT_NE(DialoguePathOf("/\xED\xB2\x80"), DialoguePathOf("/\x80"));
+}
+
+TEST(PathMapping, ABackslashInANameIsCarriedOnlyWhenAsked) {
+  EXPECT_EQ(DialoguePathOf("/a\\b/"), "");
+  SetBackslashNamesCarried(true);
+  const std::string carried = DialoguePathOf("/a\\b/c");
+  SetBackslashNamesCarried(false);
+  EXPECT_EQ(carried,
+            "C:\\a\xED\xB1\x9C"
+            "b\\c");
+  EXPECT_EQ(HostPathOf(carried), "/a\\b/c");
+  EXPECT_EQ(ShownNameText(carried), "C:\\a\\b\\c");
+  // A name whose own bytes spell U+DC5C stays apart from a backslash.
+  EXPECT_NE(DialogueTextOfHostName("\xED\xB1\x9C"), DialogueTextOfHostName("\\"));
+  SetBackslashNamesCarried(true);
+  EXPECT_EQ(TypedNameText("a\\b \"x\\\\\"y\""),
+            "a\xED\xB1\x9C"
+            "b \"x\xED\xB1\x9C\\\"y\"");
+  SetBackslashNamesCarried(false);
+  EXPECT_EQ(TypedNameText("a\\b"), "a\\b");
 }
 
 }  // namespace

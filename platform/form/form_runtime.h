@@ -29,6 +29,9 @@ using ItemIconKey = std::string (*)(const std::string& item);
 // of now.
 using PathShown = std::string (*)(const std::string& text);
 using PathRead = std::string (*)(const std::string& typed, const std::string& now);
+// How a text box shows names in the user's form, and reads them back, one
+// character for one, so that what the box holds and shows keep their places.
+using NameForm = std::string (*)(const std::string& text);
 
 // The texts of a design are shown in the program's language: the runtime
 // translates each with the form's name as the context (see FormText).
@@ -159,6 +162,9 @@ void SetBoxReadOnly(ControlRef textBox, bool readOnly);
 // it raises Change with what read makes of the typed text, and presses no
 // button; leaving the box shows its text again.
 void PresentPaths(ControlRef textBox, PathShown shown, PathRead read);
+// The text box shows its text as shown gives it, and BoxText reads the box
+// through read; typing raises Change as before.
+void PresentNames(ControlRef textBox, NameForm shown, NameForm read);
 
 // List boxes and drop-down lists. Indices count from 0; -1 is no selection,
 // whose text is empty. Setting the index from code raises no Click.

@@ -338,10 +338,11 @@ bool AdmittedByMask(const RawEntry& entry) {
   return errno != ETIMEDOUT;
 }
 
-// Whether the listing hands on this entry: a name holding a backslash cannot
-// be carried in a dialogue path, and the mask admits the rest.
+// Whether the listing hands on this entry: a name holding a backslash only
+// while such names are carried, and the mask admits the rest.
 bool IsCarried(const RawEntry& entry) {
-  return std::memchr(entry.name, '\\', entry.length) == nullptr && AdmittedByMask(entry);
+  return (BackslashNamesCarried() || std::memchr(entry.name, '\\', entry.length) == nullptr) &&
+         AdmittedByMask(entry);
 }
 
 FileIdentity IdentityOf(const struct stat& info) {
@@ -466,7 +467,7 @@ std::unique_ptr<SweepEntries> OpenFolder::RestToSweep() const {
 }
 
 bool OpenFolder::DialogueTextOf(const std::string& name, std::string& text) const {
-  if (IsAsciiBytes(name.data(), name.size())) return false;
+  if (IsAsciiBytes(name.data(), name.size()) && name.find('\\') == std::string::npos) return false;
   text = DialogueTextOfHostName(name);
   return true;
 }

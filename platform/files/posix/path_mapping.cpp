@@ -1,8 +1,15 @@
 #include "platform/files/path_mapping.h"
 
+#include <atomic>
+
 #include "platform/text/utf8.h"
 
 namespace {
+
+constexpr char32_t CarriedBackslash = 0xDC5C;
+constexpr char CarriedBackslashText[] = "\xED\xB1\x9C";
+
+std::atomic<bool> backslashNamesCarried{false};
 
 bool IsSurrogate(char32_t codePoint) { return codePoint >= 0xD800 && codePoint <= 0xDFFF; }
 
@@ -14,6 +21,8 @@ void AppendHostSegment(std::string& host, const std::string& text, size_t from) 
     const char32_t codePoint = DecodeCodePoint(text, index, length);
     if (text[index] == '\\') {
       host.push_back('/');
+    } else if (codePoint == CarriedBackslash) {
+      host.push_back('\\');
     } else if (IsEscapedByte(codePoint)) {
       host.push_back(static_cast<char>(codePoint - 0xDC00));
     } else {
@@ -59,8 +68,8 @@ std::string DialogueTextOfHostName(const std::string& hostName) {
       codePoint = 0xDC00 + static_cast<unsigned char>(hostName[index]);
       length = 1;
     }
-    if (length == 1 && codePoint >= 0xDC00) {
-      AppendCodePoint(text, codePoint);
+    if (length == 1 && (codePoint >= 0xDC00 || codePoint == '\\')) {
+      AppendCodePoint(text, codePoint == '\\' ? CarriedBackslash : codePoint);
     } else {
       text.append(hostName, index, length);
     }
@@ -76,7 +85,7 @@ std::string HostNameOfDialogueText(const std::string& dialogueText) {
 }
 
 std::string MapToDialoguePath(const std::string& hostPath) {
-  if (hostPath.find('\\') != std::string::npos) return {};
+  if (!BackslashNamesCarried() && hostPath.find('\\') != std::string::npos) return {};
   // A relative path that begins like a drive ('c:x') would read as one.
   if (StartsWithDriveLetter(hostPath)) return {};
   std::string text = DialogueTextOfHostName(hostPath);
@@ -84,5 +93,40 @@ std::string MapToDialoguePath(const std::string& hostPath) {
     if (c == '/') c = '\\';
   }
   if (!text.empty() && text[0] == '\\') text.insert(0, "C:");
+  return text;
+}
+
+void SetBackslashNamesCarried(bool carried) {
+  backslashNamesCarried.store(carried, std::memory_order_relaxed);
+}
+
+bool BackslashNamesCarried() { return backslashNamesCarried.load(std::memory_order_relaxed); }
+
+std::string ShownNameText(const std::string& dialogueText) {
+  if (dialogueText.find(CarriedBackslashText) == std::string::npos) return dialogueText;
+  std::string shown;
+  shown.reserve(dialogueText.size());
+  for (size_t at = 0; at < dialogueText.size();) {
+    if (dialogueText.compare(at, 3, CarriedBackslashText) == 0) {
+      shown.push_back('\\');
+      at += 3;
+    } else {
+      shown.push_back(dialogueText[at++]);
+    }
+  }
+  return shown;
+}
+
+std::string TypedNameText(const std::string& typed) {
+  if (!BackslashNamesCarried() || typed.find('\\') == std::string::npos) return typed;
+  std::string text;
+  text.reserve(typed.size() + 8);
+  for (size_t at = 0; at < typed.size(); ++at) {
+    const bool quotesQuote = at + 1 < typed.size() && typed[at + 1] == '"';
+    if (typed[at] == '\\' && !quotesQuote)
+      text += CarriedBackslashText;
+    else
+      text.push_back(typed[at]);
+  }
   return text;
 }

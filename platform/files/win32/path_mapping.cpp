@@ -136,3 +136,11 @@ std::string MapToDialoguePath(const std::string& hostPath) {
   if (!WideOfDialogueText(hostPath, wide)) return {};
   return DialoguePathOfWideHost(wide);
 }
+
+void SetBackslashNamesCarried(bool) {}
+
+bool BackslashNamesCarried() { return false; }
+
+std::string ShownNameText(const std::string& dialogueText) { return dialogueText; }
+
+std::string TypedNameText(const std::string& typed) { return typed; }

@@ -339,7 +339,8 @@ bool ControlVisible(ControlRef control) { return !Loaded(control).widget->isHidd
 
 std::string BoxText(ControlRef textBox) {
   QLineEdit& box = TextBoxOf(textBox);
-  return textBox->pathShown != nullptr ? textBox->heldText : FromQt(box.text());
+  if (textBox->pathShown != nullptr) return textBox->heldText;
+  return textBox->nameRead != nullptr ? textBox->nameRead(FromQt(box.text())) : FromQt(box.text());
 }
 
 void SetBoxText(ControlRef textBox, const std::string& text) {
@@ -347,7 +348,14 @@ void SetBoxText(ControlRef textBox, const std::string& text) {
   if (textBox->pathShown != nullptr)
     SetHeldText(*textBox, text);
   else
-    box.setText(ToQt(text));
+    box.setText(ToQt(textBox->nameShown != nullptr ? textBox->nameShown(text) : text));
+}
+
+void PresentNames(ControlRef textBox, NameForm shown, NameForm read) {
+  const std::string held = BoxText(textBox);
+  textBox->nameShown = shown;
+  textBox->nameRead = read;
+  SetBoxText(textBox, held);
 }
 
 void PresentPaths(ControlRef textBox, PathShown shown, PathRead read) {

@@ -39,6 +39,9 @@ struct RuntimeControl {
   PathRead pathRead = nullptr;
   std::string heldText;
   bool showingHeld = false;  // the box's text is being set to the shown form
+  // A text box that presents names.
+  NameForm nameShown = nullptr;
+  NameForm nameRead = nullptr;
   // A list box that keeps Enter from the default button, and whether the
   // Click it raises now came from a key.
   bool takesEnter = false;
