@@ -17,7 +17,9 @@
 #include "seekpane/dialogue.h"
 #include "seekpane/dialogue_request.h"
 #include "seekpane/form.h"
+#include "seekpane/item_icons.h"
 #include "seekpane/listing.h"
+#include "seekpane/mime_types.h"
 #include "seekpane/seekpane.h"
 #include "tests/fixture.h"
 #include "tests/sample_files.h"
@@ -1029,6 +1031,41 @@ TEST_F(FacadeTest, RememberAsStartsWhereTheLastChoiceUnderItWas) {
             settings.value(key).toByteArray().toStdString() == folder_.HostPath("music/old/older"));
   EXPECT_TRUE(kept) << "not in the program's own settings";
   fs::current_path(previous);
+}
+
+// A file's icon is its name's type, but where a content filter listed it and
+// the name says another kind: then the kind the filter found, when it names
+// one alone, else a plain file's.
+TEST(FileIcons, AreTheNamesTypeUnlessTheContentFilterFoundAnother) {
+  if (DesktopMimeDatabase() == nullptr) GTEST_SKIP() << "no shared MIME database";
+  const std::string word =
+      "mime:application/vnd.openxmlformats-officedocument.wordprocessingml.document";
+  const std::string wave = ContentEntriesOf(*FindContentType("wav")).front();
+  const std::string bitmap = ContentEntriesOf(*FindContentType("bmp")).front();
+  const struct {
+    int32_t filterKind;
+    Names filter;
+    std::string file, icon;
+  } cases[] = {
+      {0, {}, "photo.docx", word},
+      {0, {}, "noname", "mime:application/octet-stream"},
+      {2, {"image/png"}, "photo.docx", "mime:image/png"},
+      {2, {"image/png"}, "image.png", "mime:image/png"},
+      {2, {"image/*"}, "photo.jpg", "mime:image/jpeg"},
+      {2, {"image/*"}, "photo.docx", "file"},
+      {2, {wave}, "take.bin", "mime:audio/x-wav"},
+      {2, {wave, bitmap}, "take.bin", "file"},
+      {2, {wave, bitmap}, "picture.bmp", "mime:image/bmp"},
+      // A pattern of no known kind tells nothing of the content's type.
+      {2, {"52494646"}, "take.wav", "file"},
+  };
+  const SeekpaneRecord saved = SeekpaneState;
+  for (const auto& c : cases) {
+    SeekpaneState.FilterKind = c.filterKind;
+    SeekpaneState.FilterList = c.filter;
+    EXPECT_EQ(IconKeyOfItem(c.file), c.icon) << c.file;
+  }
+  SeekpaneState = saved;
 }
 
 TEST(KnownTypes, AreTheTableOfTypesWithTheirPatterns) {
