@@ -86,10 +86,16 @@ TEST_F(AccessTest, TabAndShiftTabReachEveryControlInOrder) {
          SeekpaneState.FilterChoices = {{"Sounds", 0, {}, ""}, {"All files", 0, {}, ""}};
        },
        typed},
+      {"Open in the desktop look",
+       0,
+       [] { SeekpaneState.DesktopLook = true; },
+       {"dlgPathName", "dlgPathOptions", "dlgUpDir", "dlgRootDir", "dlgNewFolder", "dlgShowHidden",
+        "dlgListFiles", "dlgFileName", "dlgOK", "dlgCANCEL", "dlgPlaces"}},
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.what);
     SeekpaneState.FilterChoices.clear();
+    SeekpaneState.DesktopLook = false;
     if (each.kind == 0) each.prepare();
     RunDialogue(each.kind, [&] {
       if (each.kind != 0) each.prepare();

@@ -221,7 +221,8 @@ def ask(bus, method, title, options, keys, uris, current_filter, answered_choice
 def answers_of_dialogues_accepted_by_keys(bus):
     folder = os.path.join(bus.folder, "files")
     os.mkdir(folder)
-    for name in ("alpha.txt", "beta.txt", "sound.wav", f"many.t{MANY}"):
+    # The hidden one stays out of sight in the desktop look, so Ctrl+A leaves it.
+    for name in ("alpha.txt", "beta.txt", ".hidden.txt", "sound.wav", f"many.t{MANY}"):
         with open(os.path.join(folder, name), "w") as out:
             out.write("x\n")
     # A Word document, whose content alone says only ZIP.
@@ -243,6 +244,9 @@ def answers_of_dialogues_accepted_by_keys(bus):
             ["key:shift+Tab", "key:ctrl+a", "key:Return"],
             [uri(f"{folder}/alpha.txt"), uri(f"{folder}/beta.txt")], TEXTS,
             [("encoding", "latin1"), ("bom", "true")])
+        # The desktop look takes the host's own path typed in the name box.
+        ask(bus, "OpenFile", "Pick by path", dict(start, filters=filters(TEXTS)),
+            [f"{folder}/beta.txt", "key:Return"], [uri(f"{folder}/beta.txt")], TEXTS, None)
         # A current_filter that is none of the list, by one blank, leaves the first.
         ask(bus, "OpenFile", "Pick a sound",
             dict(start, filters=filters(SOUNDS, TEXTS),

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
@@ -554,9 +555,21 @@ void SetButtonCheckable(ControlRef button, bool checkable) {
 bool ButtonChecked(ControlRef button) { return ButtonOf(button).isChecked(); }
 void SetButtonChecked(ControlRef button, bool checked) { ButtonOf(button).setChecked(checked); }
 
+namespace {
+
+// Qt's style has a few icons of its own, for where no icon theme is (Windows).
+QIcon StyleIconNamed(const std::string& iconName) {
+  if (iconName.rfind("folder-new", 0) == 0)
+    return QApplication::style()->standardIcon(QStyle::SP_FileDialogNewFolder);
+  return {};
+}
+
+}  // namespace
+
 void SetButtonIcon(ControlRef button, const std::string& iconName) {
   QPushButton& shown = ButtonOf(button);
-  const QIcon icon = QIcon::fromTheme(ToQt(iconName));
+  QIcon icon = QIcon::fromTheme(ToQt(iconName));
+  if (icon.isNull()) icon = StyleIconNamed(iconName);
   if (icon.isNull()) return;
   shown.setIcon(icon);
   shown.setText(QString());
