@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTest>
 #include <functional>
@@ -88,7 +89,12 @@ TEST_F(AccessTest, TabAndShiftTabReachEveryControlInOrder) {
        typed},
       {"Open in the desktop look",
        0,
-       [] { SeekpaneState.DesktopLook = true; },
+       [this] {
+         // What the desktop look keeps goes to the test's own settings.
+         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                            QString::fromStdString(folder_.Host()));
+         SeekpaneState.DesktopLook = true;
+       },
        {"dlgPathName", "dlgPathOptions", "dlgUpDir", "dlgRootDir", "dlgNewFolder", "dlgShowHidden",
         "dlgListFiles", "dlgFileName", "dlgOK", "dlgCANCEL", "dlgPlaces"}},
   };
