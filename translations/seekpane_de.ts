@@ -290,5 +290,9 @@
         <source>%1, place</source>
         <translation>%1, Ort</translation>
     </message>
+    <message>
+        <source>A name cannot hold /.</source>
+        <translation>Ein Name kann kein / enthalten.</translation>
+    </message>
 </context>
 </TS>

@@ -290,5 +290,9 @@
         <source>%1, place</source>
         <translation>%1, lugar</translation>
     </message>
+    <message>
+        <source>A name cannot hold /.</source>
+        <translation>Un nombre no puede contener /.</translation>
+    </message>
 </context>
 </TS>

@@ -290,5 +290,9 @@
         <source>%1, place</source>
         <translation>%1, emplacement</translation>
     </message>
+    <message>
+        <source>A name cannot hold /.</source>
+        <translation>Un nom ne peut contenir de /.</translation>
+    </message>
 </context>
 </TS>
