@@ -87,6 +87,9 @@ make_fixture() {
     { printf 'RIFF\x38\x00\x00\x00WAVEfmt \x10\x00\x00\x00'; head -c 40 /dev/zero; } >"$fixture/several/$name.wav"
   done
   printf 'text\n' >"$fixture/several/c.txt"
+  # A POSIX name may hold a backslash.
+  mkdir -p "$fixture/several/sub/back\\slash"
+  printf 'text\n' >"$fixture/several/sub/back\\slash/a\\b.txt"
 }
 
 # Starts the picker in the fixture folder; its output, errors and exit status
@@ -284,6 +287,14 @@ launch open --start "$fixture/beta.txt"
 ready_window "Open..."
 keys Escape
 expect "Escape cancels" 1 ''
+
+launch open --start "$fixture/several/sub/back\\slash/"
+ready_window "Open..."
+type_text 'a\b'
+keys Return
+expect "a name holding a backslash is typed and printed as it is" 0 '%s\n' "$fixture/several/sub/back\\slash/a\\b.txt"
+expect_refusal "--classic refuses a start whose name holds a backslash" --naming "holds a backslash" \
+  "$picker" open --classic --start "$fixture/several/sub/back\\slash/"
 
 launch open --type wav
 ready_window "Open..."
