@@ -3,10 +3,18 @@
 # under Wine, with Qt's Windows platform plugin, on its own Xvfb and in a Wine
 # prefix of its own, in a small folder of sounds on drive C:, types the start
 # of a name and captures the window with ImageMagick.
-# Usage: screenshot-wine.sh [SEEKPANE-DEMO.EXE]   (default build-windows-qt/)
+# With the picker (seekpane-pick.exe) it shows the desktop look instead, into
+# docs/screenshot-wine-desktop.png.
+# Usage: screenshot-wine.sh [SEEKPANE-DEMO.EXE | SEEKPANE-PICK.EXE]   (default build-windows-qt/)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 demo="$(realpath "${1:-$here/build-windows-qt/seekpane-demo.exe}")"
+shot=screenshot-wine.png
+arguments=()
+if [ "$(basename "$demo")" = seekpane-pick.exe ]; then
+  shot=screenshot-wine-desktop.png
+  arguments=(open)
+fi
 bash "$here/scripts/install-missing.sh" imagemagick xvfb xdotool wine wine64 fonts-wine
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/seekpane-wine-shot.XXXXXX")
@@ -37,7 +45,7 @@ make_sound_folder "$folder"
 . "$here/scripts/screenshot-display.sh"
 start_screenshot_display "$work"
 
-(cd "$folder" && exec timeout 90 wine "$demo" </dev/null >/dev/null 2>&1) &
+(cd "$folder" && exec timeout 90 wine "$demo" "${arguments[@]}" </dev/null >/dev/null 2>&1) &
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Open\.\.\.$' | head -n1)
 [ -n "$window" ] || { echo "screenshot-wine: no Open... window within 60 s" >&2; exit 1; }
 # The listing's progress shows in the title; the picture waits for its end.
@@ -48,6 +56,6 @@ timeout 10 xdotool mousemove --window "$window" 300 315 click 1
 timeout 10 xdotool type --delay 80 "in"
 sleep 1
 mkdir -p "$here/docs"
-import -window "$window" "$here/docs/screenshot-wine.png"
+import -window "$window" "$here/docs/$shot"
 timeout 10 xdotool key Escape
-echo "wrote docs/screenshot-wine.png"
+echo "wrote docs/$shot"
