@@ -61,7 +61,11 @@ void SetFilters(const ChooserRequest& request, seekpane::Options& options) {
 
 int ShowDialogue() {
   const ChooserRequest& request = Dialogue.request;
-  SetForeignOwner(request.ownerWindow);
+  if (!SetForeignOwner(request.ownerWindow, request.modal))
+    std::fprintf(stderr,
+                 "seekpane-portal: the parent window x11:%llx names no window; the dialogue is "
+                 "shown without a parent\n",
+                 static_cast<unsigned long long>(request.ownerWindow));
   SetAcceptCaption(request.acceptLabel);
   seekpane::Options options;
   options.title = request.title;

@@ -156,11 +156,18 @@ bool ReadHexWindow(const std::string& digits, uint64_t& window) {
   return true;
 }
 
-// "x11:<hex>" names a window to stay above; other windowing systems' handles
-// cannot be used here and are left aside.
+// "x11:<hex>" names a window to stay above; a handle of another kind cannot
+// be used here: the dialogue is shown without a parent, and says so.
 bool ReadParent(const std::string& parentWindow, uint64_t& window, std::string& problem) {
   const std::string prefix = "x11:";
-  if (parentWindow.compare(0, prefix.size(), prefix) != 0) return true;
+  if (parentWindow.compare(0, prefix.size(), prefix) != 0) {
+    if (!parentWindow.empty())
+      std::fprintf(stderr,
+                   "seekpane-portal: the parent window '%s' is of a kind this backend cannot "
+                   "use; the dialogue is shown without a parent\n",
+                   parentWindow.c_str());
+    return true;
+  }
   std::string digits = parentWindow.substr(prefix.size());
   if (digits.compare(0, 2, "0x") == 0) digits = digits.substr(2);
   if (ReadHexWindow(digits, window)) return true;
@@ -220,6 +227,7 @@ std::optional<ChooserRequest> RequestOf(const PortalCall& call, std::string& pro
   } else if (!ReadFilters(options, request, problem)) {
     return std::nullopt;
   }
+  if (const PortalValue* modal = Option(options, "modal")) request.modal = modal->flag;
   const PortalValue* multiple = Option(options, "multiple");
   request.multiple = request.kind == ChooserKind::Open && multiple != nullptr && multiple->flag;
   if (const PortalValue* choices = Option(options, "choices")) request.choices = choices->choices;

@@ -16,7 +16,7 @@ packages+=(liburing-dev)
 # Sanitizer builds and fuzz targets.
 packages+=(clang-14 libclang-rt-14-dev)
 # The real-window test: an X server of its own and a way to type into it.
-packages+=(xvfb xdotool)
+packages+=(xvfb xdotool x11-utils libxcb1-dev)
 # The screen-reader test: the accessibility bus and a real AT-SPI client.
 packages+=(at-spi2-core python3-pyatspi)
 # The portal backend's tests: a bus of their own, the real frontend and a client.

@@ -267,9 +267,76 @@ def answers_of_dialogues_accepted_by_keys(bus):
         x_server.wait(timeout=10)
 
 
+def window_property(window, name):
+    return subprocess.run(["xprop", "-id", window, name], capture_output=True, text=True,
+                          timeout=10).stdout
+
+
+def callers_window():
+    """A window of another program, as a caller's own would be."""
+    shown = subprocess.Popen(["xmessage", "-title", "Caller", "a caller's window"],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Caller$"],
+                            capture_output=True, text=True, timeout=30).stdout.split("\n")[0]
+    return shown, int(window)
+
+
+def parents_and_modality(bus):
+    """An x11 parent is kept: modal to it unless modal is false. A handle that
+    names no window, or of a kind the backend cannot use, shows the dialogue
+    without that parent, and the backend says so on one line."""
+    x_server, display = start_x_server(bus.folder)
+    os.environ["DISPLAY"] = display
+    try:
+        check(run_until(lambda: not bus.has_owner(BACKEND), IDLE_SECONDS + 10),
+              "the backend stayed with no request")
+        bus.set_activation_environment({"QT_QPA_PLATFORM": "xcb", "DISPLAY": display})
+        caller, window_id = callers_window()
+        kept_above = f"0x{window_id:x}"
+        missing = "0x7ffffff0"
+        cases = [
+            (f"x11:{kept_above[2:]}", {}, kept_above, True, None),
+            (f"x11:{kept_above}", {"modal": dbus.Boolean(True)}, kept_above, True, None),
+            (f"x11:{kept_above}", {"modal": dbus.Boolean(False)}, kept_above, False, None),
+            (f"x11:{missing}", {}, None, None, "names no window"),
+            ("mir:42", {}, None, None, "'mir:42' is of a kind this backend cannot use"),
+        ]
+        for number, (parent, options, owner, modal, said) in enumerate(cases):
+            title = f"Parent {number}"
+            pending = call_backend(bus, "OpenFile", handle(f"parent{number}"), options,
+                                   parent=parent, title=title)
+            window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                                     f"^{title}$"], capture_output=True, text=True,
+                                    timeout=30).stdout.split("\n")[0]
+            check(window != "", f"{parent}: no dialogue shown")
+            if not window:
+                continue
+            transient_for = window_property(window, "WM_TRANSIENT_FOR")
+            state = window_property(window, "_NET_WM_STATE")
+            if owner is not None:
+                check(f"window id # {owner}" in transient_for,
+                      f"{parent}: transient for {transient_for.strip()}, not {owner}")
+            else:
+                check(missing not in transient_for, f"{parent}: transient for a missing window")
+            if modal is not None:
+                check(("_NET_WM_STATE_MODAL" in state) == modal,
+                      f"{parent} {options}: _NET_WM_STATE is {state.strip()}")
+            if said is not None:
+                check(run_until(lambda: said in bus.log_text(), 10), f"{parent}: not said why")
+            subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "Escape"],
+                           timeout=25)
+            check(run_until(lambda: pending.done, 30) and response_of(pending) == 1,
+                  f"{parent}: Escape answered {response_of(pending)}")
+        caller.terminate()
+        caller.wait(timeout=10)
+    finally:
+        x_server.terminate()
+        x_server.wait(timeout=10)
+
+
 def main():
     backend = os.path.abspath(sys.argv[1])
-    need("dbus-daemon", "Xvfb", "xdotool", backend)
+    need("dbus-daemon", "Xvfb", "xdotool", "xprop", "xmessage", backend)
     home = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"seekpane-portal-home-{os.getpid()}")
     os.makedirs(home, exist_ok=True)
     environment = dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=home,
@@ -286,6 +353,7 @@ def main():
         callers_that_leave_end_their_dialogues(bus)
         leaves_when_idle_and_comes_back_with_no_display(bus)
         answers_of_dialogues_accepted_by_keys(bus)
+        parents_and_modality(bus)
     finally:
         log = bus.log_text()
         bus.close()
