@@ -11,6 +11,7 @@
 #include "platform/form/foreign_owner.h"
 #include "platform/form/startup.h"
 #include "portal/dialogue_wire.h"
+#include "portal/request.h"
 #include "portal/saved_path.h"
 
 namespace {
@@ -59,6 +60,23 @@ void SetFilters(const ChooserRequest& request, seekpane::Options& options) {
   options.initialFilter = request.initialFilter;
 }
 
+// The caller's choices as the dialogue shows them: labels with Qt's access
+// keys, and each starting at a value it can hold.
+std::vector<seekpane::Choice> ChoicesOf(const std::vector<PortalChoice>& asked) {
+  std::vector<seekpane::Choice> choices;
+  for (const PortalChoice& choice : asked) {
+    seekpane::Choice shown{choice.id, QtMnemonicOf(choice.label), {}, choice.initial};
+    bool startsAtOption = false;
+    for (const PortalPair& option : choice.options) {
+      shown.options.push_back({option.first, WithoutMnemonic(option.second)});
+      startsAtOption = startsAtOption || option.first == choice.initial;
+    }
+    if (shown.options.empty() ? choice.initial != "true" : !startsAtOption) shown.initial.clear();
+    choices.push_back(shown);
+  }
+  return choices;
+}
+
 int ShowDialogue() {
   const ChooserRequest& request = Dialogue.request;
   if (!SetForeignOwner(request.ownerWindow, request.modal))
@@ -73,6 +91,10 @@ int ShowDialogue() {
   SetFilters(request, options);
   DialogueAnswer answer;
   options.chosenFilter = &answer.filterIndex;
+  options.choices = ChoicesOf(request.choices);
+  std::vector<std::pair<std::string, std::string>> chosenChoices;
+  options.chosenChoices = &chosenChoices;
+  if (request.kind == ChooserKind::Open) options.openReadOnly = &answer.readOnly;
   std::vector<std::filesystem::path> chosen;
   try {
     chosen = Show(options);
@@ -83,6 +105,7 @@ int ShowDialogue() {
   if (request.kind == ChooserKind::Save && NamesAFolder(chosen.front()))
     return Fail("Save was accepted with no file name");
   for (const std::filesystem::path& path : chosen) answer.paths.push_back(path.string());
+  for (const auto& [id, value] : chosenChoices) answer.choices.push_back({id, value});
   const std::string wire = EncodeAnswer(answer);
   std::fwrite(wire.data(), 1, wire.size(), stdout);
   std::fflush(stdout);

@@ -1,5 +1,6 @@
 #include "portal/dialogue_wire.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace {
@@ -70,9 +71,38 @@ bool TakeFilterPart(ChooserRequest& request, const std::string& key, const std::
   return true;
 }
 
+// A choice's parts come one after another: its id first, then its label, its
+// start and its options, each option's label after the option.
+bool TakeChoicePart(ChooserRequest& request, const std::string& key, const std::string& value) {
+  if (key == "choice") {
+    request.choices.push_back({value, {}, {}, {}});
+    return true;
+  }
+  if (request.choices.empty()) return false;
+  PortalChoice& choice = request.choices.back();
+  if (key == "choicelabel") {
+    choice.label = value;
+  } else if (key == "choicestart") {
+    choice.initial = value;
+  } else if (key == "option") {
+    choice.options.push_back({value, {}});
+  } else if (key == "optionlabel" && !choice.options.empty()) {
+    choice.options.back().second = value;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool IsChoicePart(const std::string& key) {
+  return key == "choice" || key == "choicelabel" || key == "choicestart" || key == "option" ||
+         key == "optionlabel";
+}
+
 bool Take(WiredDialogue& wired, const std::string& key, const std::string& value) {
   ChooserRequest& request = wired.request;
   uint64_t number = 0;
+  if (IsChoicePart(key)) return TakeChoicePart(request, key, value);
   if (key == "kind") return ReadKind(value, request.kind);
   if (key == "filter" || key == "mime" || key == "extension")
     return TakeFilterPart(request, key, value);
@@ -113,6 +143,15 @@ std::string EncodeDialogue(const ChooserRequest& request, const std::string& sta
     for (const std::string& extension : named.filter.extensions) Put(wire, "extension", extension);
   }
   Put(wire, "initial", std::to_string(request.initialFilter));
+  for (const PortalChoice& choice : request.choices) {
+    Put(wire, "choice", choice.id);
+    Put(wire, "choicelabel", choice.label);
+    Put(wire, "choicestart", choice.initial);
+    for (const PortalPair& option : choice.options) {
+      Put(wire, "option", option.first);
+      Put(wire, "optionlabel", option.second);
+    }
+  }
   return wire;
 }
 
@@ -129,9 +168,17 @@ std::optional<WiredDialogue> DecodeDialogue(const std::string& wire) {
   return wired;
 }
 
+// The filter's index, "1" when read-only was ticked, the number of choices,
+// each choice's id and value, then the paths.
 std::string EncodeAnswer(const DialogueAnswer& answer) {
   std::string wire;
   PutField(wire, std::to_string(answer.filterIndex));
+  PutField(wire, answer.readOnly ? "1" : "0");
+  PutField(wire, std::to_string(answer.choices.size()));
+  for (const PortalPair& choice : answer.choices) {
+    PutField(wire, choice.first);
+    PutField(wire, choice.second);
+  }
   for (const std::string& path : answer.paths) PutField(wire, path);
   return wire;
 }
@@ -139,8 +186,18 @@ std::string EncodeAnswer(const DialogueAnswer& answer) {
 std::optional<DialogueAnswer> DecodeAnswer(const std::string& wire) {
   const std::optional<std::vector<std::string>> fields = FieldsOf(wire);
   uint64_t index = 0;
-  if (!fields || fields->size() < 2 || !ReadNumber(fields->front(), index)) return std::nullopt;
-  DialogueAnswer answer{static_cast<size_t>(index), {fields->begin() + 1, fields->end()}};
+  uint64_t choices = 0;
+  if (!fields || fields->size() < 4 || !ReadNumber((*fields)[0], index) ||
+      ((*fields)[1] != "0" && (*fields)[1] != "1") || !ReadNumber((*fields)[2], choices) ||
+      choices > (fields->size() - 4) / 2)
+    return std::nullopt;
+  DialogueAnswer answer;
+  answer.filterIndex = static_cast<size_t>(index);
+  answer.readOnly = (*fields)[1] == "1";
+  const size_t firstPath = 3 + 2 * static_cast<size_t>(choices);
+  for (size_t at = 3; at < firstPath; at += 2)
+    answer.choices.push_back({(*fields)[at], (*fields)[at + 1]});
+  answer.paths.assign(fields->begin() + static_cast<std::ptrdiff_t>(firstPath), fields->end());
   for (const std::string& path : answer.paths) {
     if (path.empty()) return std::nullopt;
   }

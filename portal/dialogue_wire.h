@@ -26,6 +26,8 @@ std::optional<WiredDialogue> DecodeDialogue(const std::string& wire);
 struct DialogueAnswer {
   size_t filterIndex = 0;
   std::vector<std::string> paths;
+  std::vector<PortalPair> choices;  // each choice's id and the value the user left
+  bool readOnly = false;            // Open: "Open read-only" was ticked
 };
 
 std::string EncodeAnswer(const DialogueAnswer& answer);

@@ -199,7 +199,52 @@ bool ReadSaveStart(const PortalOptions& options, ChooserRequest& request, std::s
   return true;
 }
 
+constexpr size_t MostChoices = 64;
+
+bool HoldsRepeat(const std::vector<PortalPair>& pairs) {
+  std::unordered_set<std::string> ids;
+  for (const PortalPair& pair : pairs) {
+    if (!ids.insert(pair.first).second) return true;
+  }
+  return false;
+}
+
+// At most 64 choices, each of its own id and with options of their own ids.
+bool CheckChoices(const std::vector<PortalChoice>& choices, std::string& problem) {
+  if (choices.size() > MostChoices) {
+    problem = "the option choices holds " + std::to_string(choices.size()) +
+              " choices, more than " + std::to_string(MostChoices);
+    return false;
+  }
+  std::unordered_set<std::string> ids;
+  for (const PortalChoice& choice : choices) {
+    if (choice.id.empty())
+      problem = "the option choices holds a choice without an id";
+    else if (!ids.insert(choice.id).second)
+      problem = "the option choices holds the id '" + choice.id + "' twice";
+    else if (HoldsRepeat(choice.options))
+      problem = "the choice '" + choice.id + "' holds an option's id twice";
+    if (!problem.empty()) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string QtMnemonicOf(const std::string& label) {
+  std::string shown;
+  for (size_t index = 0; index < label.size(); ++index) {
+    if (label[index] == '&') {
+      shown += "&&";
+    } else if (label[index] == '_' && index + 1 < label.size()) {
+      shown += label[index + 1] == '_' ? "_" : "&";
+      if (label[index + 1] == '_') ++index;
+    } else {
+      shown += label[index];
+    }
+  }
+  return shown;
+}
 
 std::string WithoutMnemonic(const std::string& label) {
   std::string shown;
@@ -231,6 +276,7 @@ std::optional<ChooserRequest> RequestOf(const PortalCall& call, std::string& pro
   const PortalValue* multiple = Option(options, "multiple");
   request.multiple = request.kind == ChooserKind::Open && multiple != nullptr && multiple->flag;
   if (const PortalValue* choices = Option(options, "choices")) request.choices = choices->choices;
+  if (!CheckChoices(request.choices, problem)) return std::nullopt;
   return request;
 }
 

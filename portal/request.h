@@ -33,6 +33,10 @@ struct ChooserRequest {
   std::vector<std::string> names;     // SaveFiles: one file each in the chosen folder
 };
 
+// A label with GTK's mnemonic underscore ("_Encoding") as Qt marks it
+// ("&Encoding"): "__" is an underscore, "&" is itself.
+std::string QtMnemonicOf(const std::string& label);
+
 // The request of a call, or nothing with the fault in problem.
 std::optional<ChooserRequest> RequestOf(const PortalCall& call, std::string& problem);
 

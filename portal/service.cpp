@@ -53,7 +53,9 @@ std::vector<PortalPair> DefaultsOf(const std::vector<PortalChoice>& choices) {
 }
 
 PortalAnswer AnswerOfChoice(const ChooserRequest& request, const DialogueAnswer& chosen) {
-  PortalAnswer answer{ResponseChosen, {}, std::nullopt, DefaultsOf(request.choices)};
+  PortalAnswer answer{ResponseChosen, {}, std::nullopt, chosen.choices, std::nullopt};
+  if (answer.choices.size() != request.choices.size()) answer.choices = DefaultsOf(request.choices);
+  if (request.kind == ChooserKind::Open) answer.writable = !chosen.readOnly;
   if (!request.callerFilters.empty())
     answer.currentFilter = request.callerFilters[chosen.filterIndex];
   const std::string& first = chosen.paths.front();
@@ -67,7 +69,7 @@ PortalAnswer AnswerOfChoice(const ChooserRequest& request, const DialogueAnswer&
   return answer;
 }
 
-PortalAnswer AnswerOf(uint32_t response) { return {response, {}, std::nullopt, {}}; }
+PortalAnswer AnswerOf(uint32_t response) { return {response, {}, std::nullopt, {}, std::nullopt}; }
 
 bool IsFilterOf(const ChooserRequest& request, size_t index) {
   return index < std::max<size_t>(request.callerFilters.size(), 1);

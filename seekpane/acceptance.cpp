@@ -1,6 +1,7 @@
 #include "platform/files/file_system.h"
 #include "platform/files/user_step.h"
 #include "platform/form/form_runtime.h"
+#include "seekpane/choices.h"
 #include "seekpane/file_types.h"
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
@@ -63,6 +64,7 @@ std::string ShortenedPath(const std::string& path) {
 void CloseWithResult(std::string& result, const std::string& path) {
   result = path;
   ChoiceStored = true;
+  KeepChosenChoices();
   CloseForm(Seekpane);
   WaitForEvent();
 }

@@ -1,4 +1,5 @@
 #include "seekpane/dialogue.h"
+#include "seekpane/choices.h"
 #include "seekpane/users_paths.h"
 
 #include "platform/form/application.h"
@@ -58,6 +59,8 @@ class CallScope {
     SeekpaneState.DesktopLook = options.look == seekpane::Look::Desktop;
     SizeKeptAs = options.rememberAs;
     ChoiceField(SeedKind(kind)) = request.startPath;
+    ChoicesAsked = request.choices;
+    ReadOnlyAsked = options.openReadOnly != nullptr;
     CaptionInPlaceOfKind = options.title;
     SetFormOwner(options.parent);
   }
@@ -65,6 +68,8 @@ class CallScope {
     SetFormOwner(nullptr);
     CaptionInPlaceOfKind.clear();
     SizeKeptAs.clear();
+    ChoicesAsked.clear();
+    ReadOnlyAsked = false;
     SeekpaneState = saved_;
   }
   CallScope(const CallScope&) = delete;
@@ -114,6 +119,8 @@ std::vector<std::filesystem::path> Ask(int32_t kind, const Options& options) {
   }
   if (chosen.empty()) throw Error(std::string(CallName(kind)) + ": the dialogue chose nothing");
   if (options.chosenFilter != nullptr) *options.chosenFilter = filterShown;
+  if (options.chosenChoices != nullptr) *options.chosenChoices = ChoicesChosen;
+  if (options.openReadOnly != nullptr) *options.openReadOnly = ReadOnlyChosen;
   if (!options.rememberAs.empty())
     RememberFolder(options.rememberAs, FolderToRemember(kind, chosen.front()));
   std::vector<std::filesystem::path> paths;

@@ -19,6 +19,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -58,6 +59,18 @@ struct NamedFilter {
   std::string defaultExtension;
 };
 
+// A choice the desktop look shows under the file-type drop-down: a check
+// box, or with options a drop-down beside its label.
+struct Choice {
+  std::string id;
+  std::string label;  // '&' marks its access key
+  // Each option's id and label; none: a check box, valued "true" or "false".
+  std::vector<std::pair<std::string, std::string>> options;
+  // The value shown first: a check box's "true" or "false" (empty: "false"),
+  // an option's id (empty: the first option's).
+  std::string initial;
+};
+
 // The whole request: values left in SeekpaneState never reach these calls.
 // How the dialogue looks: the desktop's own ways (the host's paths, icons,
 // places, hidden files out of sight, New folder), or the small classic form.
@@ -84,6 +97,14 @@ struct Options {
   // Set: receives the index of the filter shown when the user accepted (0
   // without filters), as QFileDialog's selectedFilter; untouched on Cancel.
   std::size_t* chosenFilter = nullptr;
+  // Up to 64 choices of distinct ids, in the desktop look; with chosenChoices
+  // set, it receives each one's id and value as the user left it when
+  // accepting, in this order; untouched on Cancel.
+  std::vector<Choice> choices;
+  std::vector<std::pair<std::string, std::string>>* chosenChoices = nullptr;
+  // Set: Open shows a check box "Open read-only", unticked, and this receives
+  // whether the user ticked it; untouched on Cancel.
+  bool* openReadOnly = nullptr;
   // Not empty: with an empty start, start where the last choice under this
   // key was (or the nearest folder above it that still exists), and remember
   // this one. Kept in QSettings under the program's organisation and

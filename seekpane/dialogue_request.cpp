@@ -1,5 +1,7 @@
 #include "seekpane/dialogue_request.h"
 
+#include <set>
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -169,6 +171,45 @@ std::string StartPathOf(const std::filesystem::path& start) {
   return dialogue;
 }
 
+constexpr size_t MostChoices = 64;
+
+std::string StartOfChoice(const seekpane::Choice& choice) {
+  const std::string where = "choices: '" + choice.id + "'";
+  if (choice.options.empty()) {
+    if (choice.initial.empty()) return "false";
+    if (choice.initial == "true" || choice.initial == "false") return choice.initial;
+    throw Error(where + " is a check box, so it starts at true or false, not '" + choice.initial +
+                "'");
+  }
+  std::set<std::string> ids;
+  for (const auto& option : choice.options) {
+    if (!ids.insert(option.first).second)
+      throw Error(where + " has the option '" + option.first + "' twice");
+  }
+  if (choice.initial.empty()) return choice.options.front().first;
+  if (ids.count(choice.initial) == 0)
+    throw Error(where + " starts at '" + choice.initial + "', which is none of its options");
+  return choice.initial;
+}
+
+std::vector<AskedChoice> ChoicesOf(const seekpane::Options& options) {
+  if (options.choices.empty()) return {};
+  if (options.look != seekpane::Look::Desktop)
+    throw Error("choices: only the desktop look shows them");
+  if (options.choices.size() > MostChoices)
+    throw Error("choices: " + std::to_string(options.choices.size()) + " are more than " +
+                std::to_string(MostChoices));
+  std::set<std::string> ids;
+  std::vector<AskedChoice> asked;
+  for (const seekpane::Choice& choice : options.choices) {
+    if (choice.id.empty()) throw Error("choices: a choice has no id");
+    if (!ids.insert(choice.id).second)
+      throw Error("choices: the id '" + choice.id + "' is repeated");
+    asked.push_back({choice.id, choice.label, choice.options, StartOfChoice(choice)});
+  }
+  return asked;
+}
+
 }  // namespace
 
 DialogueRequest RequestOf(int32_t kind, const seekpane::Options& options) {
@@ -178,6 +219,7 @@ DialogueRequest RequestOf(int32_t kind, const seekpane::Options& options) {
                                  ? DefaultExtensionOf(options.defaultExtension, "defaultExtension")
                                  : std::string();
   request.startPath = StartPathOf(options.start);
+  request.choices = ChoicesOf(options);
   return request;
 }
 

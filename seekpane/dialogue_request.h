@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "seekpane/choices.h"
 #include "seekpane/dialogue.h"
 #include "seekpane/seekpane.h"
 
@@ -20,6 +21,8 @@ struct DialogueRequest {
   // shown first.
   std::vector<SeekpaneFilter> filterChoices;
   int32_t filterIndex = 0;
+  // The caller's choices, each starting at a value it can hold.
+  std::vector<AskedChoice> choices;
 };
 
 // Reads the options of a call of this kind (KindOpen, KindSave or

@@ -15,6 +15,7 @@ ControlRef dlgNewFolder = nullptr;
 ControlRef dlgListFiles = nullptr;
 ControlRef dlgFileName = nullptr;
 ControlRef dlgFileType = nullptr;
+ControlRef dlgChoices = nullptr;
 ControlRef dlgOK = nullptr;
 ControlRef dlgCANCEL = nullptr;
 bool ChoiceStored = false;
@@ -85,6 +86,8 @@ FormDesign SeekpaneDesign() {
           {&dlgFileType, "dlgFileType", K::DropDown, 12, 336, 576, 24, nullptr,
            DesignText("Seekpane", "Files of type"), false, DesignText("Seekpane", "Files of type"),
            DesignText("Seekpane", "Which files the list shows.")},
+          {&dlgChoices, "dlgChoices", K::Choices, 12, 368, 576, 0, nullptr, nullptr, false,
+           DesignText("Seekpane", "Choices")},
           {&dlgOK, "dlgOK", K::Button, 488, 336, 80, 28, DesignText("Seekpane", "OK"), nullptr,
            true, nullptr,
            DesignText("Seekpane", "Takes the choice; with a folder selected, goes into it.")},

@@ -20,6 +20,8 @@ extern ControlRef dlgListFiles;
 extern ControlRef dlgFileName;
 // The file-type drop-down under the name box, shown with two or more filters.
 extern ControlRef dlgFileType;
+// The caller's choices under it, in the desktop look; hidden without any.
+extern ControlRef dlgChoices;
 extern ControlRef dlgOK;
 extern ControlRef dlgCANCEL;
 

@@ -66,22 +66,30 @@ void LayOutPathRow(double width) {
 // while it is hidden.
 double FileTypeRow() { return ControlVisible(dlgFileType) ? ControlHeight(dlgFileType) + 8 : 0; }
 
+// The room the caller's choices take under the file-type row: none without any.
+double ChoicesRows() { return ControlVisible(dlgChoices) ? ControlHeight(dlgChoices) + 8 : 0; }
+
 void LayOutListAndName(double width, double height) {
-  SetControlHeight(dlgListFiles,
-                   AtLeastZero(height - ControlTop(dlgListFiles) - 96 - FileTypeRow()));
+  SetControlHeight(dlgListFiles, AtLeastZero(height - ControlTop(dlgListFiles) - 96 -
+                                             FileTypeRow() - ChoicesRows()));
   SetControlWidth(dlgListFiles, AtLeastZero(width - 24));
   SetControlTop(dlgFileName, ControlTop(dlgListFiles) + ControlHeight(dlgListFiles));
   SetControlWidth(dlgFileName, ControlWidth(dlgListFiles));
 }
 
-void LayOutFileType() {
-  SetControlLeft(dlgFileType, ControlLeft(dlgFileName));
-  SetControlWidth(dlgFileType, ControlWidth(dlgFileName));
+void LayOutFileTypeAndChoices() {
+  for (ControlRef control : {dlgFileType, dlgChoices}) {
+    SetControlLeft(control, ControlLeft(dlgFileName));
+    SetControlWidth(control, ControlWidth(dlgFileName));
+  }
   SetControlTop(dlgFileType, ControlTop(dlgFileName) + ControlHeight(dlgFileName) + 8);
+  SetControlTop(dlgChoices,
+                ControlTop(dlgFileName) + ControlHeight(dlgFileName) + 8 + FileTypeRow());
 }
 
 void LayOutButtons(double width) {
-  const double buttonTop = ControlTop(dlgFileName) + ControlHeight(dlgFileName) + 8 + FileTypeRow();
+  const double buttonTop =
+      ControlTop(dlgFileName) + ControlHeight(dlgFileName) + 8 + FileTypeRow() + ChoicesRows();
   SetControlTop(dlgCANCEL, buttonTop);
   SetControlTop(dlgOK, buttonTop);
   SetControlLeft(dlgOK, width - ControlWidth(dlgOK) - 32);
@@ -98,7 +106,7 @@ void Seekpane_ReSize() {
   StartRowsAt(Margin + places);
   LayOutPathRow(width);
   LayOutListAndName(width, height);
-  LayOutFileType();
+  LayOutFileTypeAndChoices();
   LayOutButtons(formWidth);
   FitPlaces();
 }

@@ -1,5 +1,6 @@
 #include "platform/files/user_step.h"
 #include "platform/form/form_runtime.h"
+#include "seekpane/choices.h"
 #include "seekpane/file_types.h"
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
@@ -127,6 +128,7 @@ bool OpenSeekpane(int32_t kind) {
   }
   SetFormDialogueKind(Seekpane, kind);
   ShowFileTypes(kind);
+  if (SeekpaneState.DesktopLook) ShowChoices(kind);
   SetListMultiSelect(dlgListFiles, SeveralFilesAllowed());
   {
     const UserStep opening;

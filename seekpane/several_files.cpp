@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/form/form_runtime.h"
+#include "seekpane/choices.h"
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
 #include "seekpane/listing.h"
@@ -116,6 +117,7 @@ void CloseWithFiles(const std::vector<std::string>& names) {
   SeekpaneState.Selection = SeekpaneState.OpenPaths.front();
   SeekpaneState.OpenPath = SeekpaneState.Selection;
   ChoiceStored = true;
+  KeepChosenChoices();
   CloseForm(Seekpane);
   WaitForEvent();
 }

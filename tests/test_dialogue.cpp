@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QSettings>
@@ -838,6 +840,78 @@ TEST_F(FacadeTest, ANameWithABackslashIsAnOrdinaryNameInTheDesktopLook) {
               (Names{" <music>", "image.png", "notes.txt", "picture.bmp", "song.wav"}));
   });
 #endif
+}
+
+// The caller's choices stand under the file-type drop-down, after it in the
+// Tab cycle and above the buttons; what the user leaves in them comes back,
+// with "Open read-only" when asked.
+TEST_F(FacadeTest, ChoicesAreShownAndWhatTheUserLeftComesBack) {
+  seekpane::Options options =
+      WithFilters({Named("Sounds", FilterOf({"wav"}, {}, {})), Named("All", FilterOf({}, {}, {}))});
+  options.start = folder_.Host();
+  options.choices = {
+      {"encoding", "&Encoding", {{"utf8", "UTF-8"}, {"latin1", "Latin-1"}}, "latin1"},
+      {"bom", "Byte order &mark", {}, "true"}};
+  std::vector<std::pair<std::string, std::string>> chosen;
+  bool readOnly = false;
+  options.chosenChoices = &chosen;
+  options.openReadOnly = &readOnly;
+  EXPECT_EQ(RunFacade(seekpane::OpenFile, options,
+                      [&] {
+                        QWidget* choices = FormWindow()->findChild<QWidget*>("dlgChoices");
+                        ASSERT_NE(choices, nullptr);
+                        const auto boxes = choices->findChildren<QCheckBox*>();
+                        const auto dropDowns = choices->findChildren<QComboBox*>();
+                        ASSERT_EQ(boxes.size(), 2);
+                        ASSERT_EQ(dropDowns.size(), 1);
+                        EXPECT_EQ(dropDowns[0]->accessibleName(), "Encoding");
+                        EXPECT_EQ(dropDowns[0]->currentText(), "Latin-1");
+                        EXPECT_TRUE(boxes[0]->isChecked());
+                        EXPECT_EQ(FromQt(boxes[1]->text()), "Open &read-only");
+                        EXPECT_FALSE(boxes[1]->isChecked());
+                        EXPECT_LE(FileType()->geometry().bottom(), choices->geometry().top());
+                        EXPECT_LE(choices->geometry().bottom(), Button("dlgOK")->geometry().top());
+                        FileType()->setFocus(Qt::TabFocusReason);
+                        QTest::keyClick(FileType(), Qt::Key_Tab);
+                        EXPECT_EQ(QApplication::focusWidget(), dropDowns[0]);
+                        QTest::keyClick(dropDowns[0], Qt::Key_Up);
+                        QTest::keyClick(dropDowns[0], Qt::Key_Tab);
+                        EXPECT_EQ(QApplication::focusWidget(), boxes[0]);
+                        QTest::keyClick(boxes[0], Qt::Key_Space);
+                        QTest::keyClick(boxes[0], Qt::Key_Tab);
+                        QTest::keyClick(boxes[1], Qt::Key_Space);
+                        TypeName("song.wav");
+                        PressEnter();
+                      }),
+            In("song.wav"));
+  EXPECT_EQ(chosen, (std::vector<std::pair<std::string, std::string>>{{"encoding", "utf8"},
+                                                                      {"bom", "false"}}));
+  EXPECT_TRUE(readOnly);
+  const struct {
+    std::vector<seekpane::Choice> choices;
+    seekpane::Look look;
+    const char* message;
+  } refusals[] = {
+      {{{"a", "A", {}, ""}, {"a", "B", {}, ""}},
+       seekpane::Look::Desktop,
+       "choices: the id 'a' is repeated"},
+      {{{"a", "A", {}, "maybe"}},
+       seekpane::Look::Desktop,
+       "choices: 'a' is a check box, so it starts at true or false, not 'maybe'"},
+      {{{"a", "A", {{"x", "X"}}, "y"}},
+       seekpane::Look::Desktop,
+       "choices: 'a' starts at 'y', which is none of its options"},
+      {{{"", "A", {}, ""}}, seekpane::Look::Desktop, "choices: a choice has no id"},
+      {std::vector<seekpane::Choice>(65, {"a", "A", {}, ""}), seekpane::Look::Desktop,
+       "choices: 65 are more than 64"},
+      {{{"a", "A", {}, ""}}, seekpane::Look::Classic, "choices: only the desktop look shows them"},
+  };
+  for (const auto& refusal : refusals) {
+    seekpane::Options refused;
+    refused.choices = refusal.choices;
+    refused.look = refusal.look;
+    EXPECT_EQ(MessageOf(seekpane::OpenFile, refused), refusal.message);
+  }
 }
 
 #ifndef _WIN32

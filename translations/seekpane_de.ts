@@ -294,5 +294,13 @@
         <source>A name cannot hold /.</source>
         <translation>Ein Name kann kein / enthalten.</translation>
     </message>
+    <message>
+        <source>Open &amp;read-only</source>
+        <translation>Schreibgeschützt &amp;öffnen</translation>
+    </message>
+    <message>
+        <source>Choices</source>
+        <translation>Optionen</translation>
+    </message>
 </context>
 </TS>

@@ -294,5 +294,13 @@
         <source>A name cannot hold /.</source>
         <translation>Un nombre no puede contener /.</translation>
     </message>
+    <message>
+        <source>Open &amp;read-only</source>
+        <translation>Abrir como &amp;solo lectura</translation>
+    </message>
+    <message>
+        <source>Choices</source>
+        <translation>Opciones</translation>
+    </message>
 </context>
 </TS>

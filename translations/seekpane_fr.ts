@@ -294,5 +294,13 @@
         <source>A name cannot hold /.</source>
         <translation>Un nom ne peut contenir de /.</translation>
     </message>
+    <message>
+        <source>Open &amp;read-only</source>
+        <translation>Ouvrir en &amp;lecture seule</translation>
+    </message>
+    <message>
+        <source>Choices</source>
+        <translation>Options</translation>
+    </message>
 </context>
 </TS>

@@ -73,6 +73,8 @@ struct PortalAnswer {
   std::vector<std::string> uris;
   std::optional<PortalFilter> currentFilter;
   std::vector<PortalPair> choices;
+  // Open: whether the program may write the files chosen; unset: not said.
+  std::optional<bool> writable;
 };
 
 struct PortalHandlers {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The form runtime: forms built from a design table, controls reached through
@@ -16,7 +17,7 @@ struct RuntimeControl;
 using FormRef = RuntimeForm*;
 using ControlRef = RuntimeControl*;
 
-enum class ControlKind { TextBox, DropDown, Button, ListBox };
+enum class ControlKind { TextBox, DropDown, Button, ListBox, Choices };
 
 // What a screen reader says for an item of a list box, given its text.
 using ItemSpeech = std::string (*)(const std::string& item);
@@ -204,6 +205,23 @@ bool ClickCameFromKeys(ControlRef list);
 void PresentItems(ControlRef list, ItemDisplay display, ItemIconKey iconKey);
 // Every selected index, in list order.
 std::vector<int32_t> ListSelectedIndices(ControlRef list);
+
+// A Choices control shows rows of choices: a check box where a row has no
+// options (its value "true" or "false"), else a drop-down of the options
+// beside the row's label, which screen readers hear as the drop-down's name.
+// Labels mark their access key with '&'. The rows take the control's place in
+// the tab order, and each starts at its value (a drop-down whose value is
+// none of its options at its first).
+struct ChoiceRow {
+  std::string label;
+  std::vector<std::pair<std::string, std::string>> options;  // value, text
+  std::string value;
+};
+void SetChoiceRows(ControlRef choices, const std::vector<ChoiceRow>& rows);
+// What each row holds now, in order.
+std::vector<std::string> ChoiceRowValues(ControlRef choices);
+// The height the rows need, in the units of the controls' geometry.
+double ChoiceRowsHeight(ControlRef choices);
 // Selects exactly these items (in list order), the first one current.
 void SetListSelectedIndices(ControlRef list, const std::vector<int32_t>& indices);
 

@@ -216,6 +216,7 @@ def ask(bus, method, title, options, keys, uris, current_filter, answered_choice
           f"{title}: current_filter {results.get('current_filter')}, not {current_filter}")
     check(results.get("choices") == answered_choices,
           f"{title}: choices {results.get('choices')}, not {answered_choices}")
+    return results
 
 
 def answers_of_dialogues_accepted_by_keys(bus):
@@ -244,6 +245,16 @@ def answers_of_dialogues_accepted_by_keys(bus):
             ["key:shift+Tab", "key:ctrl+a", "key:Return"],
             [uri(f"{folder}/alpha.txt"), uri(f"{folder}/beta.txt")], TEXTS,
             [("encoding", "latin1"), ("bom", "true")])
+        # The choices are shown under the name box, after it in the Tab cycle,
+        # then "Open read-only": what the user left in them is answered.
+        results = ask(bus, "OpenFile", "Pick with choices",
+                      dict(start, filters=filters(TEXTS), choices=choices(*CHOICES)),
+                      ["alpha", "key:Tab", "key:Up", "key:Tab", "key:space", "key:Tab",
+                       "key:space", "key:shift+Tab", "key:shift+Tab", "key:shift+Tab",
+                       "key:Return"],
+                      [uri(f"{folder}/alpha.txt")], TEXTS, [("encoding", "utf8"), ("bom", "false")])
+        check(results is not None and results.get("writable") is False,
+              "read-only ticked: writable is not false")
         # The desktop look takes the host's own path typed in the name box.
         ask(bus, "OpenFile", "Pick by path", dict(start, filters=filters(TEXTS)),
             [f"{folder}/beta.txt", "key:Return"], [uri(f"{folder}/beta.txt")], TEXTS, None)

@@ -481,6 +481,9 @@ TEST(DialogueWire, CarriesARequestWhole) {
                      {"Texts", {{}, {}, {}, {"txt"}}, ""},
                      {"All", {}, ""}};
   request.initialFilter = 2;
+  request.modal = false;
+  request.choices = {{"encoding", "_Encoding", {{"utf8", "UTF-8"}, {"", "None"}}, "utf8"},
+                     {"bom", "", {}, "true"}};
   const auto wired = DecodeDialogue(EncodeDialogue(request, "/tmp/caf\xe9/take 1.wav"));
   ASSERT_TRUE(wired);
   EXPECT_EQ(wired->request.kind, ChooserKind::Save);
@@ -498,6 +501,20 @@ TEST(DialogueWire, CarriesARequestWhole) {
   }
   EXPECT_EQ(wired->request.initialFilter, 2u);
   EXPECT_EQ(wired->startPath, "/tmp/caf\xe9/take 1.wav");
+  EXPECT_FALSE(wired->request.modal);
+  ASSERT_EQ(wired->request.choices.size(), 2u);
+  for (size_t index = 0; index < 2; ++index) {
+    const PortalChoice& got = wired->request.choices[index];
+    const PortalChoice& sent = request.choices[index];
+    EXPECT_EQ(got.id, sent.id);
+    EXPECT_EQ(got.label, sent.label);
+    EXPECT_EQ(got.initial, sent.initial);
+    ASSERT_EQ(got.options.size(), sent.options.size());
+    for (size_t option = 0; option < got.options.size(); ++option) {
+      EXPECT_EQ(got.options[option].first, sent.options[option].first);
+      EXPECT_EQ(got.options[option].second, sent.options[option].second);
+    }
+  }
   const auto none = DecodeDialogue(EncodeDialogue(ChooserRequest{}, "/"));
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->request.filters.empty());
@@ -511,14 +528,40 @@ TEST(DialogueWire, CarriesARequestWhole) {
 }
 
 TEST(DialogueWire, CarriesAnAnswerWhole) {
-  const DialogueAnswer answer{1, {"/a b", "/tmp/caf\xe9", "/new\nline"}};
+  const DialogueAnswer answer{
+      1, {"/a b", "/tmp/caf\xe9", "/new\nline"}, {{"bom", "false"}, {"encoding", ""}}, true};
   const auto decoded = DecodeAnswer(EncodeAnswer(answer));
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->filterIndex, 1u);
   EXPECT_EQ(decoded->paths, answer.paths);
+  ASSERT_EQ(decoded->choices.size(), 2u);
+  EXPECT_EQ(decoded->choices[1].first, "encoding");
+  EXPECT_EQ(decoded->choices[1].second, "");
+  EXPECT_TRUE(decoded->readOnly);
   using namespace std::string_literals;
-  for (const std::string& bad :
-       {""s, "0\0"s, "x\0/a\0"s, "-1\0/a\0"s, "0\0/a"s, "0\0/a\0\0"s, "/a\0"s})
+  for (const std::string& bad : {""s, "0\0"s,
+                                 "x\0"
+                                 "0\0"
+                                 "0\0/a\0"s,
+                                 "-1\0"
+                                 "0\0"
+                                 "0\0/a\0"s,
+                                 "0\0"
+                                 "0\0"
+                                 "0\0/a"s,
+                                 "0\0"
+                                 "0\0"
+                                 "0\0/a\0\0"s,
+                                 "/a\0"s,
+                                 "0\0"
+                                 "2\0"
+                                 "0\0/a\0"s,
+                                 "0\0"
+                                 "0\0"
+                                 "1\0id\0v\0"s,
+                                 "0\0"
+                                 "0\0"
+                                 "9\0/a\0"s})
     EXPECT_FALSE(DecodeAnswer(bad)) << bad;
 }
 

@@ -179,5 +179,6 @@ QVariantMap ResultsOf(const PortalAnswer& answer) {
           {QString::fromStdString(choice.first), QString::fromStdString(choice.second)});
     results.insert("choices", QVariant::fromValue(choices));
   }
+  if (answer.writable) results.insert("writable", *answer.writable);
   return results;
 }

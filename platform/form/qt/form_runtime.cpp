@@ -17,6 +17,7 @@
 #include "platform/errors.h"
 #include "platform/files/file_system.h"
 #include "platform/form/qt/accept_caption.h"
+#include "platform/form/qt/choice_rows.h"
 #include "platform/form/qt/form_widgets.h"
 #include "platform/form/qt/item_list_model.h"
 #include "platform/form/qt/key_codes.h"
@@ -100,6 +101,8 @@ QWidget* MakeWidget(RuntimeControl& control, const ControlDesign& design, QWidge
       view->setModel(control.items);
       return view;
     }
+    case ControlKind::Choices:
+      return MakeChoicesPanel(parent);
   }
   return nullptr;
 }
