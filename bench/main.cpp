@@ -7,6 +7,7 @@
 //   seekpane-bench --large [runs]   the openings of a folder of a million entries
 //   seekpane-bench --opening [runs [entries [kind [--desktop]]]]   repeats the opening, for a
 //   profiler
+//   seekpane-bench --natural-keys [runs]   times the natural sort keys of 100,000 names alone
 
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 #include "bench/floor.h"
 #include "bench/large.h"
 #include "bench/memory.h"
+#include "bench/natural_keys.h"
 #include "bench/opening.h"
 #include "bench/parallel_floor.h"
 #include "bench/peer.h"
@@ -57,6 +59,7 @@ struct Samples {
   std::vector<double> mimeListing, mimeOpening, databaseReading;
   // The openings of the largest folder in each look, by kind.
   std::map<int, std::vector<double>> classicOpening, desktopOpening;
+  std::vector<double> naturalKeys;
 };
 
 // Times are medians; each ratio is the median of the ratios within each run,
@@ -76,6 +79,7 @@ struct Figures {
   double mimeRatio = 0, mimeOpeningRatio = 0, databaseMs = 0;
   std::map<int, double> classicOpening, desktopOpening, desktopRatio;
   double desktopRatioLarger = 0;
+  double naturalKeys = 0;
 };
 
 // The other ways of the parallel floor, each timed once, in turns that change
@@ -223,6 +227,12 @@ void RunDatabaseReadings(int runs, Samples& samples) {
   }
 }
 
+void RunNaturalKeys(int runs, Samples& samples) {
+  const std::vector<std::string> names = RealisticNames(LargeSize);
+  TimeNaturalKeys(names);
+  for (int run = 0; run < runs; ++run) samples.naturalKeys.push_back(TimeNaturalKeys(names));
+}
+
 void RunGoingUp(const Fixture& large, int runs, Samples& samples) {
   std::fprintf(stderr, "going up into %d entries...\n", large.entries);
   for (int run = 0; run < runs; ++run) samples.goingUp.push_back(GoUpAndReselect(large, 0));
@@ -253,6 +263,7 @@ Figures Medians(const Samples& samples) {
   figures.mimeRatio = MedianRatio(samples.mimeListing, samples.parallelFloor.at(LargeSize));
   figures.mimeOpeningRatio = MedianRatio(samples.mimeOpening, samples.openingParallelFloor);
   figures.databaseMs = Median(samples.databaseReading);
+  figures.naturalKeys = Median(samples.naturalKeys);
   std::map<FloorWay, std::vector<double>> ways = samples.wayFloor;
   ways[FloorWay::Plain] = samples.parallelFloor.at(LargeSize);
   for (const auto& [way, values] : ways) figures.wayFloor[way] = Median(values);
@@ -308,6 +319,7 @@ void PrintTable(const Figures& figures) {
     std::printf("opening kind %d on %d entries, desktop look %.1f ms, classic look %.1f ms: %.2f\n",
                 kind, LargeSize, figures.desktopOpening.at(kind), figures.classicOpening.at(kind),
                 figures.desktopRatio.at(kind));
+  std::printf("natural sort keys of %d names (German): %.1f ms\n", LargeSize, figures.naturalKeys);
 }
 
 void PrintSummary(const Figures& figures) {
@@ -316,13 +328,14 @@ void PrintSummary(const Figures& figures) {
       "typeahead_ms=%.2f list1k_ms=%.2f peak_mb=%.1f open_par_kind2_100k=%.2f "
       "par_ratio_kind2_100k=%.2f open_kind2_100k=%.2f par_floor_ratio=%.2f "
       "warm_best_kind2_100k=%.2f ratio_mime_100k=%.2f open_par_mime_100k=%.2f mime_db_ms=%.2f "
-      "desktop_ratio_kind0_100k=%.2f desktop_ratio_kind2_100k=%.2f desktop_ratio_100k=%.2f\n",
+      "desktop_ratio_kind0_100k=%.2f desktop_ratio_kind2_100k=%.2f desktop_ratio_100k=%.2f "
+      "natural_keys_100k_ms=%.1f\n",
       figures.ratio.at({LargeSize, 2}), figures.ratio.at({LargeSize, 0}), figures.scalingKind2,
       figures.peerRatio, figures.typeAhead, figures.dialogue.at({1000, 2}), figures.peakMegabytes,
       figures.openingPerParallelFloor, figures.parallelRatio.at(LargeSize), figures.openingPerFloor,
       figures.parallelFloorRatio, figures.warmBest, figures.mimeRatio, figures.mimeOpeningRatio,
       figures.databaseMs, figures.desktopRatio.at(0), figures.desktopRatio.at(2),
-      figures.desktopRatioLarger);
+      figures.desktopRatioLarger, figures.naturalKeys);
 }
 
 // Lists one fixture again and again and prints each time, so that a profiler
@@ -378,6 +391,16 @@ int RepeatOpening(int argc, char** argv) {
   return 0;
 }
 
+// The natural sort keys of 100,000 names alone, without the folders.
+int RunNaturalKeysAlone(int argc, char** argv) {
+  QApplication application(argc, argv);
+  const int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 7;
+  Samples samples;
+  RunNaturalKeys(runs, samples);
+  std::printf("natural_keys_100k_ms=%.1f\n", Median(samples.naturalKeys));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -393,6 +416,8 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--listing") == 0) return RepeatListing(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--cold") == 0) return RunCold(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--opening") == 0) return RepeatOpening(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "--natural-keys") == 0)
+    return RunNaturalKeysAlone(argc, argv);
   const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 7;
   QApplication application(argc, argv);
   try {
@@ -409,6 +434,7 @@ int main(int argc, char** argv) {
     RunOpenings(large, runs, threads, samples);
     RunLookOpenings(large, runs, samples);
     RunDatabaseReadings(runs, samples);
+    RunNaturalKeys(runs, samples);
     Figures figures = Medians(samples);
     figures.floorThreads = threads;
     figures.peakMegabytes = PeakMemoryOfListing(ProgramPath(), LargeSize, 0);

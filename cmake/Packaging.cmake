@@ -52,6 +52,11 @@ install(FILES ${PROJECT_BINARY_DIR}/SeekpaneConfig.cmake
 file(RELATIVE_PATH SEEKPANE_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
   ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" SEEKPANE_PC_TO_PREFIX "${SEEKPANE_PC_TO_PREFIX}")
+# A static library leaves its own dependencies to the program's link.
+set(SEEKPANE_PC_REQUIRES Qt6Widgets)
+if(NOT WIN32)
+  string(APPEND SEEKPANE_PC_REQUIRES " icu-i18n")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/seekpane.pc.in ${PROJECT_BINARY_DIR}/seekpane.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/seekpane.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
@@ -70,7 +75,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 # (find_package(Qt6), Qt6Widgets.pc), whether the library is static or shared.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # MIME filters read the desktop's shared MIME database.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-base-dev, shared-mime-info")
+# Names are collated by ICU.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-base-dev, libicu-dev, shared-mime-info")
 # The icons of files, folders and places, where the desktop names no theme.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "adwaita-icon-theme, libqt6svg6")
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackaging.cmake)

@@ -11,7 +11,8 @@ endif()
 set(SEEKPANE_CORE_FOLDERS seekpane platform/text platform/files platform/files/${SEEKPANE_HOST} platform/mime
   platform/mime/${SEEKPANE_HOST}
   platform/process/${SEEKPANE_HOST} platform/form)
-set(SEEKPANE_QT_FOLDERS platform/form/qt platform/form/qt/${SEEKPANE_HOST})
+set(SEEKPANE_QT_FOLDERS platform/form/qt platform/form/qt/${SEEKPANE_HOST} platform/text/qt
+  platform/text/qt/${SEEKPANE_HOST})
 
 get_filename_component(SEEKPANE_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 function(seekpane_sources_of variable)

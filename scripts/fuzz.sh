@@ -9,7 +9,7 @@ cd "$here"
 seconds="${SEEKPANE_FUZZ_SECONDS:-60}"
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
-targets=(content_pattern text path_mapping qt_text mime)
+targets=(content_pattern text path_mapping qt_text mime natural_key)
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSEEKPANE_SANITIZE=fuzzer-no-link,address,undefined -DSEEKPANE_WERROR="$werror" \

@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ make cmake qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev)
+# Names are collated by ICU, as Qt does.
+packages+=(libicu-dev)
 # The dialogue's translations are built with Qt's lrelease.
 packages+=(qt6-l10n-tools)
 # Packaging checks: pkg-config, and what cpack -G DEB needs for the dependencies.
