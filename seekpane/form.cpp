@@ -101,6 +101,10 @@ FormDesign SeekpaneDesign() {
           {"SelectFilesKey", KeyA, ShiftCtrl, "dlgListFiles", "dlgListFiles"},
           {"HiddenKey", KeyH, ShiftCtrl, nullptr, "dlgShowHidden"},
           {"NewFolderKey", KeyN, ShiftCtrl | ShiftShift, nullptr, "dlgNewFolder"},
+          {"SortByNameKey", '1', ShiftCtrl, nullptr},
+          {"SortBySizeKey", '2', ShiftCtrl, nullptr},
+          {"SortByModifiedKey", '3', ShiftCtrl, nullptr},
+          {"SortByTypeKey", '4', ShiftCtrl, nullptr},
       },
       DesignText("Seekpane", "Listing files"),
       DesignText("Seekpane", "Status")};
@@ -134,6 +138,10 @@ std::vector<EventBinding> SeekpaneEvents() {
       {"Seekpane_SelectFilesKey", Seekpane_SelectFilesKey, nullptr},
       {"Seekpane_HiddenKey", Seekpane_HiddenKey, nullptr},
       {"Seekpane_NewFolderKey", Seekpane_NewFolderKey, nullptr},
+      {"Seekpane_SortByNameKey", Seekpane_SortByNameKey, nullptr},
+      {"Seekpane_SortBySizeKey", Seekpane_SortBySizeKey, nullptr},
+      {"Seekpane_SortByModifiedKey", Seekpane_SortByModifiedKey, nullptr},
+      {"Seekpane_SortByTypeKey", Seekpane_SortByTypeKey, nullptr},
   };
 }
 

@@ -43,3 +43,9 @@ void Seekpane_SelectFilesKey();
 void Seekpane_HiddenKey();
 // Ctrl+Shift+N in the desktop look asks for a new folder's name.
 void Seekpane_NewFolderKey();
+// Ctrl+1 to Ctrl+4: sort by Name, Size, Modified or Type, a second press the
+// other way round.
+void Seekpane_SortByNameKey();
+void Seekpane_SortBySizeKey();
+void Seekpane_SortByModifiedKey();
+void Seekpane_SortByTypeKey();

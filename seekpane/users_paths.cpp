@@ -4,6 +4,7 @@
 #include "platform/files/home_folder.h"
 #include "platform/files/path_mapping.h"
 #include "platform/form/form_runtime.h"
+#include "seekpane/details.h"
 #include "seekpane/form.h"
 #include "seekpane/item_icons.h"
 #include "seekpane/listing.h"
@@ -66,6 +67,7 @@ void PresentDesktopLook() {
   PresentPaths(dlgPathName, ShownPathOf, PathBoxRead);
   PresentItems(dlgListFiles, PlainItem, IconKeyOfItem);
   PresentNames(dlgFileName, ShownNameText, TypedNameText);
+  PresentListDetails();
   // A POSIX host's root is '/', which the root button then shows.
   const std::string root = HostFormOf("C:\\");
   if (root == "/") SetButtonCaption(dlgRootDir, root);

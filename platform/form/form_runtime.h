@@ -1,9 +1,11 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,21 @@ using ItemSpeech = std::string (*)(const std::string& item);
 // (see ListAddIconItem), asked only for the items in view.
 using ItemDisplay = std::string (*)(const std::string& item);
 using ItemIconKey = std::string (*)(const std::string& item);
+// The key a list box orders an item by, appended to key: the items' keys
+// compared as bytes give the list's order by name.
+using ItemKeyMaker = void (*)(std::string& key, std::string_view item);
+// Where an item stands when a list box is sorted by a column: its group
+// first (folders before files), then its figure in that column (a size, a
+// time); UnknownFigure stands last in either direction.
+struct ItemRank {
+  int32_t group = 0;
+  int64_t figure = 0;
+};
+constexpr int64_t UnknownFigure = INT64_MIN;
+using ItemRankOf = ItemRank (*)(std::string_view item, int32_t column);
+// The text a details column shows for an item; full: the tooltip's.
+using ItemColumnText = std::string (*)(const std::string& item, int32_t column, bool full);
+using ColumnClicked = void (*)(int32_t column);
 // How a text box shows a path in the user's form: the handlers' text in, the
 // text shown out; and what the user typed, read back with the handlers' text
 // of now.
@@ -203,6 +220,23 @@ bool ClickCameFromKeys(ControlRef list);
 // The list box shows each item as display gives it, with the icon iconKey
 // names for it where the item was given none; its text is unchanged.
 void PresentItems(ControlRef list, ItemDisplay display, ItemIconKey iconKey);
+// The list box shows details: a header above it names the columns (the first
+// the items' names, as PresentItems shows them), each item shows in each
+// further column what text gives, and its order by name is by the keys
+// makeKey makes. A click on a column's header calls clicked; the list is
+// sorted by SortListBy alone.
+void PresentDetails(ControlRef list, const std::vector<std::string>& titles, ItemKeyMaker makeKey,
+                    ItemColumnText text, ItemRankOf rank, ColumnClicked clicked);
+// Sorts the list by the column (0 by the keys), descending or not, and shows
+// that on the header; the selection and the current item stay theirs, and
+// items added later take their places in this order.
+void SortListBy(ControlRef list, int32_t column, bool descending);
+// Columns shown and their widths, in the units of the controls' geometry
+// (0 for a column hidden); the first column is always shown.
+std::vector<int32_t> ListColumnWidths(ControlRef list);
+void SetListColumnWidths(ControlRef list, const std::vector<int32_t>& widths);
+// Repaints the items' columns, as their texts may have changed.
+void RefreshListDetails(ControlRef list);
 // Every selected index, in list order.
 std::vector<int32_t> ListSelectedIndices(ControlRef list);
 

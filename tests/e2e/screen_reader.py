@@ -192,6 +192,7 @@ def read_tree():
         ("push button", "Root of the drive"),
         ("push button", "New folder"),
         ("check box", "Show hidden files"),
+        ("table column header", "Name, sorted ascending"),
         ("list", "Files"),
         ("text", "File name"),
         ("push button", "Open"),
@@ -230,7 +231,7 @@ def follow_tab(dialogue):
              ("text", "Folder"),
              ("combo box", "Copy or paste the folder path"), ("push button", "Up one folder"),
              ("push button", "Root of the drive"), ("push button", "New folder"),
-             ("check box", "Show hidden files"),
+             ("check box", "Show hidden files"), ("table column header", "Name, sorted ascending"),
              ("list", "Files"), ("text", "File name")]
     print("Focus events for each Tab from the name box:")
     for expected in order:

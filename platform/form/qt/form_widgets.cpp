@@ -16,6 +16,35 @@ ItemListView::ItemListView(RuntimeControl* control, QWidget* parent)
   setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
+void ItemListView::SetHeader(QWidget* header) {
+  header_ = header;
+  // Before the list in the tab order, as a person reads them.
+  QWidget* before = previousInFocusChain();
+  if (before != nullptr && before != this) QWidget::setTabOrder(before, header);
+  QWidget::setTabOrder(header, this);
+  updateGeometries();
+}
+
+// The header stands right above the items, in the room the view leaves it.
+void ItemListView::PlaceHeader() {
+  if (header_ == nullptr) return;
+  const int height = header_->sizeHint().height();
+  const QRect items = viewport()->geometry().translated(pos());
+  header_->setGeometry(items.left(), items.top() - height, items.width(), height);
+  header_->raise();
+}
+
+void ItemListView::updateGeometries() {
+  if (header_ != nullptr) setViewportMargins(0, header_->sizeHint().height(), 0, 0);
+  QListView::updateGeometries();
+  PlaceHeader();
+}
+
+void ItemListView::moveEvent(QMoveEvent* event) {
+  QListView::moveEvent(event);
+  PlaceHeader();
+}
+
 QEvent::Type ItemListView::FlushEvent() {
   static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
   return type;

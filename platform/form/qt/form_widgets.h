@@ -18,6 +18,8 @@ class ItemListView : public QListView {
  public:
   ItemListView(RuntimeControl* control, QWidget* parent);
   static QEvent::Type FlushEvent();
+  // A header over the items, in the view's frame, as a tree view has one.
+  void SetHeader(QWidget* header);
 
  protected:
   bool event(QEvent* event) override;
@@ -30,6 +32,8 @@ class ItemListView : public QListView {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void updateGeometries() override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   RuntimeControl* control_;
@@ -37,6 +41,8 @@ class ItemListView : public QListView {
   // items reports its change when the button comes up.
   QItemSelection selectionAtPress_;
   bool gettingFocus_ = false;
+  void PlaceHeader();
+  QWidget* header_ = nullptr;
 };
 
 // Watches the form's controls on behalf of the form. It delivers GotFocus and

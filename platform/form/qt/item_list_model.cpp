@@ -243,7 +243,13 @@ void ItemListModel::Append(std::string_view text, uint32_t icon) {
   item.key = item.text;
   item.keyLength = item.textLength;
   item.icon = icon;
-  if (MayFold(text)) {
+  if (makeKey_ != nullptr) {
+    folded_.clear();
+    makeKey_(folded_, text);
+    item.key = static_cast<uint32_t>(bytes_.size());
+    item.keyLength = static_cast<uint32_t>(folded_.size());
+    bytes_.insert(bytes_.end(), folded_.begin(), folded_.end());
+  } else if (MayFold(text)) {
     folded_.clear();
     AppendFolded(folded_, text);
     if (folded_ != text) {
@@ -295,16 +301,26 @@ int ItemListModel::Merge(int oldRow) {
   beginResetModel();
   if (matched_ > 0 && matched_ == kept_.batch.items.size()) {
     TakeKeptList();
+    if (!InKeyOrder()) {
+      Permute(OrderOtherThanKeys());
+      listBatch_ = {};
+    }
     endResetModel();
     return oldRow;
   }
   // A batch that ended before the kept one did is sorted as any other.
   StopMatching();
+  // In another order than the keys' the merge goes through the keys' order,
+  // and the item at oldRow is found again by its text.
+  const bool keyOrder = InKeyOrder();
+  const std::string keptText =
+      !keyOrder && oldRow >= 0 && oldRow < Count() ? std::string(Text(oldRow)) : std::string();
+  if (!keyOrder) Permute(KeyOrder());
   const bool intoEmpty = items_.empty();
   const auto before = [this](const Item& a, const Item& b) { return Before(a, b); };
   UnsetVector<Item> batch = SortPending();
   int newRow = oldRow;
-  if (oldRow >= 0 && oldRow < Count()) {
+  if (keyOrder && oldRow >= 0 && oldRow < Count()) {
     const Item& kept = items_[static_cast<size_t>(oldRow)];
     newRow += static_cast<int>(std::lower_bound(pending_.begin(), pending_.end(), kept, before) -
                                pending_.begin());
@@ -319,6 +335,12 @@ int ItemListModel::Merge(int oldRow) {
     items_.swap(merged);
   }
   UnsetVector<Item>().swap(pending_);
+  const std::vector<uint32_t> ordered = OrderOtherThanKeys();
+  if (!ordered.empty()) {
+    Permute(ordered);
+    batch.clear();
+    newRow = RowOfText(keptText);
+  }
   UnsetVector<char> unpacked = PackInOrder();
   // Below this many items a sort costs less than keeping the batch.
   constexpr size_t KeptBatchMinimum = 4096;
@@ -329,4 +351,79 @@ int ItemListModel::Merge(int oldRow) {
   }
   endResetModel();
   return newRow;
+}
+
+std::vector<uint32_t> ItemListModel::OrderOtherThanKeys() const {
+  if ((orderColumn_ == 0 && !orderDescending_) || rank_ == nullptr || items_.empty()) return {};
+  struct Ranked {
+    ItemRank rank;
+    uint32_t row;
+  };
+  std::vector<Ranked> ranked(items_.size());
+  for (size_t row = 0; row < items_.size(); ++row)
+    ranked[row] = {rank_(TextOf(items_[row]), orderColumn_), static_cast<uint32_t>(row)};
+  const bool byKey = orderColumn_ == 0;
+  const bool descending = orderDescending_;
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [byKey, descending](const Ranked& a, const Ranked& b) {
+                     if (a.rank.group != b.rank.group) return a.rank.group < b.rank.group;
+                     if (byKey) return descending && a.row > b.row;
+                     const int64_t x = a.rank.figure, y = b.rank.figure;
+                     if (x == y) return false;
+                     if (x == UnknownFigure || y == UnknownFigure) return y == UnknownFigure;
+                     return descending ? x > y : x < y;
+                   });
+  std::vector<uint32_t> oldRows(ranked.size());
+  for (size_t row = 0; row < ranked.size(); ++row) oldRows[row] = ranked[row].row;
+  return oldRows;
+}
+
+void ItemListModel::Permute(const std::vector<uint32_t>& oldRows) {
+  UnsetVector<Item> permuted(items_.size());
+  for (size_t row = 0; row < oldRows.size(); ++row) permuted[row] = items_[oldRows[row]];
+  items_.swap(permuted);
+}
+
+int ItemListModel::RowOfText(const std::string& text) const {
+  if (text.empty()) return -1;
+  for (int row = 0; row < Count(); ++row) {
+    if (Text(row) == text) return row;
+  }
+  return -1;
+}
+
+bool ItemListModel::InKeyOrder() const { return orderColumn_ == 0 && !orderDescending_; }
+
+std::vector<uint32_t> ItemListModel::KeyOrder() const {
+  std::vector<uint32_t> oldRows(items_.size());
+  for (size_t row = 0; row < oldRows.size(); ++row) oldRows[row] = static_cast<uint32_t>(row);
+  std::stable_sort(oldRows.begin(), oldRows.end(),
+                   [this](uint32_t a, uint32_t b) { return Before(items_[a], items_[b]); });
+  return oldRows;
+}
+
+void ItemListModel::SetOrder(int32_t column, bool descending, ItemRankOf rank) {
+  rank_ = rank;
+  emit layoutAboutToBeChanged();
+  // From the keys' own order, which a merge keeps, to the one asked for.
+  std::vector<uint32_t> oldRows = KeyOrder();
+  Permute(oldRows);
+  orderColumn_ = column;
+  orderDescending_ = descending;
+  const std::vector<uint32_t> ordered = OrderOtherThanKeys();
+  if (!ordered.empty()) {
+    Permute(ordered);
+    std::vector<uint32_t> composed(ordered.size());
+    for (size_t row = 0; row < ordered.size(); ++row) composed[row] = oldRows[ordered[row]];
+    oldRows.swap(composed);
+  }
+  listBatch_ = {};
+  std::vector<int> newRowOf(oldRows.size());
+  for (size_t row = 0; row < oldRows.size(); ++row) newRowOf[oldRows[row]] = static_cast<int>(row);
+  const QModelIndexList persistent = persistentIndexList();
+  QModelIndexList moved;
+  for (const QModelIndex& old : persistent)
+    moved.push_back(old.row() < Count() ? index(newRowOf[static_cast<size_t>(old.row())]) : old);
+  changePersistentIndexList(persistent, moved);
+  emit layoutChanged();
 }

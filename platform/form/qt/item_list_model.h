@@ -62,6 +62,15 @@ class ItemListModel : public QAbstractListModel {
     display_ = display;
     iconKey_ = iconKey;
   }
+  // Keys made so order the list by name in place of the folded texts; set
+  // while the list is empty.
+  void SetKeyMaker(ItemKeyMaker makeKey) { makeKey_ = makeKey; }
+  // Orders the list by a column (0: by the keys), each item placed by its
+  // rank; the persistent indexes (the view's selection and current item)
+  // move with their items.
+  void SetOrder(int32_t column, bool descending, ItemRankOf rank);
+  int32_t OrderColumn() const { return orderColumn_; }
+  bool OrderDescending() const { return orderDescending_; }
   // icon: the number of the item's icon key (see IconKeyNumber), 0 for none.
   void Append(std::string_view text, uint32_t icon = 0);
   void Clear();
@@ -86,6 +95,15 @@ class ItemListModel : public QAbstractListModel {
     return {bytes_.data() + item.key, item.keyLength};
   }
   bool Before(const Item& a, const Item& b) const;
+  // The items in the order set, where it is not the keys' own; the old row of
+  // each new one.
+  std::vector<uint32_t> OrderOtherThanKeys() const;
+  bool InKeyOrder() const;
+  // The row of the item of this text; -1 for none or for empty text.
+  int RowOfText(const std::string& text) const;
+  // The old row of each item in the keys' order.
+  std::vector<uint32_t> KeyOrder() const;
+  void Permute(const std::vector<uint32_t>& oldRows);
   // Returns the batch as it came.
   UnsetVector<Item> SortPending();
   std::string_view KeptBatchText(size_t index) const;
@@ -115,4 +133,8 @@ class ItemListModel : public QAbstractListModel {
   ItemSpeech speech_ = nullptr;
   ItemDisplay display_ = nullptr;
   ItemIconKey iconKey_ = nullptr;
+  ItemKeyMaker makeKey_ = nullptr;
+  ItemRankOf rank_ = nullptr;
+  int32_t orderColumn_ = 0;
+  bool orderDescending_ = false;
 };

@@ -22,6 +22,7 @@ inline constexpr const char* ControlEventNames[ControlEventCount] = {
     "Click", "DblClick", "GotFocus", "LostFocus", "Change", "KeyUp"};
 
 struct RuntimeForm;
+class ListDetails;
 
 struct RuntimeControl {
   RuntimeForm* form = nullptr;
@@ -30,6 +31,7 @@ struct RuntimeControl {
   ControlKind kind = ControlKind::TextBox;
   QWidget* widget = nullptr;
   ItemListModel* items = nullptr;  // list boxes only
+  ListDetails* details = nullptr;  // list boxes that show details
   double left = 0, top = 0, width = 0, height = 0;
   EventHandler handlers[ControlEventCount] = {};
   KeyUpHandler keyUp = nullptr;

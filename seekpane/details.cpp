@@ -1,0 +1,152 @@
+#include "seekpane/details.h"
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files/path_mapping.h"
+#include "platform/form/form_runtime.h"
+#include "platform/form/settings.h"
+#include "platform/mime/mime_icons.h"
+#include "platform/text/modified_text.h"
+#include "platform/text/natural_order.h"
+#include "platform/text/size_text.h"
+#include "seekpane/form.h"
+#include "seekpane/handlers.h"
+#include "seekpane/listing.h"
+#include "seekpane/mime_types.h"
+#include "seekpane/seekpane.h"
+
+bool SortAsked = false;
+int32_t SortAskedColumn = ColumnName;
+bool SortAskedDescending = false;
+
+namespace {
+
+constexpr const char* Group = "view";
+constexpr int32_t Columns = 4;
+
+int32_t sortColumn = ColumnName;
+bool sortDescending = false;
+
+// What the listing knows of a file beyond its name.
+struct Figures {
+  int64_t size = UnknownFigure;
+  int64_t modified = UnknownFigure;
+};
+
+Figures FiguresOfItem(std::string_view) { return {}; }
+
+bool IsFolderText(std::string_view item) {
+  return item.size() >= 2 && item[0] == ' ' && item[1] == '<';
+}
+
+// A folder item's name without its brackets, a file's as it is.
+std::string_view PlainName(std::string_view item) {
+  if (!IsFolderText(item) || item.size() < 3) return item;
+  return item.substr(2, item.size() - 3);
+}
+
+// Folders first, then each by its name's natural key.
+void MakeKey(std::string& key, std::string_view item) {
+  key.push_back(IsFolderText(item) ? '\x01' : '\x02');
+  AppendNaturalKey(key, PlainName(item));
+}
+
+uint32_t TypeOfName(std::string_view item) {
+  const MimeDatabase& database = MimeTypesInForce();
+  if (database.typeNames.empty()) return NoMimeType;
+  return MimeTypeOfNameAlone(database, item);
+}
+
+ItemRank RankOf(std::string_view item, int32_t column) {
+  const bool folder = IsFolderText(item);
+  ItemRank rank{folder ? 0 : 1, UnknownFigure};
+  if (folder) return rank;
+  const Figures figures = FiguresOfItem(item);
+  if (column == ColumnSize) rank.figure = figures.size;
+  if (column == ColumnModified) rank.figure = figures.modified;
+  if (column == ColumnType) {
+    const uint32_t type = TypeOfName(item);
+    rank.figure = type == NoMimeType ? UnknownFigure : static_cast<int64_t>(type);
+  }
+  return rank;
+}
+
+int64_t NowNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string ColumnText(const std::string& item, int32_t column, bool full) {
+  if (IsFolderText(item)) return column == ColumnType ? FormText("Seekpane", "Folder") : "";
+  const Figures figures = FiguresOfItem(item);
+  switch (column) {
+    case ColumnSize:
+      return figures.size == UnknownFigure ? "" : SizeText(static_cast<uint64_t>(figures.size));
+    case ColumnModified:
+      if (figures.modified == UnknownFigure) return "";
+      return full ? FullModifiedText(figures.modified)
+                  : ModifiedText(figures.modified, NowNanoseconds());
+    case ColumnType: {
+      const uint32_t type = TypeOfName(item);
+      return type == NoMimeType ? "" : MimeTypesInForce().typeNames[type];
+    }
+    default:
+      return {};
+  }
+}
+
+// Sizes and times start largest and newest first, names and types from A.
+bool StartsDescending(int32_t column) { return column == ColumnSize || column == ColumnModified; }
+
+void SortBy(int32_t column, bool descending) {
+  sortColumn = column;
+  sortDescending = descending;
+  KeepSetting(Group, "sortColumn", std::to_string(column));
+  KeepSetting(Group, "sortDescending", descending ? "1" : "0");
+  SortListBy(dlgListFiles, column, descending);
+}
+
+void ColumnClickedOn(int32_t column) {
+  if (column < 0 || column >= Columns) return;
+  SortBy(column, column == sortColumn ? !sortDescending : StartsDescending(column));
+}
+
+void TakeKeptSort() {
+  const std::string column = KeptSetting(Group, "sortColumn");
+  sortColumn = column.size() == 1 && column[0] >= '0' && column[0] < '0' + Columns ? column[0] - '0'
+                                                                                   : ColumnName;
+  sortDescending = KeptSetting(Group, "sortDescending") == "1";
+  if (SortAsked) {
+    sortColumn = SortAskedColumn;
+    sortDescending = SortAskedDescending;
+  }
+}
+
+}  // namespace
+
+void PresentListDetails() {
+  PresentDetails(dlgListFiles,
+                 {FormText("Seekpane", "Name"), FormText("Seekpane", "Size"),
+                  FormText("Seekpane", "Modified"), FormText("Seekpane", "Type")},
+                 MakeKey, ColumnText, RankOf, ColumnClickedOn);
+  SetListColumnWidths(dlgListFiles, {0, 90, 140, 0});
+  TakeKeptSort();
+  SortListBy(dlgListFiles, sortColumn, sortDescending);
+}
+
+void Seekpane_SortByNameKey() {
+  if (dlgListFiles != nullptr && SeekpaneState.DesktopLook) ColumnClickedOn(ColumnName);
+}
+void Seekpane_SortBySizeKey() {
+  if (dlgListFiles != nullptr && SeekpaneState.DesktopLook) ColumnClickedOn(ColumnSize);
+}
+void Seekpane_SortByModifiedKey() {
+  if (dlgListFiles != nullptr && SeekpaneState.DesktopLook) ColumnClickedOn(ColumnModified);
+}
+void Seekpane_SortByTypeKey() {
+  if (dlgListFiles != nullptr && SeekpaneState.DesktopLook) ColumnClickedOn(ColumnType);
+}
