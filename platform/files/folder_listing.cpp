@@ -1,6 +1,7 @@
 #include "platform/files/folder_listing.h"
 
 #include "platform/errors.h"
+#include "platform/files/details_session.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void FolderListing::Close() {
   lastName_.clear();
   lastText_.clear();
   lastIsOwnText_ = true;
+  lastDetails_ = EntryDetails{};
 }
 
 bool FolderListing::Next(std::string& text) {
@@ -51,6 +53,9 @@ bool FolderListing::Next(std::string& text) {
     TakeAheadEntry();
   } else if (!enumeration_->Next(lastName_, lastType_)) {
     return false;
+  } else {
+    lastDetails_ = EntryDetails{};
+    enumeration_->LastDetails(lastDetails_);
   }
   Remember();
   text.assign(LastText());
@@ -86,6 +91,7 @@ void FolderListing::FillAhead() {
     }
     AheadEntry& ahead = ahead_.emplace_back();
     ahead.type = type;
+    enumeration_->LastDetails(ahead.details);
     if (enumeration_->MayBeRead(type)) {
       ahead.read = reader_->Queue(std::move(name), enumeration_->ChecksTypeFirst(type),
                                   enumeration_->LastDiskOrder());
@@ -116,21 +122,37 @@ void FolderListing::TakeAheadEntry() {
     lastName_.swap(next.name);
   }
   lastType_ = next.type;
+  lastDetails_ = next.details;
   lastRead_ = std::move(next.read);
   ahead_.pop_front();
 }
 
+bool FolderListing::LastDetails(EntryDetails& details) const {
+  if (enumeration_ == nullptr || !lastDetails_.known) return false;
+  details = lastDetails_;
+  return true;
+}
+
+std::shared_ptr<const EntryReader> FolderListing::Reader() {
+  if (folderReader_ == nullptr) folderReader_ = enumeration_->Reader();
+  return folderReader_;
+}
+
 void FolderListing::StartReading(size_t count, std::shared_ptr<const HeadJudge> judge) {
-  folderReader_ = enumeration_->Reader();
-  reader_ = std::make_unique<ReadAhead>(folderReader_, enumeration_->FolderKey(), count,
-                                        std::move(judge));
+  reader_ =
+      std::make_unique<ReadAhead>(Reader(), enumeration_->FolderKey(), count, std::move(judge));
 }
 
 HeadResult FolderListing::AwaitLast(std::vector<unsigned char>& bytes, HeadVerdict& verdict) {
   if (lastRead_ == nullptr)
     lastRead_ = reader_->Queue(lastName_, enumeration_->ChecksTypeFirst(lastType_));
   const std::shared_ptr<HeadJob> read = std::move(lastRead_);
-  return reader_->Await(read, bytes, verdict);
+  const HeadResult result = reader_->Await(read, bytes, verdict);
+  // The file's figures as the read found them, should it change afterwards.
+  FileIdentity identity;
+  if (!lastDetails_.known && IdentityOfRead(*read, identity))
+    lastDetails_ = DetailsOfFile(identity);
+  return result;
 }
 
 HeadResult FolderListing::ReadLast(size_t count, std::vector<unsigned char>& bytes) {
