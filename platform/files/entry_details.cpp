@@ -12,7 +12,7 @@ namespace {
 
 // Entries looked up in one run: enough that handing runs to the threads
 // costs little beside the look-ups, few enough that the threads share them.
-constexpr size_t RunEntries = 128;
+constexpr size_t RunEntries = 256;
 
 // What a slot's time holds until its look-up has ended, while the thread
 // that ended it writes it, and when the host could not tell.

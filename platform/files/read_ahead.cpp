@@ -467,8 +467,11 @@ bool WaitForWork(Pool& pool, std::unique_lock<std::mutex>& hold) {
 // Takes a share of the queue, so that every thread has some.
 void TakeBatch(Pool& pool, Taken& taken) {
   const size_t share = pool.queue.size() / static_cast<size_t>(std::max(1, LiveThreads(pool)));
-  const bool cold = pool.queue.front()->listing->IsCold();
-  const size_t count = std::clamp<size_t>(share, 1, cold ? ColdBatchLimit : BatchLimit);
+  const HeadJob& front = *pool.queue.front();
+  const bool cold = front.listing->IsCold();
+  // A run of look-ups is a batch of its own.
+  const size_t limit = front.lookUps != nullptr ? 1 : cold ? ColdBatchLimit : BatchLimit;
+  const size_t count = std::clamp<size_t>(share, 1, limit);
   for (size_t index = 0; index < count && !pool.queue.empty(); ++index) {
     pool.queue.front()->claim.store(taken.thread);
     taken.jobs.push_back(std::move(pool.queue.front()));
