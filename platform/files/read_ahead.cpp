@@ -118,10 +118,13 @@ struct HeadJob {
   std::mutex identityLock;
   bool identityKnown = false;
   FileIdentity identity;
-  // A run of look-ups instead of a read, from lookUpFrom on; lookUpAt is the
-  // one under way, noted with the time it began.
+  // A run of look-ups instead of a read, of its entries up to lookUpEnd: the
+  // thread takes each from lookUpNext, and whoever hands the rest of the run
+  // to another thread takes the rest from there; lookUpAt is the one under
+  // way, noted with the time it began.
   std::shared_ptr<LookUpRun> lookUps;
-  size_t lookUpFrom = 0;
+  size_t lookUpEnd = 0;
+  std::atomic<size_t> lookUpNext{0};
   std::atomic<size_t> lookUpAt{0};
 };
 
@@ -328,23 +331,35 @@ bool StalledOnEntry(Pool& pool, const std::string& folderKey, const std::string&
 }
 
 // Each look-up of the run notes its own start, so that the bound holds for
-// each; one left behind meanwhile ends the run here, where another thread
-// goes on with it.
+// each. One that is slow, or left behind, has the rest of the run handed to
+// another thread meanwhile, and the run ends here.
 HeadResult RunLookUps(Pool& pool, HeadJob& job) {
   LookUpRun& run = *job.lookUps;
   const ListingReads& listing = *job.listing;
-  for (size_t index = job.lookUpFrom; index < run.Count(); ++index) {
+  for (;;) {
     job.startedAt.store(0);
+    const size_t index = job.lookUpNext.fetch_add(1);
+    if (index >= job.lookUpEnd) break;
     job.lookUpAt.store(index);
     job.startedAt.store(Nanoseconds(Clock::now()));
-    if (job.claim.load() != Started) break;
     if (StalledOnEntry(pool, listing.folderKey, run.NameAt(index))) {
       run.NotAnswered(index);
     } else {
       run.LookUp(*listing.folder, index);
     }
+    if (job.claim.load() != Started) break;
   }
   return HeadResult{HeadOutcome::Read, 0};
+}
+
+std::shared_ptr<HeadJob> LookUpJob(std::shared_ptr<const ListingReads> listing,
+                                   std::shared_ptr<LookUpRun> run, size_t from, size_t end) {
+  auto job = std::make_shared<HeadJob>();
+  job->listing = std::move(listing);
+  job->lookUps = std::move(run);
+  job->lookUpNext.store(from);
+  job->lookUpEnd = end;
+  return job;
 }
 
 HeadResult RunJob(Pool& pool, HeadJob& job) {
@@ -549,17 +564,29 @@ bool LookUpUnderWay(const HeadJob& job, size_t& at, int64_t& started) {
   return started != 0 && job.lookUpAt.load() == at;
 }
 
-// The look-up that did not answer is given up on, and the rest of its run
-// goes first to the next thread, unless the run's owner has ended.
-void GoOnAfter(Pool& pool, HeadJob& job, size_t at) {
-  LookUpRun& run = *job.lookUps;
-  run.NotAnswered(at);
-  if (at + 1 >= run.Count() || job.listing->dropped.load()) return;
-  auto rest = std::make_shared<HeadJob>();
-  rest->listing = job.listing;
-  rest->lookUps = job.lookUps;
-  rest->lookUpFrom = at + 1;
-  pool.queue.push_front(std::move(rest));
+// The rest of a run its thread has not taken goes first to the next thread,
+// unless the run's owner has ended.
+void HandOnRest(Pool& pool, HeadJob& job) {
+  const size_t from = job.lookUpNext.exchange(job.lookUpEnd);
+  if (from >= job.lookUpEnd || job.listing->dropped.load()) return;
+  pool.queue.push_front(LookUpJob(job.listing, job.lookUps, from, job.lookUpEnd));
+}
+
+// A run whose look-up under way is slow waits on a device or a server: the
+// rest of it goes on on other threads meanwhile.
+void HandOnRestOfSlowRuns(Pool& pool, Clock::time_point now) {
+  bool handed = false;
+  for (Taken* taken : pool.taken) {
+    int64_t started = 0;
+    size_t at = 0;
+    HeadJob* job = RunningJob(*taken, started);
+    if (job == nullptr || job->lookUps == nullptr || !LookUpUnderWay(*job, at, started) ||
+        Nanoseconds(now) < started + SlowNanoseconds || job->lookUpNext.load() >= job->lookUpEnd)
+      continue;
+    HandOnRest(pool, *job);
+    handed = true;
+  }
+  if (handed) pool.work.notify_all();
 }
 
 // Declares every read that has run past the bound stalled: its thread is left behind.
@@ -575,7 +602,10 @@ void LeaveBehindOverdue(Pool& pool, Clock::time_point now) {
     if (!job->claim.compare_exchange_strong(claim, LeftBehind)) continue;
     if (job->lookUps != nullptr) job->name = job->lookUps->NameAt(at);
     RegisterStalled(pool, *job);
-    if (job->lookUps != nullptr) GoOnAfter(pool, *job, at);
+    if (job->lookUps != nullptr) {
+      job->lookUps->NotAnswered(at);
+      HandOnRest(pool, *job);
+    }
     GiveBack(pool, *taken);
     declared = true;
   }
@@ -841,11 +871,11 @@ ReaderLookUps::~ReaderLookUps() {
 }
 
 void ReaderLookUps::Queue(std::shared_ptr<LookUpRun> run) {
-  auto job = std::make_shared<HeadJob>();
-  job->listing = reads_;
-  job->lookUps = std::move(run);
+  const size_t count = run->Count();
+  std::shared_ptr<HeadJob> job = LookUpJob(reads_, std::move(run), 0, count);
   Pool& pool = ThePool();
   std::unique_lock<std::mutex> hold(pool.lock);
+  HandOnRestOfSlowRuns(pool, Clock::now());
   pool.queue.push_back(std::move(job));
   if (pool.idle > 0) pool.work.notify_one();
   const int wanted = std::min(1 - pool.idle, LiveThreadTarget() - LiveThreads(pool));
@@ -860,7 +890,7 @@ void GiveUpQueued(Pool& pool, uint64_t owner) {
   for (const std::shared_ptr<HeadJob>& job : pool.queue) {
     if (job->listing->owner != owner || job->lookUps == nullptr) continue;
     job->claim.store(Dropped);
-    for (size_t index = job->lookUpFrom; index < job->lookUps->Count(); ++index)
+    for (size_t index = job->lookUpNext.load(); index < job->lookUpEnd; ++index)
       job->lookUps->NotAnswered(index);
   }
   std::erase_if(pool.queue, [owner](const std::shared_ptr<HeadJob>& job) {
@@ -873,6 +903,7 @@ void ReaderLookUps::Tend() {
   std::unique_lock<std::mutex> hold(pool.lock);
   const Clock::time_point now = Clock::now();
   LeaveBehindOverdue(pool, now);
+  HandOnRestOfSlowRuns(pool, now);
   if (const int wanted = ThreadsWanted(pool, now, false); wanted > 0)
     AddThreads(pool, hold, wanted);
   if (NoThreadCanTake(pool, Clock::now())) GiveUpQueued(pool, reads_->owner);
