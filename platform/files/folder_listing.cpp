@@ -34,6 +34,7 @@ void FolderListing::Close() {
   sweepTried_ = false;
   ahead_.clear();
   lastRead_.reset();
+  lastAwaited_.reset();
   reader_.reset();
   folderReader_.reset();
   aheadEnded_ = false;
@@ -46,6 +47,7 @@ void FolderListing::Close() {
 
 bool FolderListing::Next(std::string& text) {
   if (enumeration_ == nullptr) return false;
+  lastAwaited_.reset();
   if (reader_ != nullptr) {
     lastRead_.reset();
     FillAhead();
@@ -127,9 +129,17 @@ void FolderListing::TakeAheadEntry() {
   ahead_.pop_front();
 }
 
+// The file's figures as its read found them, should it change afterwards.
 bool FolderListing::LastDetails(EntryDetails& details) const {
-  if (enumeration_ == nullptr || !lastDetails_.known) return false;
-  details = lastDetails_;
+  if (enumeration_ == nullptr) return false;
+  FileIdentity identity;
+  if (lastDetails_.known) {
+    details = lastDetails_;
+  } else if (lastAwaited_ != nullptr && IdentityOfRead(*lastAwaited_, identity)) {
+    details = DetailsOfFile(identity);
+  } else {
+    return false;
+  }
   return true;
 }
 
@@ -146,13 +156,8 @@ void FolderListing::StartReading(size_t count, std::shared_ptr<const HeadJudge> 
 HeadResult FolderListing::AwaitLast(std::vector<unsigned char>& bytes, HeadVerdict& verdict) {
   if (lastRead_ == nullptr)
     lastRead_ = reader_->Queue(lastName_, enumeration_->ChecksTypeFirst(lastType_));
-  const std::shared_ptr<HeadJob> read = std::move(lastRead_);
-  const HeadResult result = reader_->Await(read, bytes, verdict);
-  // The file's figures as the read found them, should it change afterwards.
-  FileIdentity identity;
-  if (!lastDetails_.known && IdentityOfRead(*read, identity))
-    lastDetails_ = DetailsOfFile(identity);
-  return result;
+  lastAwaited_ = std::move(lastRead_);
+  return reader_->Await(lastAwaited_, bytes, verdict);
 }
 
 HeadResult FolderListing::ReadLast(size_t count, std::vector<unsigned char>& bytes) {

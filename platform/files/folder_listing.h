@@ -115,6 +115,7 @@ class FolderListing {
   std::deque<AheadEntry> ahead_;
   bool aheadEnded_ = false;
   std::shared_ptr<HeadJob> lastRead_;
+  std::shared_ptr<HeadJob> lastAwaited_;  // the read of the entry returned last, once awaited
   std::unique_ptr<DiskSweep> sweep_;
   bool sweepTried_ = false;
 };
