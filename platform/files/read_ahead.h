@@ -66,10 +66,11 @@ class ReadAhead {
 };
 
 // Look-ups of entries made by the caller, run on the reader's threads one
-// after another: each is one host call within HeadReadBound. One that has not
-// answered by then is given up on, on whichever thread finds it overdue, and
-// the rest of the run goes on on another thread; the thread it holds is left
-// behind as a read's is, and no later look-up of that entry joins it.
+// after another: each is one host call within HeadReadBound. While one is
+// slow the rest of the run goes on on other threads; one that has not
+// answered within the bound is given up on, on whichever thread finds it
+// overdue, its thread is left behind as a read's is, and no later look-up of
+// that entry joins it.
 class LookUpRun {
  public:
   virtual ~LookUpRun() = default;
