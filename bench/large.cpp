@@ -82,6 +82,7 @@ int RunLarge(int argc, char** argv) {
   LargeSamples samples;
   RunOpenings(fixture, runs, threads, samples);
   const double peak = PeakMemoryOfOpening(ProgramPath(), MillionEntries, ContentKind);
+  const double detailsPeak = PeakMemoryOfDetails(ProgramPath(), MillionEntries);
   std::printf(
       "%d entries: opening kind 2 %.1f ms, parallel floor %.1f ms (%d threads); "
       "opening kind 0 %.1f ms, floor of names and types %.1f ms; peak resident %.1f MB\n",
@@ -91,7 +92,7 @@ int RunLarge(int argc, char** argv) {
   const double allRatio = MedianRatio(samples.allOpening, samples.namesFloor);
   std::printf(
       "open_par_kind2_1m=%.2f (goal <= %.1f) open_kind0_1m=%.2f (goal <= %.1f) "
-      "peak_mb_1m=%.1f (goal <= %.0f)\n",
-      contentRatio, OpeningGoal, allRatio, OpeningGoal, peak, PeakGoalMegabytes);
+      "peak_mb_1m=%.1f (goal <= %.0f) details_peak_mb_1m=%.1f\n",
+      contentRatio, OpeningGoal, allRatio, OpeningGoal, peak, PeakGoalMegabytes, detailsPeak);
   return 0;
 }

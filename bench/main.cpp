@@ -8,6 +8,7 @@
 //   seekpane-bench --opening [runs [entries [kind [--desktop]]]]   repeats the opening, for a
 //   profiler
 //   seekpane-bench --natural-keys [runs]   times the natural sort keys of 100,000 names alone
+//   seekpane-bench --details [runs]   the listing of 100,000 entries with each one's size and time
 
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "bench/cold.h"
+#include "bench/details.h"
 #include "bench/dialogue.h"
 #include "bench/fixtures.h"
 #include "bench/floor.h"
@@ -60,6 +62,8 @@ struct Samples {
   // The openings of the largest folder in each look, by kind.
   std::map<int, std::vector<double>> classicOpening, desktopOpening;
   std::vector<double> naturalKeys;
+  // The listing of the largest folder with every entry's details, and without.
+  std::vector<double> details, namesOnly;
 };
 
 // Times are medians; each ratio is the median of the ratios within each run,
@@ -80,6 +84,7 @@ struct Figures {
   std::map<int, double> classicOpening, desktopOpening, desktopRatio;
   double desktopRatioLarger = 0;
   double naturalKeys = 0;
+  double detailsMs = 0, detailsRatio = 0;
 };
 
 // The other ways of the parallel floor, each timed once, in turns that change
@@ -233,6 +238,18 @@ void RunNaturalKeys(int runs, Samples& samples) {
   for (int run = 0; run < runs; ++run) samples.naturalKeys.push_back(TimeNaturalKeys(names));
 }
 
+// Each side goes first in every other run, after one untimed pair.
+void RunDetails(const Fixture& large, int runs, Samples& samples) {
+  std::fprintf(stderr, "details of %d entries...\n", large.entries);
+  TimeNamesOnly(large);
+  TimeDetails(large);
+  for (int run = 0; run < runs; ++run) {
+    if (run % 2 == 1) samples.namesOnly.push_back(TimeNamesOnly(large));
+    samples.details.push_back(TimeDetails(large));
+    if (run % 2 == 0) samples.namesOnly.push_back(TimeNamesOnly(large));
+  }
+}
+
 void RunGoingUp(const Fixture& large, int runs, Samples& samples) {
   std::fprintf(stderr, "going up into %d entries...\n", large.entries);
   for (int run = 0; run < runs; ++run) samples.goingUp.push_back(GoUpAndReselect(large, 0));
@@ -275,7 +292,16 @@ Figures Medians(const Samples& samples) {
         MedianRatio(samples.desktopOpening.at(kind), samples.classicOpening.at(kind));
     figures.desktopRatioLarger = std::max(figures.desktopRatioLarger, figures.desktopRatio[kind]);
   }
+  figures.detailsMs = Median(samples.details);
+  figures.detailsRatio = MedianRatio(samples.details, samples.namesOnly);
   return figures;
+}
+
+void PrintDetails(const Figures& figures) {
+  std::printf(
+      "details of %d entries: every size and time arrived %.1f ms after the listing's start, "
+      "%.2f listings of the names alone\n",
+      LargeSize, figures.detailsMs, figures.detailsRatio);
 }
 
 void PrintTable(const Figures& figures) {
@@ -329,13 +355,29 @@ void PrintSummary(const Figures& figures) {
       "par_ratio_kind2_100k=%.2f open_kind2_100k=%.2f par_floor_ratio=%.2f "
       "warm_best_kind2_100k=%.2f ratio_mime_100k=%.2f open_par_mime_100k=%.2f mime_db_ms=%.2f "
       "desktop_ratio_kind0_100k=%.2f desktop_ratio_kind2_100k=%.2f desktop_ratio_100k=%.2f "
-      "natural_keys_100k_ms=%.1f\n",
+      "natural_keys_100k_ms=%.1f details_100k_ms=%.1f details_per_names_100k=%.2f\n",
       figures.ratio.at({LargeSize, 2}), figures.ratio.at({LargeSize, 0}), figures.scalingKind2,
       figures.peerRatio, figures.typeAhead, figures.dialogue.at({1000, 2}), figures.peakMegabytes,
       figures.openingPerParallelFloor, figures.parallelRatio.at(LargeSize), figures.openingPerFloor,
       figures.parallelFloorRatio, figures.warmBest, figures.mimeRatio, figures.mimeOpeningRatio,
       figures.databaseMs, figures.desktopRatio.at(0), figures.desktopRatio.at(2),
-      figures.desktopRatioLarger, figures.naturalKeys);
+      figures.desktopRatioLarger, figures.naturalKeys, figures.detailsMs, figures.detailsRatio);
+}
+
+// The details' figures alone.
+int RunDetailsOnly(int argc, char** argv) {
+  const int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 7;
+  const Fixture large = MakeFixture(LargeSize);
+  WarmPageCache(large);
+  Samples samples;
+  RunDetails(large, runs, samples);
+  Figures figures;
+  figures.detailsMs = Median(samples.details);
+  figures.detailsRatio = MedianRatio(samples.details, samples.namesOnly);
+  PrintDetails(figures);
+  std::printf("details_100k_ms=%.1f details_per_names_100k=%.2f\n", figures.detailsMs,
+              figures.detailsRatio);
+  return 0;
 }
 
 // Lists one fixture again and again and prints each time, so that a profiler
@@ -412,6 +454,9 @@ int main(int argc, char** argv) {
   if (argc >= 2 &&
       (std::strcmp(argv[1], PeakMemoryOption) == 0 || std::strcmp(argv[1], PeakOpeningOption) == 0))
     return ReportPeakMemory(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], PeakDetailsOption) == 0)
+    return ReportPeakOfDetails(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "--details") == 0) return RunDetailsOnly(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--large") == 0) return RunLarge(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--listing") == 0) return RepeatListing(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--cold") == 0) return RunCold(argc, argv);
@@ -435,10 +480,12 @@ int main(int argc, char** argv) {
     RunLookOpenings(large, runs, samples);
     RunDatabaseReadings(runs, samples);
     RunNaturalKeys(runs, samples);
+    RunDetails(large, runs, samples);
     Figures figures = Medians(samples);
     figures.floorThreads = threads;
     figures.peakMegabytes = PeakMemoryOfListing(ProgramPath(), LargeSize, 0);
     PrintTable(figures);
+    PrintDetails(figures);
     PrintSummary(figures);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "seekpane-bench: %s\n", error.what());

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "bench/details.h"
 #include "bench/dialogue.h"
 #include "bench/fixtures.h"
 #include "bench/opening.h"
@@ -43,6 +44,10 @@ double PeakMemoryOfListing(const std::string& program, int entries, int filterKi
 
 double PeakMemoryOfOpening(const std::string& program, int entries, int filterKind) {
   return PeakMemoryOfChild(program, PeakOpeningOption, entries, filterKind);
+}
+
+double PeakMemoryOfDetails(const std::string& program, int entries) {
+  return PeakMemoryOfChild(program, PeakDetailsOption, entries, 0);
 }
 
 int ReportPeakMemory(int argc, char** argv) {

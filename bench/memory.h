@@ -15,5 +15,9 @@ double PeakMemoryOfListing(const std::string& program, int entries, int filterKi
 // The same for the opening, OpenSeekpane(0) on the folder until it waits.
 double PeakMemoryOfOpening(const std::string& program, int entries, int filterKind);
 
+// The same for a listing that asks for every entry's size and time and
+// awaits them all.
+double PeakMemoryOfDetails(const std::string& program, int entries);
+
 // The child's side: argv holds the option, the entries and the filter kind.
 int ReportPeakMemory(int argc, char** argv);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -122,6 +123,22 @@ class FakeFolder : public EntryReader {
     std::lock_guard<std::mutex> hold(lock_);
     return identifies_;
   }
+  // A file that stalls its opening stalls its look-up too.
+  bool Details(const std::string& name, EntryDetails& details) const override {
+    std::unique_lock<std::mutex> hold(lock_);
+    ++lookUps_[name];
+    const auto found = files_.find(name);
+    if (found == files_.end() || found->second.behaviour == Behaviour::Missing) return false;
+    if (found->second.behaviour == Behaviour::StallsOpening) WaitForRelease(hold);
+    details =
+        EntryDetails{true, found->second.identity.size, found->second.identity.modifiedNanoseconds};
+    return true;
+  }
+  int LookUps(const std::string& name) const {
+    std::lock_guard<std::mutex> hold(lock_);
+    const auto found = lookUps_.find(name);
+    return found == lookUps_.end() ? 0 : found->second;
+  }
 
  private:
   void WaitForRelease(std::unique_lock<std::mutex>& hold) const {
@@ -133,6 +150,7 @@ class FakeFolder : public EntryReader {
   std::map<std::string, FakeFile> files_;
   mutable std::map<std::string, int> opens_;
   mutable int identifies_ = 0;
+  mutable std::map<std::string, int> lookUps_;
   std::atomic<bool> cold_{false};
   mutable std::atomic<int> prefetches_{0};
   mutable std::atomic<int> openFiles_{0};
@@ -471,6 +489,84 @@ TEST_F(ReadAheadTest, AOneOffReadHasTheSameBound) {
   EXPECT_LT(SecondsSince(start), 2 * std::chrono::duration<double>(HeadReadBound).count());
   ASSERT_EQ(ReadHeadOnce(folder_, "fine", 2, bytes).outcome, HeadOutcome::Read);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "ab");
+}
+
+// The look-ups of a run of names, each noted as it ends: its size, or -1 when
+// it did not answer or found nothing.
+class NotedRun : public LookUpRun {
+ public:
+  explicit NotedRun(std::vector<std::string> names)
+      : names_(std::move(names)), sizes_(names_.size(), Unsettled) {}
+  size_t Count() const override { return names_.size(); }
+  const std::string& NameAt(size_t index) const override { return names_[index]; }
+  void LookUp(const EntryReader& folder, size_t index) override {
+    EntryDetails details;
+    Note(index, folder.Details(names_[index], details) ? static_cast<int64_t>(details.size) : -1);
+  }
+  void NotAnswered(size_t index) override { Note(index, -1); }
+  bool Settled() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return std::find(sizes_.begin(), sizes_.end(), Unsettled) == sizes_.end();
+  }
+  std::vector<int64_t> Sizes() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return sizes_;
+  }
+  static constexpr int64_t Unsettled = -2;
+
+ private:
+  // The first to settle an entry tells; a thread left behind comes too late.
+  void Note(size_t index, int64_t size) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (sizes_[index] == Unsettled) sizes_[index] = size;
+  }
+  std::vector<std::string> names_;
+  mutable std::mutex lock_;
+  std::vector<int64_t> sizes_;
+};
+
+// Tends the look-ups as a dialogue's poll does until the run has settled.
+void TendUntilSettled(ReaderLookUps& lookUps, const NotedRun& run) {
+  const auto start = Clock::now();
+  while (!run.Settled() && SecondsSince(start) < 10) {
+    lookUps.Tend();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+TEST_F(ReadAheadTest, ALookUpThatStallsIsGivenUpAtTheBoundAndTheRunGoesOnWithoutIt) {
+  std::vector<std::string> names;
+  std::vector<int64_t> expected;
+  for (int index = 0; index < 40; ++index) {
+    names.push_back(Numbered("entry", index));
+    const Behaviour behaviour = index == 3 || index == 39 ? Behaviour::StallsOpening
+                                : index == 7              ? Behaviour::Missing
+                                                          : Behaviour::Answers;
+    folder_->Put(names.back(), std::string(static_cast<size_t>(index), 'x'), behaviour);
+    expected.push_back(behaviour == Behaviour::Answers ? index : -1);
+  }
+  const double bound = std::chrono::duration<double>(HeadReadBound).count();
+  {
+    ReaderLookUps lookUps(folder_, Key());
+    auto run = std::make_shared<NotedRun>(names);
+    const auto start = Clock::now();
+    lookUps.Queue(run);
+    TendUntilSettled(lookUps, *run);
+    EXPECT_EQ(run->Sizes(), expected);
+    // The two stalls of one run overlap: the rest went on without the first.
+    EXPECT_LT(SecondsSince(start), bound + 1);
+    EXPECT_EQ(CountReaderThreads().stalled, 2);
+
+    // Looking up the same entries again joins neither stuck thread.
+    auto again = std::make_shared<NotedRun>(names);
+    const auto second = Clock::now();
+    lookUps.Queue(again);
+    TendUntilSettled(lookUps, *again);
+    EXPECT_EQ(again->Sizes(), expected);
+    EXPECT_LT(SecondsSince(second), bound / 2);
+    EXPECT_EQ(folder_->LookUps(names[3]), 1);
+    EXPECT_EQ(folder_->LookUps(names[39]), 1);
+  }
 }
 
 // Files whose place on the device runs against the listing: the listing's

@@ -7,6 +7,7 @@ void EntryBatch::Clear() {
   starts.clear();
   types.clear();
   diskOrders.clear();
+  details.clear();
   ended = false;
   error = 0;
   identified = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files/bounded_calls.h"
+#include "platform/files/entry_details.h"
 #include "platform/files/entry_reader.h"
 
 // A folder's enumeration run ahead of its listing, one batch of entries at a
@@ -21,13 +22,16 @@ struct EntryBatch {
   std::vector<uint32_t> starts;
   std::vector<uint32_t> types;
   std::vector<uint64_t> diskOrders;  // where each entry lies on the device, 0 when unknown
-  bool ended = false;                // the folder has no more entries
-  int error = 0;                     // the host's error that ended it, 0 for none
+  // Each entry's details, for a host whose enumeration tells them; else none.
+  std::vector<EntryDetails> details;
+  bool ended = false;  // the folder has no more entries
+  int error = 0;       // the host's error that ended it, 0 for none
   // At the end: the folder's identity then, when the host could tell it.
   bool identified = false;
   FileIdentity folderNow;
   void Clear();
   void Add(const char* name, size_t length, uint32_t type, uint64_t diskOrder = 0);
+  void AddDetails(const EntryDetails& entry) { details.push_back(entry); }
   size_t Count() const { return starts.size(); }
   // The length of the entry's name, its NUL left out.
   size_t NameLength(size_t index) const {
@@ -55,6 +59,12 @@ class EntriesAhead {
   bool Next(const char*& name, size_t& length, uint32_t& type);
   // Where the entry Next returned last lies on the device, 0 when unknown.
   uint64_t LastDiskOrder() const { return current_->diskOrders[next_ - 1]; }
+  // The details of the entry Next returned last, when the host told them.
+  bool LastDetails(EntryDetails& details) const {
+    if (next_ == 0 || current_->details.size() < next_) return false;
+    details = current_->details[next_ - 1];
+    return true;
+  }
   int Error() const { return error_; }
   bool Answered() const { return answered_; }
   // The folder's identity at the end, when the host told it.

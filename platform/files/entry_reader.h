@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files/entry_details.h"
+
 // What the host's layer supplies to read the first bytes of a folder's
 // entries, and what it reports of them: the reader and the kept results
 // speak of files only in these terms.
@@ -49,6 +51,9 @@ class EntryReader {
   virtual void Close(intptr_t handle) const = 0;
   // The identity of the regular file that name leads to, without opening it.
   virtual bool Identify(const std::string& name, FileIdentity& identity) const = 0;
+  // The size and last modification of the entry name leads to, without
+  // opening it; false when the host cannot tell.
+  virtual bool Details(const std::string&, EntryDetails&) const { return false; }
 };
 
 // Called once on each reader thread as it starts, before its first read; the

@@ -1,6 +1,7 @@
 #include "platform/files/folder_listing.h"
 
 #include "platform/errors.h"
+#include "platform/files/details_session.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void FolderListing::Close() {
   sweepTried_ = false;
   ahead_.clear();
   lastRead_.reset();
+  lastAwaited_.reset();
   reader_.reset();
   folderReader_.reset();
   aheadEnded_ = false;
@@ -40,10 +42,12 @@ void FolderListing::Close() {
   lastName_.clear();
   lastText_.clear();
   lastIsOwnText_ = true;
+  lastDetails_ = EntryDetails{};
 }
 
 bool FolderListing::Next(std::string& text) {
   if (enumeration_ == nullptr) return false;
+  lastAwaited_.reset();
   if (reader_ != nullptr) {
     lastRead_.reset();
     FillAhead();
@@ -51,6 +55,9 @@ bool FolderListing::Next(std::string& text) {
     TakeAheadEntry();
   } else if (!enumeration_->Next(lastName_, lastType_)) {
     return false;
+  } else {
+    lastDetails_ = EntryDetails{};
+    enumeration_->LastDetails(lastDetails_);
   }
   Remember();
   text.assign(LastText());
@@ -86,6 +93,7 @@ void FolderListing::FillAhead() {
     }
     AheadEntry& ahead = ahead_.emplace_back();
     ahead.type = type;
+    enumeration_->LastDetails(ahead.details);
     if (enumeration_->MayBeRead(type)) {
       ahead.read = reader_->Queue(std::move(name), enumeration_->ChecksTypeFirst(type),
                                   enumeration_->LastDiskOrder());
@@ -116,21 +124,40 @@ void FolderListing::TakeAheadEntry() {
     lastName_.swap(next.name);
   }
   lastType_ = next.type;
+  lastDetails_ = next.details;
   lastRead_ = std::move(next.read);
   ahead_.pop_front();
 }
 
+// The file's figures as its read found them, should it change afterwards.
+bool FolderListing::LastDetails(EntryDetails& details) const {
+  if (enumeration_ == nullptr) return false;
+  FileIdentity identity;
+  if (lastDetails_.known) {
+    details = lastDetails_;
+  } else if (lastAwaited_ != nullptr && IdentityOfRead(*lastAwaited_, identity)) {
+    details = DetailsOfFile(identity);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<const EntryReader> FolderListing::Reader() {
+  if (folderReader_ == nullptr) folderReader_ = enumeration_->Reader();
+  return folderReader_;
+}
+
 void FolderListing::StartReading(size_t count, std::shared_ptr<const HeadJudge> judge) {
-  folderReader_ = enumeration_->Reader();
-  reader_ = std::make_unique<ReadAhead>(folderReader_, enumeration_->FolderKey(), count,
-                                        std::move(judge));
+  reader_ =
+      std::make_unique<ReadAhead>(Reader(), enumeration_->FolderKey(), count, std::move(judge));
 }
 
 HeadResult FolderListing::AwaitLast(std::vector<unsigned char>& bytes, HeadVerdict& verdict) {
   if (lastRead_ == nullptr)
     lastRead_ = reader_->Queue(lastName_, enumeration_->ChecksTypeFirst(lastType_));
-  const std::shared_ptr<HeadJob> read = std::move(lastRead_);
-  return reader_->Await(read, bytes, verdict);
+  lastAwaited_ = std::move(lastRead_);
+  return reader_->Await(lastAwaited_, bytes, verdict);
 }
 
 HeadResult FolderListing::ReadLast(size_t count, std::vector<unsigned char>& bytes) {

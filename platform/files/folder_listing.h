@@ -38,6 +38,9 @@ class FolderEnumeration {
   // Whether the read of an entry of this type must make sure it is a regular
   // file before opening it.
   virtual bool ChecksTypeFirst(uint32_t type) const = 0;
+  // The details of the entry Next returned last, when the enumeration told
+  // them or looked the entry up meanwhile.
+  virtual bool LastDetails(EntryDetails&) const { return false; }
   // The dialogue text of a name, into text; false when the name is its own.
   virtual bool DialogueTextOf(const std::string& name, std::string& text) const = 0;
   // The reader of the folder's entries, asked for once, when the caller first
@@ -57,6 +60,7 @@ struct AheadEntry {
   std::string name;
   uint32_t type = 0;
   std::shared_ptr<HeadJob> read;
+  EntryDetails details;
 };
 
 class FolderListing {
@@ -82,6 +86,13 @@ class FolderListing {
   // they end, and bytes come only when the verdict asks the caller.
   HeadResult JudgeLast(const std::shared_ptr<const HeadJudge>& judge,
                        std::vector<unsigned char>& bytes, HeadVerdict& verdict);
+  // The details of the entry returned last, when the listing knows them: the
+  // enumeration told them, or a read of it opened the file.
+  bool LastDetails(EntryDetails& details) const;
+  // The reader of the folder's entries, made when first asked for; it may
+  // raise PlatformError.
+  std::shared_ptr<const EntryReader> Reader();
+  std::string FolderKey() const { return enumeration_->FolderKey(); }
 
  private:
   const std::string& LastText() const { return lastIsOwnText_ ? lastName_ : lastText_; }
@@ -98,11 +109,13 @@ class FolderListing {
   std::string lastText_;  // kept only when it differs from the name
   bool lastIsOwnText_ = true;
   uint32_t lastType_ = 0;
+  EntryDetails lastDetails_;
   std::unique_ptr<ReadAhead> reader_;
   std::shared_ptr<const EntryReader> folderReader_;
   std::deque<AheadEntry> ahead_;
   bool aheadEnded_ = false;
   std::shared_ptr<HeadJob> lastRead_;
+  std::shared_ptr<HeadJob> lastAwaited_;  // the read of the entry returned last, once awaited
   std::unique_ptr<DiskSweep> sweep_;
   bool sweepTried_ = false;
 };

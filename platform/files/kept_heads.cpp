@@ -121,7 +121,7 @@ void MakeRoom(KeptShard& shard) {
 // Copies out the kept result of the entry for count, when the file that name
 // leads to now is still the one it was read from.
 bool FindUnchanged(uint64_t entry, size_t count, const std::string& name, const EntryReader& folder,
-                   KeptHead& head) {
+                   KeptHead& head, FileIdentity& now) {
   KeptShard& shard = ShardOf(entry);
   {
     std::lock_guard<std::mutex> hold(shard.lock);
@@ -129,7 +129,6 @@ bool FindUnchanged(uint64_t entry, size_t count, const std::string& name, const 
     if (kept == nullptr) return false;
     head = *kept;
   }
-  FileIdentity now;
   return folder.Identify(name, now) && FileFingerprint(now) == head.file;
 }
 
@@ -157,11 +156,12 @@ bool ChangedTooRecentlyToKeep(const FileIdentity& identity) {
 }
 
 bool ServeKeptHead(const std::string& folderKey, const std::string& name, size_t count,
-                   const EntryReader& folder, HeadResult& result, unsigned char* into,
-                   size_t& got) {
+                   const EntryReader& folder, HeadResult& result, unsigned char* into, size_t& got,
+                   FileIdentity& identity) {
   if (folderKey.empty() || count > KeptBytes) return false;
   KeptHead head;
-  if (!FindUnchanged(EntryFingerprint(folderKey, name), count, name, folder, head)) return false;
+  if (!FindUnchanged(EntryFingerprint(folderKey, name), count, name, folder, head, identity))
+    return false;
   got = std::min<size_t>(count, head.got);
   std::copy(head.bytes.begin(), head.bytes.begin() + static_cast<ptrdiff_t>(got), into);
   result = HeadResult{static_cast<HeadOutcome>(head.outcome), 0};
@@ -183,11 +183,11 @@ void KeepHead(const std::string& folderKey, const std::string& name, size_t coun
 }
 
 bool ServeKeptVerdict(const std::string& folderKey, const std::string& name, uint64_t judgeKey,
-                      const EntryReader& folder, uint8_t& verdict) {
+                      const EntryReader& folder, uint8_t& verdict, FileIdentity& identity) {
   if (folderKey.empty()) return false;
   KeptHead head;
   if (!FindUnchanged(VerdictFingerprint(folderKey, name, judgeKey), VerdictCount, name, folder,
-                     head))
+                     head, identity))
     return false;
   verdict = head.bytes[0];
   return true;

@@ -14,9 +14,11 @@
 // Serves the kept result of the entry when it was read for the same count and
 // the host reports the very same file now (device, inode, size and times).
 // The bytes go to into, which has room for count; got tells how many came.
-// When it serves nothing, into and got may still have changed.
+// When it serves nothing, into and got may still have changed. identity is
+// the file's now, as the host reported it.
 bool ServeKeptHead(const std::string& folderKey, const std::string& name, size_t count,
-                   const EntryReader& folder, HeadResult& result, unsigned char* into, size_t& got);
+                   const EntryReader& folder, HeadResult& result, unsigned char* into, size_t& got,
+                   FileIdentity& identity);
 
 // Keeps a result read from the file of this identity, unless the file changed
 // so recently that it may change again without its times showing it.
@@ -27,7 +29,7 @@ void KeepHead(const std::string& folderKey, const std::string& name, size_t coun
 // The same for a verdict that the judge of judgeKey gave the file (see
 // HeadJudge): serves it when the host reports the very same file now.
 bool ServeKeptVerdict(const std::string& folderKey, const std::string& name, uint64_t judgeKey,
-                      const EntryReader& folder, uint8_t& verdict);
+                      const EntryReader& folder, uint8_t& verdict, FileIdentity& identity);
 void KeepVerdict(const std::string& folderKey, const std::string& name, uint64_t judgeKey,
                  const FileIdentity& identity, uint8_t verdict);
 

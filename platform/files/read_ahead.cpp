@@ -82,6 +82,7 @@ struct ListingReads {
   mutable std::atomic<int> run{0};         // jobs run, counted a thread's batch at a time
   mutable std::atomic<bool> cold{false};   // once cold, for the rest of the listing
   std::atomic<bool> swept{false};          // a sweep fetches its files meanwhile
+  std::atomic<bool> dropped{false};        // its owner has ended: nothing queued goes on
   bool IsCold() const {
     if (cold.load(std::memory_order_relaxed)) return true;
     const int missed = fromDevice.load(std::memory_order_relaxed);
@@ -117,6 +118,14 @@ struct HeadJob {
   std::mutex identityLock;
   bool identityKnown = false;
   FileIdentity identity;
+  // A run of look-ups instead of a read, of its entries up to lookUpEnd: the
+  // thread takes each from lookUpNext, and whoever hands the rest of the run
+  // to another thread takes the rest from there; lookUpAt is the one under
+  // way, noted with the time it began.
+  std::shared_ptr<LookUpRun> lookUps;
+  size_t lookUpEnd = 0;
+  std::atomic<size_t> lookUpNext{0};
+  std::atomic<size_t> lookUpAt{0};
 };
 
 struct JobBlock {
@@ -157,6 +166,7 @@ struct Pool {
   std::multiset<std::string> stalledEntries;
   std::multiset<FileKey> stalledFiles;
   std::atomic<int> stalledFileCount{0};
+  std::atomic<int> stalledEntryCount{0};
 };
 
 // Never destroyed: a thread left behind on a read may wake after the program's
@@ -238,11 +248,19 @@ bool Judge(HeadJob& job, const HeadResult& result, const unsigned char* bytes) {
   return true;
 }
 
+void NoteIdentity(HeadJob& job, const FileIdentity& identity) {
+  std::lock_guard<std::mutex> hold(job.identityLock);
+  job.identityKnown = true;
+  job.identity = identity;
+}
+
 bool ServeKeptJudgement(const ListingReads& listing, HeadJob& job, HeadResult& result) {
   uint8_t verdict = 0;
-  if (listing.judge == nullptr ||
-      !ServeKeptVerdict(listing.folderKey, job.name, listing.judge->key, *listing.folder, verdict))
+  FileIdentity identity;
+  if (listing.judge == nullptr || !ServeKeptVerdict(listing.folderKey, job.name, listing.judge->key,
+                                                    *listing.folder, verdict, identity))
     return false;
+  NoteIdentity(job, identity);
   job.verdict = static_cast<HeadVerdict>(verdict);
   job.got = 0;
   result = HeadResult{HeadOutcome::Read, 0};
@@ -256,18 +274,16 @@ bool ServeOrOpen(Pool& pool, HeadJob& job, HeadResult& result, intptr_t& handle)
   const EntryReader& folder = *listing.folder;
   if (ServeKeptJudgement(listing, job, result)) return true;
   unsigned char* into = HeadStorage(job);
-  if (ServeKeptHead(listing.folderKey, job.name, listing.count, folder, result, into, job.got)) {
+  FileIdentity identity;
+  if (ServeKeptHead(listing.folderKey, job.name, listing.count, folder, result, into, job.got,
+                    identity)) {
+    NoteIdentity(job, identity);
     if (!Judge(job, result, into)) KeepLongHead(job, into);
     return true;
   }
-  FileIdentity identity;
   result = folder.Open(job.name, job.checkTypeFirst, identity, handle);
   if (result.outcome != HeadOutcome::Read) return true;
-  {
-    std::lock_guard<std::mutex> hold(job.identityLock);
-    job.identityKnown = true;
-    job.identity = identity;
-  }
+  NoteIdentity(job, identity);
   // Another thread is stuck reading this very file; this one would join it.
   if (StalledOnFile(pool, identity)) {
     folder.Close(handle);
@@ -308,7 +324,46 @@ HeadResult ReadOpened(HeadJob& job, intptr_t handle) {
   return result;
 }
 
+bool StalledOnEntry(Pool& pool, const std::string& folderKey, const std::string& name) {
+  if (pool.stalledEntryCount.load() == 0) return false;
+  std::lock_guard<std::mutex> hold(pool.lock);
+  return pool.stalledEntries.count(EntryKey(folderKey, name)) != 0;
+}
+
+// Each look-up of the run notes its own start, so that the bound holds for
+// each. One that is slow, or left behind, has the rest of the run handed to
+// another thread meanwhile, and the run ends here.
+HeadResult RunLookUps(Pool& pool, HeadJob& job) {
+  LookUpRun& run = *job.lookUps;
+  const ListingReads& listing = *job.listing;
+  for (;;) {
+    job.startedAt.store(0);
+    const size_t index = job.lookUpNext.fetch_add(1);
+    if (index >= job.lookUpEnd) break;
+    job.lookUpAt.store(index);
+    job.startedAt.store(Nanoseconds(Clock::now()));
+    if (StalledOnEntry(pool, listing.folderKey, run.NameAt(index))) {
+      run.NotAnswered(index);
+    } else {
+      run.LookUp(*listing.folder, index);
+    }
+    if (job.claim.load() != Started) break;
+  }
+  return HeadResult{HeadOutcome::Read, 0};
+}
+
+std::shared_ptr<HeadJob> LookUpJob(std::shared_ptr<const ListingReads> listing,
+                                   std::shared_ptr<LookUpRun> run, size_t from, size_t end) {
+  auto job = std::make_shared<HeadJob>();
+  job->listing = std::move(listing);
+  job->lookUps = std::move(run);
+  job->lookUpNext.store(from);
+  job->lookUpEnd = end;
+  return job;
+}
+
 HeadResult RunJob(Pool& pool, HeadJob& job) {
+  if (job.lookUps != nullptr) return RunLookUps(pool, job);
   HeadResult result;
   intptr_t handle = 0;
   if (ServeOrOpen(pool, job, result, handle)) return result;
@@ -318,6 +373,7 @@ HeadResult RunJob(Pool& pool, HeadJob& job) {
 void RegisterStalled(Pool& pool, HeadJob& job) {
   ++pool.stalled;
   pool.stalledEntries.insert(EntryKey(job.listing->folderKey, job.name));
+  pool.stalledEntryCount.fetch_add(1);
   std::lock_guard<std::mutex> hold(job.identityLock);
   if (!job.identityKnown) return;
   pool.stalledFiles.insert(KeyOf(job.identity));
@@ -328,6 +384,7 @@ void RegisterStalled(Pool& pool, HeadJob& job) {
 void ReleaseStalled(Pool& pool, HeadJob& job) {
   --pool.stalled;
   pool.stalledEntries.erase(pool.stalledEntries.find(EntryKey(job.listing->folderKey, job.name)));
+  pool.stalledEntryCount.fetch_sub(1);
   if (!job.fileRegistered) return;
   std::lock_guard<std::mutex> hold(job.identityLock);
   pool.stalledFiles.erase(pool.stalledFiles.find(KeyOf(job.identity)));
@@ -425,8 +482,11 @@ bool WaitForWork(Pool& pool, std::unique_lock<std::mutex>& hold) {
 // Takes a share of the queue, so that every thread has some.
 void TakeBatch(Pool& pool, Taken& taken) {
   const size_t share = pool.queue.size() / static_cast<size_t>(std::max(1, LiveThreads(pool)));
-  const bool cold = pool.queue.front()->listing->IsCold();
-  const size_t count = std::clamp<size_t>(share, 1, cold ? ColdBatchLimit : BatchLimit);
+  const HeadJob& front = *pool.queue.front();
+  const bool cold = front.listing->IsCold();
+  // A run of look-ups is a batch of its own.
+  const size_t limit = front.lookUps != nullptr ? 1 : cold ? ColdBatchLimit : BatchLimit;
+  const size_t count = std::clamp<size_t>(share, 1, limit);
   for (size_t index = 0; index < count && !pool.queue.empty(); ++index) {
     pool.queue.front()->claim.store(taken.thread);
     taken.jobs.push_back(std::move(pool.queue.front()));
@@ -496,16 +556,56 @@ HeadJob* RunningJob(const Taken& taken, int64_t& started) {
   return started == 0 ? nullptr : job;
 }
 
+// The look-up a run's thread is making and when it began it, read so that the
+// two belong together; false while it moves on to the next.
+bool LookUpUnderWay(const HeadJob& job, size_t& at, int64_t& started) {
+  at = job.lookUpAt.load();
+  started = job.startedAt.load();
+  return started != 0 && job.lookUpAt.load() == at;
+}
+
+// The rest of a run its thread has not taken goes first to the next thread,
+// unless the run's owner has ended.
+void HandOnRest(Pool& pool, HeadJob& job) {
+  const size_t from = job.lookUpNext.exchange(job.lookUpEnd);
+  if (from >= job.lookUpEnd || job.listing->dropped.load()) return;
+  pool.queue.push_front(LookUpJob(job.listing, job.lookUps, from, job.lookUpEnd));
+}
+
+// A run whose look-up under way is slow waits on a device or a server: the
+// rest of it goes on on other threads meanwhile.
+void HandOnRestOfSlowRuns(Pool& pool, Clock::time_point now) {
+  bool handed = false;
+  for (Taken* taken : pool.taken) {
+    int64_t started = 0;
+    size_t at = 0;
+    HeadJob* job = RunningJob(*taken, started);
+    if (job == nullptr || job->lookUps == nullptr || !LookUpUnderWay(*job, at, started) ||
+        Nanoseconds(now) < started + SlowNanoseconds || job->lookUpNext.load() >= job->lookUpEnd)
+      continue;
+    HandOnRest(pool, *job);
+    handed = true;
+  }
+  if (handed) pool.work.notify_all();
+}
+
 // Declares every read that has run past the bound stalled: its thread is left behind.
 void LeaveBehindOverdue(Pool& pool, Clock::time_point now) {
   bool declared = false;
   for (Taken* taken : pool.taken) {
     int64_t started = 0;
     HeadJob* job = RunningJob(*taken, started);
+    size_t at = 0;
+    if (job != nullptr && job->lookUps != nullptr && !LookUpUnderWay(*job, at, started)) continue;
     if (job == nullptr || Nanoseconds(now) < started + BoundNanoseconds) continue;
     int64_t claim = Started;
     if (!job->claim.compare_exchange_strong(claim, LeftBehind)) continue;
+    if (job->lookUps != nullptr) job->name = job->lookUps->NameAt(at);
     RegisterStalled(pool, *job);
+    if (job->lookUps != nullptr) {
+      job->lookUps->NotAnswered(at);
+      HandOnRest(pool, *job);
+    }
     GiveBack(pool, *taken);
     declared = true;
   }
@@ -740,6 +840,76 @@ HeadResult ReadAhead::Await(const std::shared_ptr<HeadJob>& job, std::vector<uns
   }
   hold.unlock();
   return Settled(*job, bytes, verdict);
+}
+
+bool IdentityOfRead(HeadJob& job, FileIdentity& identity) {
+  std::lock_guard<std::mutex> hold(job.identityLock);
+  if (job.identityKnown) identity = job.identity;
+  return job.identityKnown;
+}
+
+ReaderLookUps::ReaderLookUps(std::shared_ptr<const EntryReader> folder, std::string folderKey)
+    : reads_(std::make_shared<ListingReads>()) {
+  reads_->folder = std::move(folder);
+  reads_->folderKey = std::move(folderKey);
+  Pool& pool = ThePool();
+  std::lock_guard<std::mutex> hold(pool.lock);
+  reads_->owner = pool.nextOwner++;
+  ++pool.activeListings;
+}
+
+ReaderLookUps::~ReaderLookUps() {
+  Pool& pool = ThePool();
+  std::unique_lock<std::mutex> hold(pool.lock);
+  reads_->dropped.store(true);
+  DropOwned(pool, reads_->owner);
+  --pool.activeListings;
+  pool.work.notify_all();
+  std::vector<std::shared_ptr<HeadJob>> released;
+  released.swap(pool.released);
+  hold.unlock();
+}
+
+void ReaderLookUps::Queue(std::shared_ptr<LookUpRun> run) {
+  const size_t count = run->Count();
+  std::shared_ptr<HeadJob> job = LookUpJob(reads_, std::move(run), 0, count);
+  Pool& pool = ThePool();
+  std::unique_lock<std::mutex> hold(pool.lock);
+  HandOnRestOfSlowRuns(pool, Clock::now());
+  pool.queue.push_back(std::move(job));
+  if (pool.idle > 0) pool.work.notify_one();
+  const int wanted = std::min(1 - pool.idle, LiveThreadTarget() - LiveThreads(pool));
+  AddThreads(pool, hold, std::min(wanted, ThreadCap() - pool.threads));
+  std::vector<std::shared_ptr<HeadJob>> released;
+  released.swap(pool.released);
+  hold.unlock();
+}
+
+// Runs still queued that no thread can take arrive as not answered.
+void GiveUpQueued(Pool& pool, uint64_t owner) {
+  for (const std::shared_ptr<HeadJob>& job : pool.queue) {
+    if (job->listing->owner != owner || job->lookUps == nullptr) continue;
+    job->claim.store(Dropped);
+    for (size_t index = job->lookUpNext.load(); index < job->lookUpEnd; ++index)
+      job->lookUps->NotAnswered(index);
+  }
+  std::erase_if(pool.queue, [owner](const std::shared_ptr<HeadJob>& job) {
+    return job->listing->owner == owner && job->lookUps != nullptr;
+  });
+}
+
+void ReaderLookUps::Tend() {
+  Pool& pool = ThePool();
+  std::unique_lock<std::mutex> hold(pool.lock);
+  const Clock::time_point now = Clock::now();
+  LeaveBehindOverdue(pool, now);
+  HandOnRestOfSlowRuns(pool, now);
+  if (const int wanted = ThreadsWanted(pool, now, false); wanted > 0)
+    AddThreads(pool, hold, wanted);
+  if (NoThreadCanTake(pool, Clock::now())) GiveUpQueued(pool, reads_->owner);
+  std::vector<std::shared_ptr<HeadJob>> released;
+  released.swap(pool.released);
+  hold.unlock();
 }
 
 HeadResult ReadHeadOnce(std::shared_ptr<const EntryReader> folder, const std::string& name,

@@ -65,6 +65,46 @@ class ReadAhead {
   size_t blockUsed_ = JobBlockSize;
 };
 
+// Look-ups of entries made by the caller, run on the reader's threads one
+// after another: each is one host call within HeadReadBound. While one is
+// slow the rest of the run goes on on other threads; one that has not
+// answered within the bound is given up on, on whichever thread finds it
+// overdue, its thread is left behind as a read's is, and no later look-up of
+// that entry joins it.
+class LookUpRun {
+ public:
+  virtual ~LookUpRun() = default;
+  virtual size_t Count() const = 0;
+  // The entry's name, as the folder's reader takes it.
+  virtual const std::string& NameAt(size_t index) const = 0;
+  virtual void LookUp(const EntryReader& folder, size_t index) = 0;
+  // The look-up did not answer, or was never made.
+  virtual void NotAnswered(size_t index) = 0;
+};
+
+// The look-up runs of one folder. What is still queued when it ends is
+// dropped, unanswered; runs under way end on their own, unwaited for.
+class ReaderLookUps {
+ public:
+  ReaderLookUps(std::shared_ptr<const EntryReader> folder, std::string folderKey);
+  ~ReaderLookUps();
+  ReaderLookUps(const ReaderLookUps&) = delete;
+  ReaderLookUps& operator=(const ReaderLookUps&) = delete;
+
+  // Hands the run to the threads at once.
+  void Queue(std::shared_ptr<LookUpRun> run);
+  // Gives up on look-ups overdue, starts the threads that queued runs lack,
+  // and gives up on runs that no thread can take: the caller's poll.
+  void Tend();
+
+ private:
+  std::shared_ptr<ListingReads> reads_;
+};
+
+// The identity of the file a read opened, or an earlier read's served, when
+// the read got that far.
+bool IdentityOfRead(HeadJob& job, FileIdentity& identity);
+
 // Reads one file outside any listing, on a reader thread, within the same bound.
 HeadResult ReadHeadOnce(std::shared_ptr<const EntryReader> folder, const std::string& name,
                         size_t count, std::vector<unsigned char>& bytes);

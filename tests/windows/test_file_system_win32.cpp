@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cwchar>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "platform/errors.h"
+#include "platform/files/entry_details.h"
 #include "platform/files/file_system.h"
 #include "platform/files/read_ahead.h"
 #include "platform/files/win32/disk_file.h"
@@ -295,6 +297,59 @@ TEST_F(FileSystemTest, ReadBytesReadsDiskFilesOnly) {
                                 "Z:\\dev\\zero", "Z:\\dev\\null", At("ten.bin:x")};
   for (const std::string& path : unread) EXPECT_THROW(Read(path, 4), PlatformError) << path;
   EXPECT_THROW(Read(At("ten.bin"), 11), PlatformError);
+}
+
+void SetWritten(const std::wstring& host, int64_t nanoseconds, DWORD flags = 0) {
+  const HANDLE file = CreateFileW(host.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, flags, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+  const uint64_t ticks = static_cast<uint64_t>(nanoseconds / 100 + 116444736000000000);
+  const FILETIME written{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &written)) << GetLastError();
+  CloseHandle(file);
+}
+
+// The find data hold every entry's details: they have all arrived once the
+// listing has ended, and the same look up again by path.
+TEST_F(FileSystemTest, DetailsComeWithTheFindDataOfTheListing) {
+  constexpr int64_t Written = 1700000000123456700;
+  constexpr int64_t FolderWritten = 1600000000000000000;
+  SetWritten(folder_.Host(L"ten.bin"), Written);
+  SetWritten(folder_.Host(L"music"), FolderWritten, FILE_FLAG_BACKUP_SEMANTICS);
+  const std::string folder = folder_.Dialogue();
+  std::vector<std::string> names;
+  std::string name;
+  for (ListFirstInto(folder + "*.*", 22, name); !name.empty(); ListNextInto(name)) {
+    EXPECT_EQ(AskDetails(folder + name), static_cast<int32_t>(names.size()));
+    names.push_back(name);
+  }
+  std::vector<ArrivedDetails> arrived;
+  TakeArrivedDetails(arrived);
+  EXPECT_EQ(DetailsOutstanding(), 0);
+  ASSERT_EQ(arrived.size(), names.size());
+  std::map<std::string, EntryDetails> byName;
+  for (const ArrivedDetails& one : arrived) byName[names.at(one.number)] = one.details;
+  EXPECT_TRUE(byName.at("ten.bin").known);
+  EXPECT_EQ(byName.at("ten.bin").size, 10u);
+  EXPECT_EQ(byName.at("ten.bin").modifiedNanoseconds, Written);
+  EXPECT_EQ(byName.at("hidden.txt").size, 1u);
+  EXPECT_TRUE(byName.at("music").known);
+  EXPECT_EQ(byName.at("music").size, 0u);
+  EXPECT_EQ(byName.at("music").modifiedNanoseconds, FolderWritten);
+
+  const int32_t again = AskDetails(folder + "ten.bin");
+  const int32_t nothing = AskDetails(folder + "no-such-file");
+  std::map<int32_t, EntryDetails> looked;
+  for (int wait = 0; wait < 1000 && DetailsOutstanding() > 0; ++wait) {
+    arrived.clear();
+    TakeArrivedDetails(arrived);
+    for (const ArrivedDetails& one : arrived) looked[one.number] = one.details;
+    Sleep(5);
+  }
+  ASSERT_EQ(looked.size(), 2u);
+  EXPECT_EQ(looked[again].size, 10u);
+  EXPECT_EQ(looked[again].modifiedNanoseconds, Written);
+  EXPECT_FALSE(looked[nothing].known);
 }
 
 TEST(DiskFileStart, DevicesAndPipesAreClosedUnread) {

@@ -15,7 +15,9 @@
 
 #include "platform/errors.h"
 #include "platform/files/bounded_calls.h"
+#include "platform/files/details_session.h"
 #include "platform/files/entries_ahead.h"
+#include "platform/files/entry_details.h"
 #include "platform/files/folder_listing.h"
 #include "platform/files/kept_entries.h"
 #include "platform/files/path_mapping.h"
@@ -66,6 +68,7 @@ class FolderReader : public EntryReader {
   }
   void Close(intptr_t handle) const override { close(static_cast<int>(handle)); }
   bool Identify(const std::string& name, FileIdentity& identity) const override;
+  bool Details(const std::string& name, EntryDetails& details) const override;
 
  private:
   // The descriptor that names the folder on the calling thread; -1 with errno
@@ -90,6 +93,10 @@ class OpenFolder : public FolderEnumeration {
     return type == DT_REG || type == DT_LNK || type == DT_UNKNOWN;
   }
   bool ChecksTypeFirst(uint32_t type) const override { return type != DT_REG; }
+  bool LastDetails(EntryDetails& details) const override {
+    if (lastDetails.known) details = lastDetails;
+    return lastDetails.known;
+  }
   bool DialogueTextOf(const std::string& name, std::string& text) const override;
   std::shared_ptr<const EntryReader> Reader() override;
   std::string FolderKey() const override { return hostFolder; }
@@ -100,6 +107,7 @@ class OpenFolder : public FolderEnumeration {
   int32_t mask = 0;
   int endError = 0;
   uint64_t lastInode = 0;
+  EntryDetails lastDetails;  // when the enumeration looked up the entry it returned last
   FileIdentity identity;
   std::shared_ptr<const KeptEntries> kept;
   size_t keptNext = 0;
@@ -113,6 +121,9 @@ OpenFolder openFolder;
 // enumeration reported, so that the attribute test and the read of that very
 // entry need no second path walk.
 FolderListing listing;
+// The details of the listing's entry returned last, when its attributes were
+// looked up.
+EntryDetails lastListedDetails;
 
 // A dialogue path as the host names it, for a message.
 std::string HostText(const std::string& path) {
@@ -146,6 +157,8 @@ ListingFailure ListingFailureOf(int error) {
 }
 
 void CloseListing() {
+  SendDetailsAsked();
+  lastListedDetails = EntryDetails{};
   listing.Close();
   openFolder.endError = 0;
   openFolder.kept.reset();
@@ -323,6 +336,12 @@ int32_t AttributesFromType(bool isFolder, bool isHidden) {
   return (isFolder ? AttributeFolder : 0) | (isHidden ? AttributeHidden : 0);
 }
 
+EntryDetails DetailsOf(const struct stat& info) {
+  constexpr int64_t Billion = 1000000000;
+  return EntryDetails{true, S_ISDIR(info.st_mode) ? 0 : static_cast<uint64_t>(info.st_size),
+                      int64_t{info.st_mtim.tv_sec} * Billion + info.st_mtim.tv_nsec};
+}
+
 bool AdmittedByMask(const RawEntry& entry) {
   const bool isDot = IsDotName(entry.name, entry.length);
   if (!isDot && entry.name[0] == '.' && (openFolder.mask & AttributeHidden) == 0) return false;
@@ -333,8 +352,11 @@ bool AdmittedByMask(const RawEntry& entry) {
   // still, and one that does not answer is left out.
   const std::string name(entry.name, entry.length);
   LookUp found;
-  if (LookUpWithinBound(openFolder.opened, name, openFolder.hostFolder + "/" + name, false, found))
+  if (LookUpWithinBound(openFolder.opened, name, openFolder.hostFolder + "/" + name, false,
+                        found)) {
+    openFolder.lastDetails = DetailsOf(found.info);
     return !S_ISDIR(found.info.st_mode);
+  }
   return errno != ETIMEDOUT;
 }
 
@@ -444,6 +466,7 @@ bool NextRawEntry(RawEntry& entry, int& error) {
 bool OpenFolder::Next(std::string& name, uint32_t& type) {
   RawEntry entry;
   while (NextRawEntry(entry, endError)) {
+    lastDetails = EntryDetails{};
     if (!IsCarried(entry)) continue;
     name.assign(entry.name, entry.length);
     type = entry.type;
@@ -541,6 +564,20 @@ size_t FolderReader::ReadNotingDevice(intptr_t handle, unsigned char* into, size
   return got == count ? got : got + ReadFrom(descriptor, into + got, count - got, got);
 }
 
+bool FolderReader::Details(const std::string& name, EntryDetails& details) const {
+  const int folder = Folder();
+  constexpr unsigned Wanted = STATX_TYPE | STATX_SIZE | STATX_MTIME;
+  struct statx info {};
+  if (folder == -1 || statx(folder, name.c_str(), AT_STATX_SYNC_AS_STAT, Wanted, &info) != 0 ||
+      (info.stx_mask & Wanted) != Wanted)
+    return false;
+  constexpr int64_t Billion = 1000000000;
+  details.known = true;
+  details.size = S_ISDIR(info.stx_mode) ? 0 : info.stx_size;
+  details.modifiedNanoseconds = int64_t{info.stx_mtime.tv_sec} * Billion + info.stx_mtime.tv_nsec;
+  return true;
+}
+
 bool FolderReader::Identify(const std::string& name, FileIdentity& identity) const {
   const int folder = Folder();
   struct stat info {};
@@ -569,6 +606,7 @@ void RaiseUnlessRead(const HeadResult& result, const std::string& path) {
 }  // namespace
 
 void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) {
+  StartDetails();
   CloseListing();
   const std::string folder = FolderOfPattern(pattern);
   std::string host;
@@ -598,6 +636,7 @@ void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) 
 
 void ListNextInto(std::string& name) {
   name.clear();
+  lastListedDetails = EntryDetails{};
   if (!listing.IsOpen() || listing.Next(name)) return;
   const int error = openFolder.endError;
   const std::string folder = listing.FolderText();
@@ -607,8 +646,8 @@ void ListNextInto(std::string& name) {
 
 int32_t Attributes(const std::string& path) {
   if (IsTooLongForAnyHostPath(path)) return 0;
-  const uint32_t listedType =
-      listing.IsLastListedEntry(path) ? listing.LastType() : uint32_t{DT_UNKNOWN};
+  const bool isLastListed = listing.IsLastListedEntry(path);
+  const uint32_t listedType = isLastListed ? listing.LastType() : uint32_t{DT_UNKNOWN};
   if (listedType != DT_LNK && listedType != DT_UNKNOWN)
     return AttributesFromType(listedType == DT_DIR, listing.LastName()[0] == '.');
   const bool hidden = LastNameIsHidden(path);
@@ -617,7 +656,33 @@ int32_t Attributes(const std::string& path) {
     if (NamesNothing(errno)) return 0;
     RaiseSystemError("Cannot examine", path, errno);
   }
+  if (isLastListed) lastListedDetails = DetailsOf(info);
   return AttributesFromType(S_ISDIR(info.st_mode), hidden);
+}
+
+int32_t AskDetails(const std::string& path) {
+  EntryDetails details;
+  if (DoesNotAnswer(path)) return DetailsKnownAtOnce(EntryDetails{});
+  if (listing.IsLastListedEntry(path)) {
+    if (listing.LastDetails(details)) return DetailsKnownAtOnce(details);
+    if (lastListedDetails.known) return DetailsKnownAtOnce(lastListedDetails);
+    if (!HasDetailsReader(DetailsPlace::Listed)) {
+      try {
+        SetDetailsReader(DetailsPlace::Listed, listing.Reader(), listing.FolderKey());
+      } catch (const PlatformError&) {
+        return DetailsKnownAtOnce(EntryDetails{});
+      }
+    }
+    return LookUpDetails(DetailsPlace::Listed, listing.LastName());
+  }
+  std::string host;
+  if (IsTooLongForAnyHostPath(path) || !MapToHostPath(path, host) || host.empty())
+    return DetailsKnownAtOnce(EntryDetails{});
+  if (!HasDetailsReader(DetailsPlace::Elsewhere))
+    SetDetailsReader(DetailsPlace::Elsewhere,
+                     std::make_shared<FolderReader>(AT_FDCWD, FileIdentity{}, std::string()),
+                     std::string());
+  return LookUpDetails(DetailsPlace::Elsewhere, std::move(host));
 }
 
 bool Exists(const std::string& path) {

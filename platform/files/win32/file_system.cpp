@@ -8,7 +8,9 @@
 
 #include "platform/errors.h"
 #include "platform/files/bounded_calls.h"
+#include "platform/files/details_session.h"
 #include "platform/files/entries_ahead.h"
+#include "platform/files/entry_details.h"
 #include "platform/files/file_system.h"
 #include "platform/files/folder_listing.h"
 #include "platform/files/read_ahead.h"
@@ -38,6 +40,10 @@ class OpenFolder : public FolderEnumeration {
   // look of its own first.
   bool ChecksTypeFirst(uint32_t) const override { return false; }
   bool DialogueTextOf(const std::string&, std::string&) const override { return false; }
+  // The find data's, as the search found the entry.
+  bool LastDetails(EntryDetails& details) const override {
+    return entries != nullptr && entries->LastDetails(details);
+  }
   std::shared_ptr<const EntryReader> Reader() override;
   std::string FolderKey() const override {
     return DialogueTextOfWide(folderHost.data(), folderHost.size());
@@ -123,6 +129,7 @@ bool NamesNothing(DWORD error) {
 }
 
 void CloseListing() {
+  SendDetailsAsked();
   listing.Close();
   openFolder.entries.reset();
   openFolder.endError = 0;
@@ -296,6 +303,26 @@ bool NextFound(FolderSearch& folder) {
   return true;
 }
 
+// Nanoseconds since the system clock's epoch of a FILETIME, which counts
+// tenths of microseconds since 1601.
+int64_t NanosecondsOf(int64_t fileTime) {
+  constexpr int64_t From1601To1970 = 116444736000000000;
+  return (fileTime - From1601To1970) * 100;
+}
+
+int64_t NanosecondsOf(const FILETIME& time) {
+  return NanosecondsOf(
+      static_cast<int64_t>((uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime));
+}
+
+// What the find data, or the attributes asked for, tell of an entry; a
+// folder's size is none.
+EntryDetails DetailsOf(DWORD attributes, DWORD sizeHigh, DWORD sizeLow, const FILETIME& written) {
+  const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return EntryDetails{true, folder ? 0 : (uint64_t{sizeHigh} << 32) | sizeLow,
+                      NanosecondsOf(written)};
+}
+
 // Fills one batch with the entries that the listing hands on; run on a
 // bounded call, so a search that stops answering holds only its own thread.
 void FillBatch(FolderSearch& folder, EntryBatch& batch) {
@@ -312,6 +339,8 @@ void FillBatch(FolderSearch& folder, EntryBatch& batch) {
       continue;
     const std::string name = DialogueTextOfWide(entry.cFileName, wcslen(entry.cFileName));
     batch.Add(name.data(), name.size(), entry.dwFileAttributes);
+    batch.AddDetails(DetailsOf(entry.dwFileAttributes, entry.nFileSizeHigh, entry.nFileSizeLow,
+                               entry.ftLastWriteTime));
   }
 }
 
@@ -383,13 +412,6 @@ std::string WhyNotRead(const HeadResult& result) {
   }
 }
 
-// Nanoseconds since the system clock's epoch of a FILETIME, which counts
-// tenths of microseconds since 1601.
-int64_t NanosecondsOf(int64_t fileTime) {
-  constexpr int64_t From1601To1970 = 116444736000000000;
-  return (fileTime - From1601To1970) * 100;
-}
-
 bool IdentifyOpenFile(HANDLE file, const FILE_BASIC_INFO& basic, FileIdentity& identity) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(file, &info)) return false;
@@ -454,6 +476,16 @@ class DiskFileReader : public EntryReader {
     CloseHandle(file);
     return known;
   }
+  bool Details(const std::string& name, EntryDetails& details) const override {
+    std::wstring path;
+    if (!PathOf(name, path)) return false;
+    QuietDriveErrors quiet;
+    WIN32_FILE_ATTRIBUTE_DATA found{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &found)) return false;
+    details = DetailsOf(found.dwFileAttributes, found.nFileSizeHigh, found.nFileSizeLow,
+                        found.ftLastWriteTime);
+    return true;
+  }
 
  private:
   bool PathOf(const std::string& name, std::wstring& path) const {
@@ -507,6 +539,7 @@ std::shared_ptr<const EntryReader> OpenFolder::Reader() {
 
 void ListFirstInto(const std::string& pattern, int32_t mask, std::string& name) {
   QuietDriveErrors quiet;
+  StartDetails();
   CloseListing();
   name.clear();
   const std::string folder = FolderOfPattern(pattern);
@@ -581,6 +614,24 @@ int32_t Attributes(const std::string& path) {
   }
   if (namesFolder && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return 0;
   return DialogueBits(attributes);
+}
+
+int32_t AskDetails(const std::string& path) {
+  EntryDetails details;
+  if (DoesNotAnswer(path)) return DetailsKnownAtOnce(EntryDetails{});
+  if (listing.IsLastListedEntry(path)) {
+    if (listing.LastDetails(details)) return DetailsKnownAtOnce(details);
+    if (!HasDetailsReader(DetailsPlace::Listed))
+      SetDetailsReader(DetailsPlace::Listed, listing.Reader(), listing.FolderKey());
+    return LookUpDetails(DetailsPlace::Listed, listing.LastName());
+  }
+  std::wstring host;
+  if (!WideHostPathOf(path, host) || host.back() == L'\\')
+    return DetailsKnownAtOnce(EntryDetails{});
+  if (!HasDetailsReader(DetailsPlace::Elsewhere))
+    SetDetailsReader(DetailsPlace::Elsewhere, std::make_shared<DiskFileReader>(std::wstring()),
+                     std::string());
+  return LookUpDetails(DetailsPlace::Elsewhere, DialogueTextOfWide(host.data(), host.size()));
 }
 
 bool Exists(const std::string& path) {
