@@ -11,6 +11,7 @@
 #include "platform/form/foreign_owner.h"
 #include "platform/form/startup.h"
 #include "portal/dialogue_wire.h"
+#include "portal/program_memory.h"
 #include "portal/saved_path.h"
 
 namespace {
@@ -65,7 +66,9 @@ int ShowDialogue() {
   SetAcceptCaption(request.acceptLabel);
   seekpane::Options options;
   options.title = request.title;
-  options.start = Dialogue.startPath;
+  options.start = Dialogue.startPath.empty() ? StartPathOf(request, StartFolderOf(request))
+                                             : Dialogue.startPath;
+  options.rememberAs = ProgramKeyOf(request);
   SetFilters(request, options);
   DialogueAnswer answer;
   options.chosenFilter = &answer.filterIndex;
@@ -79,6 +82,7 @@ int ShowDialogue() {
   if (request.kind == ChooserKind::Save && NamesAFolder(chosen.front()))
     return Fail("Save was accepted with no file name");
   for (const std::filesystem::path& path : chosen) answer.paths.push_back(path.string());
+  RememberChoice(request, answer.paths.front());
   const std::string wire = EncodeAnswer(answer);
   std::fwrite(wire.data(), 1, wire.size(), stdout);
   std::fflush(stdout);
@@ -91,5 +95,6 @@ int ShowDialogueOfInput(char* programPath) {
   const std::optional<WiredDialogue> dialogue = DecodeDialogue(ReadAllInput());
   if (!dialogue) return Fail("the dialogue's request could not be read");
   Dialogue = *dialogue;
+  UsePortalSettings();
   return RunWindowedProgram(programPath, ShowDialogue, ExitFailed);
 }

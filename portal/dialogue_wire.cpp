@@ -88,6 +88,12 @@ bool Take(WiredDialogue& wired, const std::string& key, const std::string& value
     request.initialFilter = static_cast<size_t>(number);
   } else if (key == "multiple" && (value == "0" || value == "1")) {
     request.multiple = value == "1";
+  } else if (key == "startname") {
+    request.startName = value;
+  } else if (key == "program") {
+    request.program = value;
+  } else if (key == "saves" && (value == "0" || value == "1")) {
+    request.saves = value == "1";
   } else {
     return false;
   }
@@ -104,6 +110,9 @@ std::string EncodeDialogue(const ChooserRequest& request, const std::string& sta
   Put(wire, "owner", std::to_string(request.ownerWindow));
   Put(wire, "start", startPath);
   Put(wire, "multiple", request.multiple ? "1" : "0");
+  Put(wire, "startname", request.startName);
+  Put(wire, "program", request.program);
+  Put(wire, "saves", request.saves ? "1" : "0");
   for (const seekpane::NamedFilter& named : request.filters) {
     Put(wire, "filter", named.name);
     for (const std::string& type : named.filter.mimeTypes) Put(wire, "mime", type);

@@ -30,6 +30,10 @@ struct ChooserRequest {
   std::vector<PortalFilter> callerFilters;
   std::vector<PortalChoice> choices;  // each answered with its default
   std::vector<std::string> names;     // SaveFiles: one file each in the chosen folder
+  // The caller's app_id, whose folders and dialogue size are kept apart from
+  // other programs'; every program outside a sandbox has the empty one.
+  std::string program;
+  bool saves = false;  // SaveFile and SaveFiles: it starts where the program last saved
 };
 
 // The request of a call, or nothing with the fault in problem.

@@ -7,6 +7,7 @@ as a person would, and the answers are checked whole.
 Usage: backend_on_private_bus.py PATH-OF-SEEKPANE-PORTAL"""
 
 import os
+import signal
 import subprocess
 import sys
 
@@ -73,37 +74,82 @@ def bad_input_is_refused_without_a_dialogue(bus):
     check(response_of(pending) == 2, "a malformed x11 parent was not refused")
 
 
-def requests_wait_their_turn_and_close(bus):
+def new_dialogue(pid, before):
+    """Waits for one more dialogue process of pid than before; gives it."""
+    opened = []
+    run_until(lambda: opened.extend(set(dialogue_children(pid)) - set(before)) or opened, 20)
+    return opened[0] if opened else None
+
+
+def requests_open_at_once_and_end_alone(bus):
+    """Each request shows its dialogue at once beside those open, whoever the
+    caller; a Close, or a dialogue process that dies, ends that request alone."""
     first = call_backend(bus, "OpenFile", handle("first"), {})
-    second = call_backend(bus, "SaveFile", handle("second"), {"current_name": "a.txt"})
-    third = call_backend(bus, "OpenFile", handle("third"), {"directory": True})
     pid = bus.owner_pid(BACKEND)
-    check(run_until(lambda: len(dialogue_children(pid)) == 1, 20), "the first dialogue never opened")
+    first_process = new_dialogue(pid, [])
+    second = call_backend(bus, "SaveFile", handle("second"), {"current_name": "a.txt"},
+                          connection=new_caller(bus))
+    second_process = new_dialogue(pid, [first_process])
+    third = call_backend(bus, "OpenFile", handle("third"), {"directory": True},
+                         connection=new_caller(bus))
+    third_process = new_dialogue(pid, [first_process, second_process])
+    check(None not in (first_process, second_process, third_process),
+          f"three requests, and only {len(dialogue_children(pid))} dialogues open")
     run_until(lambda: False, 1.5)
     check(not (first.done or second.done or third.done), "a request was answered with none chosen")
-    check(len(dialogue_children(pid)) == 1, "more than one dialogue open at a time")
-    # A waiting request that is closed goes at once; the open one stays.
     close_request(bus, handle("second"))
     check(run_until(lambda: second.done, ANSWERED_AT_ONCE) and response_of(second) == 1,
-          f"the closed waiting request answered {response_of(second)}")
-    check(not first.done, "closing a waiting request ended the open one")
-    opened = dialogue_children(pid)
+          f"the closed request answered {response_of(second)}")
+    check(run_until(lambda: sorted(dialogue_children(pid)) == sorted([first_process,
+                                                                      third_process]), 10),
+          f"closing one request left the dialogues {dialogue_children(pid)}")
+    os.kill(third_process, signal.SIGKILL)
+    check(run_until(lambda: third.done, ANSWERED_AT_ONCE) and response_of(third) == 2,
+          f"the request whose dialogue was killed answered {response_of(third)}")
+    run_until(lambda: False, 1)
+    check(not first.done and dialogue_children(pid) == [first_process],
+          "a dialogue killed, and the other request's ended too")
     close_request(bus, handle("first"))
     check(run_until(lambda: first.done, ANSWERED_AT_ONCE) and response_of(first) == 1,
-          f"the closed open request answered {response_of(first)}")
-    check(run_until(lambda: dialogue_children(pid) not in ([], opened), 20),
-          "the next request's dialogue never opened")
-    check(not third.done, "the third request was answered before its dialogue")
-    close_request(bus, handle("third"))
-    check(run_until(lambda: third.done, ANSWERED_AT_ONCE) and response_of(third) == 1,
-          f"the third request answered {response_of(third)}")
+          f"the last open request answered {response_of(first)}")
     check(run_until(lambda: dialogue_children(pid) == [], 10), "a dialogue outlived its request")
     # An answered request is withdrawn from the bus.
     try:
-        close_request(bus, handle("third"))
+        close_request(bus, handle("first"))
         check(False, "an answered request still takes Close")
     except dbus.exceptions.DBusException as error:
         check(error.get_dbus_name() == "org.freedesktop.DBus.Error.UnknownObject", str(error))
+
+
+MOST_OPEN = 16
+
+
+def at_most_sixteen_open_at_once(bus):
+    """Sixteen dialogues open, never answered; the next request is refused at
+    once, and once one closes another may open."""
+    held = [call_backend(bus, "OpenFile", handle(f"held{number}"), {},
+                         connection=new_caller(bus)) for number in range(MOST_OPEN)]
+    pid = bus.owner_pid(BACKEND)
+    check(run_until(lambda: len(dialogue_children(pid)) == MOST_OPEN, 60),
+          f"{MOST_OPEN} requests, and {len(dialogue_children(pid))} dialogues open")
+    refused = call_backend(bus, "OpenFile", handle("refused"), {}, connection=new_caller(bus))
+    check(run_until(lambda: refused.done, ANSWERED_AT_ONCE) and response_of(refused) == 2,
+          f"the request beyond {MOST_OPEN} open answered {response_of(refused)}")
+    check("16 dialogues are open already" in bus.log_text(),
+          "no message says why the request beyond the most was refused")
+    check(not any(each.done for each in held), "a request held open was answered")
+    close_request(bus, handle("held0"))
+    check(run_until(lambda: held[0].done, ANSWERED_AT_ONCE) and response_of(held[0]) == 1,
+          f"a held request closed answered {response_of(held[0])}")
+    later = call_backend(bus, "OpenFile", handle("after_one_closed"), {})
+    run_until(lambda: False, 1.5)
+    check(not later.done, f"with one closed, the next request answered {response_of(later)}")
+    for name in [f"held{number}" for number in range(1, MOST_OPEN)] + ["after_one_closed"]:
+        close_request(bus, handle(name))
+    check(run_until(lambda: all(each.done for each in held + [later]), ANSWERED_AT_ONCE)
+          and {response_of(each) for each in held + [later]} == {1},
+          f"the held requests closed answered {[response_of(each) for each in held + [later]]}")
+    check(run_until(lambda: dialogue_children(pid) == [], 20), "a dialogue outlived its request")
 
 
 def is_held(bus, request):
@@ -150,22 +196,24 @@ def many_filters_leave_the_backend_listening(bus):
 
 
 def callers_that_leave_end_their_dialogues(bus):
-    """A caller that leaves the bus ends its requests, the one shown and the
-    one waiting, and another caller's request is shown next; a request whose
-    caller left before the backend read it ends too."""
+    """A caller that leaves the bus ends its requests, both open, and another
+    caller's dialogue stays; a request whose caller left before the backend
+    read it ends too."""
     pid = bus.owner_pid(BACKEND)
     leaving = new_caller(bus)
     call_backend(bus, "OpenFile", handle("leaving1"), {}, connection=leaving)
     call_backend(bus, "SaveFile", handle("leaving2"), {}, connection=leaving)
+    check(run_until(lambda: len(dialogue_children(pid)) == 2, 20),
+          "the leaving caller's dialogues never opened")
     staying = call_backend(bus, "OpenFile", handle("staying"), {})
-    check(run_until(lambda: len(dialogue_children(pid)) == 1, 20),
-          "the leaving caller's dialogue never opened")
-    opened = dialogue_children(pid)
+    staying_process = new_dialogue(pid, dialogue_children(pid))
+    check(staying_process is not None, "the staying caller's dialogue never opened")
     leaving.close()
-    check(run_until(lambda: dialogue_children(pid) not in ([], opened), ANSWERED_AT_ONCE),
-          "a caller left the bus, and the next caller's dialogue did not open")
+    check(run_until(lambda: dialogue_children(pid) == [staying_process], ANSWERED_AT_ONCE),
+          f"a caller left the bus, and the dialogues {dialogue_children(pid)} stayed")
     check(not is_held(bus, handle("leaving1")) and not is_held(bus, handle("leaving2")),
           "a caller left the bus, and its requests stayed")
+    check(not staying.done, f"a caller left the bus, and another's answered {response_of(staying)}")
     close_request(bus, handle("staying"))
     check(run_until(lambda: staying.done, ANSWERED_AT_ONCE) and response_of(staying) == 1,
           f"the staying caller's request answered {response_of(staying)}")
@@ -281,7 +329,8 @@ def main():
     bus = PrivateBus(services=[(f"{BACKEND}.service", service)], environment=environment)
     try:
         bad_input_is_refused_without_a_dialogue(bus)
-        requests_wait_their_turn_and_close(bus)
+        requests_open_at_once_and_end_alone(bus)
+        at_most_sixteen_open_at_once(bus)
         many_filters_leave_the_backend_listening(bus)
         callers_that_leave_end_their_dialogues(bus)
         leaves_when_idle_and_comes_back_with_no_display(bus)
