@@ -7,6 +7,8 @@ as a person would, and the answers are checked whole.
 Usage: backend_on_private_bus.py PATH-OF-SEEKPANE-PORTAL"""
 
 import os
+import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -14,7 +16,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from portal_bus import (BACKEND, PrivateBus, answer_window, call_backend, choices,
                         close_request, dialogue_children, fail, filters, need, path_bytes, plain,
-                        run_until, start_x_server, uri)
+                        run_until, start_x_server, uri, xdotool)
 
 import dbus
 import dbus.exceptions
@@ -266,7 +268,117 @@ def ask(bus, method, title, options, keys, uris, current_filter, answered_choice
           f"{title}: choices {results.get('choices')}, not {answered_choices}")
 
 
-def answers_of_dialogues_accepted_by_keys(bus):
+def shown(title):
+    return xdotool("search", "--onlyvisible", "--name", "^" + re.escape(title) + "$") != ""
+
+
+def answered(pending, title, uris):
+    check(run_until(lambda: pending.done, 30), f"{title}: no answer within 30 s")
+    got = plain(pending.reply[1]).get("uris") if response_of(pending) == 0 else None
+    check(got == uris, f"{title}: answered {response_of(pending)} with {got}, not {uris}")
+
+
+def two_callers_answered_apart(bus, folder):
+    """Two callers' dialogues stand side by side; each is answered as its own
+    user chose, the later one first."""
+    start = {"current_folder": path_bytes(folder)}
+    first = call_backend(bus, "OpenFile", handle("first_of_two"), start, title="First of two",
+                         connection=new_caller(bus))
+    second = call_backend(bus, "SaveFile", handle("second_of_two"),
+                          dict(start, current_name="both.txt"), title="Second of two",
+                          connection=new_caller(bus))
+    check(run_until(lambda: shown("First of two") and shown("Second of two"), 30),
+          "two callers asked, and their windows were not both shown")
+    check(answer_window("Second of two", ["key:Return"]), "Second of two: no window titled so")
+    answered(second, "Second of two", [uri(f"{folder}/both.txt")])
+    check(not first.done and shown("First of two"),
+          "one caller's dialogue answered, and the other's ended")
+    check(answer_window("First of two", ["beta.txt", "key:Return"]),
+          "First of two: no window titled so")
+    answered(first, "First of two", [uri(f"{folder}/beta.txt")])
+
+
+def choose(bus, method, app_id, title, options, keys, uris):
+    pending = call_backend(bus, method, handle(title.replace(" ", "_")), options, title=title,
+                           app_id=app_id, connection=new_caller(bus))
+    check(answer_window(title, keys), f"{title}: no window titled so")
+    answered(pending, title, uris)
+
+
+def window_of(title):
+    return xdotool("search", "--sync", "--onlyvisible", "--name",
+                   "^" + re.escape(title) + "$").split("\n")[0]
+
+
+def size_of(window):
+    for line in xdotool("getwindowgeometry", window).split("\n"):
+        if line.strip().startswith("Geometry:"):
+            return line.split(":")[1].strip()
+    return None
+
+
+def sized(bus, app_id, title, new_size=None):
+    """The size the dialogue of app_id opened at; with new_size, the user
+    gives it that size before Cancel."""
+    pending = call_backend(bus, "OpenFile", handle(title.replace(" ", "_")), {}, title=title,
+                           app_id=app_id, connection=new_caller(bus))
+    window = window_of(title)
+    run_until(lambda: False, 1)
+    opened = size_of(window)
+    if new_size:
+        xdotool("windowsize", window, *new_size.split("x"))
+        check(run_until(lambda: size_of(window) == new_size, 10),
+              f"{title}: the window took no size {new_size}")
+        run_until(lambda: False, 0.5)
+    check(answer_window(title, ["key:Escape"]), f"{title}: no window titled so")
+    check(run_until(lambda: pending.done, 30) and response_of(pending) == 1,
+          f"{title}: Escape answered {response_of(pending)}")
+    return opened
+
+
+def memory_per_program_across_a_restart(bus, home):
+    """Each app_id keeps the folder of its last Open and of its last Save, the
+    empty one as one program, from one run of the backend to the next; a
+    folder gone gives the one above; current_folder and current_file win."""
+    top = os.path.join(bus.folder, "memory")
+    one, deep, two, saved = (os.path.join(top, name) for name in
+                             ("one", "one/deep", "two", "saved"))
+    for each in (deep, two, saved):
+        os.makedirs(each)
+    for path in (f"{one}/o.txt", f"{deep}/d.txt", f"{two}/t.txt", f"{home}/h.txt"):
+        with open(path, "w") as out:
+            out.write("x\n")
+    choose(bus, "OpenFile", "org.one", "One opens", {"current_folder": path_bytes(deep)},
+           ["d.txt", "key:Return"], [uri(f"{deep}/d.txt")])
+    choose(bus, "OpenFile", "org.two", "Two opens", {"current_folder": path_bytes(two)},
+           ["t.txt", "key:Return"], [uri(f"{two}/t.txt")])
+    choose(bus, "SaveFile", "", "Nobody saves",
+           {"current_folder": path_bytes(saved), "current_name": "s.txt"}, ["key:Return"],
+           [uri(f"{saved}/s.txt")])
+    usual = sized(bus, "org.one", "One is sized", "900x620")
+    check(run_until(lambda: not bus.has_owner(BACKEND), IDLE_SECONDS + 10),
+          "the backend stayed with no request")
+    shutil.rmtree(deep)
+    check(sized(bus, "org.one", "One is sized again") == "900x620",
+          "a program's dialogue did not open at the size its user gave it")
+    check(sized(bus, "org.two", "Two keeps its size") == usual,
+          "another program's dialogue took the size one program's user gave")
+    choose(bus, "OpenFile", "org.two", "Two opens again", {}, ["t.txt", "key:Return"],
+           [uri(f"{two}/t.txt")])
+    choose(bus, "OpenFile", "org.one", "One opens above", {}, ["o.txt", "key:Return"],
+           [uri(f"{one}/o.txt")])
+    choose(bus, "SaveFile", "", "Nobody saves again", {"current_name": "again.txt"},
+           ["key:Return"], [uri(f"{saved}/again.txt")])
+    choose(bus, "OpenFile", "", "Nobody opens", {}, ["h.txt", "key:Return"],
+           [uri(f"{home}/h.txt")])
+    choose(bus, "OpenFile", "org.one", "One opens where asked", {"current_folder": path_bytes(two)},
+           ["t.txt", "key:Return"], [uri(f"{two}/t.txt")])
+    choose(bus, "SaveFile", "", "Nobody saves where asked",
+           {"current_file": path_bytes(f"{one}/new.txt")}, ["key:Return"],
+           [uri(f"{one}/new.txt")])
+
+
+def answers_of_dialogues_accepted_by_keys(bus, home):
     folder = os.path.join(bus.folder, "files")
     os.mkdir(folder)
     # The hidden one stays out of sight in the desktop look, so Ctrl+A leaves it.
@@ -310,6 +422,8 @@ def answers_of_dialogues_accepted_by_keys(bus):
         ask(bus, "OpenFile", "Pick the last",
             dict(start, filters=filters(*MANY_TEXTS), current_filter=filters(MANY_TEXTS[-1])[0]),
             ["m", "key:Return"], [uri(f"{folder}/many.t{MANY}")], MANY_TEXTS[-1], None)
+        two_callers_answered_apart(bus, folder)
+        memory_per_program_across_a_restart(bus, home)
     finally:
         x_server.terminate()
         x_server.wait(timeout=10)
@@ -334,7 +448,7 @@ def main():
         many_filters_leave_the_backend_listening(bus)
         callers_that_leave_end_their_dialogues(bus)
         leaves_when_idle_and_comes_back_with_no_display(bus)
-        answers_of_dialogues_accepted_by_keys(bus)
+        answers_of_dialogues_accepted_by_keys(bus, home)
     finally:
         log = bus.log_text()
         bus.close()
