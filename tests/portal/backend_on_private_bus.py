@@ -207,8 +207,9 @@ def callers_that_leave_end_their_dialogues(bus):
     call_backend(bus, "SaveFile", handle("leaving2"), {}, connection=leaving)
     check(run_until(lambda: len(dialogue_children(pid)) == 2, 20),
           "the leaving caller's dialogues never opened")
+    leaving_processes = dialogue_children(pid)
     staying = call_backend(bus, "OpenFile", handle("staying"), {})
-    staying_process = new_dialogue(pid, dialogue_children(pid))
+    staying_process = new_dialogue(pid, leaving_processes)
     check(staying_process is not None, "the staying caller's dialogue never opened")
     leaving.close()
     check(run_until(lambda: dialogue_children(pid) == [staying_process], ANSWERED_AT_ONCE),
