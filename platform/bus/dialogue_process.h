@@ -12,8 +12,8 @@
 
 // Starts programPath with these arguments and input on its standard input;
 // its standard error comes through. When it ends, finished gets id, its exit
-// code (2 when it crashed or could not start) and its standard output. A
-// running one of the same id is stopped first.
+// code (2 when it crashed, said on standard error, or could not start) and its
+// standard output. A running one of the same id is stopped first.
 void StartDialogueProcess(uint64_t id, const std::vector<std::string>& arguments,
                           const std::string& input,
                           void (*finished)(uint64_t id, int exitCode, const std::string& output));

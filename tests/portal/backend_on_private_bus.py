@@ -108,6 +108,8 @@ def requests_open_at_once_and_end_alone(bus):
     os.kill(third_process, signal.SIGKILL)
     check(run_until(lambda: third.done, ANSWERED_AT_ONCE) and response_of(third) == 2,
           f"the request whose dialogue was killed answered {response_of(third)}")
+    check("a dialogue's process ended without an answer" in bus.log_text(),
+          "no message says a dialogue's process ended")
     run_until(lambda: False, 1)
     check(not first.done and dialogue_children(pid) == [first_process],
           "a dialogue killed, and the other request's ended too")

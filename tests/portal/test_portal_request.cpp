@@ -41,8 +41,10 @@ PortalValue Names(const std::vector<std::string>& names) {
   return value;
 }
 
-PortalCall Call(PortalMethod method, PortalOptions options, const std::string& parent = "") {
+PortalCall Call(PortalMethod method, PortalOptions options, const std::string& parent = "",
+                const std::string& appId = "") {
   PortalCall call;
+  call.appId = appId;
   call.method = method;
   call.parentWindow = parent;
   call.title = "Pick";
@@ -170,6 +172,7 @@ TEST(Request, RefusesBadInputNamingTheFault) {
       {Call(PortalMethod::SaveFiles, {{"files", Names({"a"})}}), "files"},
       {Call(PortalMethod::OpenFile, {}, "x11:zz"), "x11:zz"},
       {Call(PortalMethod::OpenFile, {}, "x11:"), "x11:"},
+      {Call(PortalMethod::OpenFile, {}, "", std::string(256, 'a')), "app_id is longer than 255"},
   };
   for (const auto& each : cases) {
     std::string problem;
@@ -436,9 +439,7 @@ TEST(Request, SeveralFilesOnlyOnOpenChoicesAndProgramKept) {
     PortalOptions options = each.options;
     options["choices"] = Choices({encoding, bom});
     std::string problem;
-    PortalCall call = Call(each.method, options);
-    call.appId = "org.example.Notes";
-    const auto request = RequestOf(call, problem);
+    const auto request = RequestOf(Call(each.method, options, "", "org.example.Notes"), problem);
     ASSERT_TRUE(request) << problem;
     EXPECT_EQ(request->program, "org.example.Notes");
     EXPECT_EQ(request->saves, each.method != PortalMethod::OpenFile);

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <csignal>
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -56,10 +57,12 @@ void StartDialogueProcess(uint64_t id, const std::vector<std::string>& arguments
     process->deleteLater();
     finished(id, exitCode, std::string(output.constData(), static_cast<size_t>(output.size())));
   };
-  QObject::connect(process, &QProcess::finished, process,
-                   [report](int code, QProcess::ExitStatus status) {
-                     report(status == QProcess::NormalExit ? code : ExitFailed);
-                   });
+  QObject::connect(
+      process, &QProcess::finished, process, [report](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit)
+          std::fputs("seekpane-portal: a dialogue's process ended without an answer\n", stderr);
+        report(status == QProcess::NormalExit ? code : ExitFailed);
+      });
   QObject::connect(process, &QProcess::errorOccurred, process,
                    [report](QProcess::ProcessError error) {
                      if (error == QProcess::FailedToStart) report(ExitFailed);
