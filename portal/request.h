@@ -18,7 +18,7 @@ struct ChooserRequest {
   std::string title;         // empty: the usual caption
   std::string acceptLabel;   // without its mnemonic underscore; empty: the usual one
   uint64_t ownerWindow = 0;  // an X11 window of the caller; 0: none
-  std::string startFolder;   // host path; empty: where the last choice was
+  std::string startFolder;   // host path; empty: where its program last chose
   std::string startName;     // Save: into the name box
   bool multiple = false;     // Open: several files
   // The filters the user chooses among, in the caller's order, under names

@@ -12,7 +12,7 @@
 std::string KeptSetting(const std::string& group, const std::string& key);
 void KeepSetting(const std::string& group, const std::string& key, const std::string& value);
 
-// From now on the values are kept in the file of that path under the user's
-// configuration folder ($XDG_CONFIG_HOME, else ~/.config), as
-// "seekpane/portal.conf", in place of the program's own settings.
+// From now on the values are kept in the file of that path (such as
+// "seekpane/portal.conf") under the user's configuration folder
+// ($XDG_CONFIG_HOME, else ~/.config), in place of the program's own settings.
 void KeepSettingsIn(const std::string& pathInConfigFolder);
