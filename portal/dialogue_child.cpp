@@ -12,6 +12,7 @@
 #include "platform/form/startup.h"
 #include "portal/dialogue_wire.h"
 #include "portal/request.h"
+#include "portal/program_memory.h"
 #include "portal/saved_path.h"
 
 namespace {
@@ -87,7 +88,9 @@ int ShowDialogue() {
   SetAcceptCaption(request.acceptLabel);
   seekpane::Options options;
   options.title = request.title;
-  options.start = Dialogue.startPath;
+  options.start = Dialogue.startPath.empty() ? StartPathOf(request, StartFolderOf(request))
+                                             : Dialogue.startPath;
+  options.rememberAs = ProgramKeyOf(request);
   SetFilters(request, options);
   DialogueAnswer answer;
   options.chosenFilter = &answer.filterIndex;
@@ -106,6 +109,7 @@ int ShowDialogue() {
     return Fail("Save was accepted with no file name");
   for (const std::filesystem::path& path : chosen) answer.paths.push_back(path.string());
   for (const auto& [id, value] : chosenChoices) answer.choices.push_back({id, value});
+  RememberChoice(request, answer.paths.front());
   const std::string wire = EncodeAnswer(answer);
   std::fwrite(wire.data(), 1, wire.size(), stdout);
   std::fflush(stdout);
@@ -118,5 +122,6 @@ int ShowDialogueOfInput(char* programPath) {
   const std::optional<WiredDialogue> dialogue = DecodeDialogue(ReadAllInput());
   if (!dialogue) return Fail("the dialogue's request could not be read");
   Dialogue = *dialogue;
+  UsePortalSettings();
   return RunWindowedProgram(programPath, ShowDialogue, ExitFailed);
 }

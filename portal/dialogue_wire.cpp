@@ -120,6 +120,12 @@ bool Take(WiredDialogue& wired, const std::string& key, const std::string& value
     request.multiple = value == "1";
   } else if (key == "modal" && (value == "0" || value == "1")) {
     request.modal = value == "1";
+  } else if (key == "startname") {
+    request.startName = value;
+  } else if (key == "program") {
+    request.program = value;
+  } else if (key == "saves" && (value == "0" || value == "1")) {
+    request.saves = value == "1";
   } else {
     return false;
   }
@@ -137,6 +143,9 @@ std::string EncodeDialogue(const ChooserRequest& request, const std::string& sta
   Put(wire, "start", startPath);
   Put(wire, "multiple", request.multiple ? "1" : "0");
   Put(wire, "modal", request.modal ? "1" : "0");
+  Put(wire, "startname", request.startName);
+  Put(wire, "program", request.program);
+  Put(wire, "saves", request.saves ? "1" : "0");
   for (const seekpane::NamedFilter& named : request.filters) {
     Put(wire, "filter", named.name);
     for (const std::string& type : named.filter.mimeTypes) Put(wire, "mime", type);

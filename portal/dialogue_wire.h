@@ -13,6 +13,9 @@
 // NUL-terminated texts (no field can hold a NUL byte).
 std::string EncodeDialogue(const ChooserRequest& request, const std::string& startPath);
 
+// Besides: the name to start with, the program, and whether it saves. The
+// start path is empty when the request names no folder of its own; the
+// dialogue then starts where its program last was.
 struct WiredDialogue {
   ChooserRequest request;
   std::string startPath;

@@ -175,6 +175,10 @@ bool ReadParent(const std::string& parentWindow, uint64_t& window, std::string& 
   return false;
 }
 
+// An app_id names a program as a bus name does, within a bus name's length;
+// a longer one is no program's, and would only swell the kept settings.
+constexpr size_t LongestAppId = 255;
+
 ChooserKind KindOf(const PortalCall& call) {
   if (call.method == PortalMethod::SaveFile) return ChooserKind::Save;
   if (call.method == PortalMethod::SaveFiles) return ChooserKind::Folder;
@@ -258,9 +262,15 @@ std::string WithoutMnemonic(const std::string& label) {
 std::optional<ChooserRequest> RequestOf(const PortalCall& call, std::string& problem) {
   const PortalOptions& options = call.options;
   if (!CheckSignatures(options, problem)) return std::nullopt;
+  if (call.appId.size() > LongestAppId) {
+    problem = "the app_id is longer than " + std::to_string(LongestAppId) + " bytes";
+    return std::nullopt;
+  }
   ChooserRequest request;
   request.kind = KindOf(call);
   request.title = call.title;
+  request.program = call.appId;
+  request.saves = call.method != PortalMethod::OpenFile;
   if (const PortalValue* label = Option(options, "accept_label"))
     request.acceptLabel = WithoutMnemonic(label->text);
   if (!ReadParent(call.parentWindow, request.ownerWindow, problem)) return std::nullopt;

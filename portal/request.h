@@ -19,7 +19,7 @@ struct ChooserRequest {
   std::string acceptLabel;   // without its mnemonic underscore; empty: the usual one
   uint64_t ownerWindow = 0;  // an X11 window of the caller; 0: none
   bool modal = true;         // false: kept above the caller's window, not modal to it
-  std::string startFolder;   // host path; empty: where the last choice was
+  std::string startFolder;   // host path; empty: where its program last chose
   std::string startName;     // Save: into the name box
   bool multiple = false;     // Open: several files
   // The filters the user chooses among, in the caller's order, under names
@@ -31,6 +31,10 @@ struct ChooserRequest {
   std::vector<PortalFilter> callerFilters;
   std::vector<PortalChoice> choices;  // each answered with its default
   std::vector<std::string> names;     // SaveFiles: one file each in the chosen folder
+  // The caller's app_id, whose folders and dialogue size are kept apart from
+  // other programs'; every program outside a sandbox has the empty one.
+  std::string program;
+  bool saves = false;  // SaveFile and SaveFiles: it starts where the program last saved
 };
 
 // A label with GTK's mnemonic underscore ("_Encoding") as Qt marks it

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,26 +20,11 @@ constexpr uint32_t ResponseFailed = 2;
 constexpr int ExitChosen = 0;
 constexpr int ExitCancelled = 1;
 
-struct QueuedDialogue {
-  uint64_t id;
-  ChooserRequest request;
-};
+// No caller can flood the desktop with windows.
+constexpr size_t MostOpenAtOnce = 16;
 
-std::deque<QueuedDialogue> Waiting;
-std::optional<QueuedDialogue> Showing;
-// Where the next dialogue without a start of its own opens.
-std::string LastFolder;
-
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  return home != nullptr && home[0] == '/' ? home : "/";
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos || slash == 0) return "/";
-  return path.substr(0, slash);
-}
+// The dialogues open now, each under the id of the call it answers.
+std::map<uint64_t, ChooserRequest> Open;
 
 std::string InFolder(const std::string& folder, const std::string& name) {
   return (folder == "/" ? "" : folder) + "/" + name;
@@ -65,7 +49,6 @@ PortalAnswer AnswerOfChoice(const ChooserRequest& request, const DialogueAnswer&
   } else {
     for (const std::string& path : chosen.paths) answer.uris.push_back(FileUriOf(path));
   }
-  LastFolder = request.kind == ChooserKind::Folder ? first : FolderOf(first);
   return answer;
 }
 
@@ -86,23 +69,20 @@ PortalAnswer AnswerOfEnd(const ChooserRequest& request, int exitCode, const std:
   return AnswerOfChoice(request, *chosen);
 }
 
-void ShowNext();
-
-void DialogueEnded(int exitCode, const std::string& output) {
-  if (!Showing) return;
-  const QueuedDialogue ended = *Showing;
-  Showing.reset();
-  AnswerPortalCall(ended.id, AnswerOfEnd(ended.request, exitCode, output));
-  ShowNext();
+void DialogueEnded(uint64_t id, int exitCode, const std::string& output) {
+  const auto found = Open.find(id);
+  if (found == Open.end()) return;
+  const ChooserRequest ended = found->second;
+  Open.erase(found);
+  AnswerPortalCall(id, AnswerOfEnd(ended, exitCode, output));
 }
 
-void ShowNext() {
-  if (Showing || Waiting.empty()) return;
-  Showing = Waiting.front();
-  Waiting.pop_front();
-  const std::string start =
-      StartPathOf(Showing->request, LastFolder.empty() ? HomeFolder() : LastFolder);
-  StartDialogueProcess({"--dialogue"}, EncodeDialogue(Showing->request, start), DialogueEnded);
+void Show(uint64_t id, const ChooserRequest& request) {
+  Open[id] = request;
+  // Without a folder of its own it starts where its program last was, as the
+  // dialogue process finds in the kept settings.
+  const std::string start = request.startFolder.empty() ? "" : StartPathOf(request, "");
+  StartDialogueProcess(id, {"--dialogue"}, EncodeDialogue(request, start), DialogueEnded);
 }
 
 }  // namespace
@@ -115,22 +95,17 @@ void CallArrived(const PortalCall& call) {
     AnswerPortalCall(call.id, AnswerOf(ResponseFailed));
     return;
   }
-  Waiting.push_back({call.id, *request});
-  ShowNext();
+  if (Open.size() >= MostOpenAtOnce) {
+    std::fprintf(stderr, "seekpane-portal: %zu dialogues are open already, the most at once\n",
+                 Open.size());
+    AnswerPortalCall(call.id, AnswerOf(ResponseFailed));
+    return;
+  }
+  Show(call.id, *request);
 }
 
 void RequestClosed(uint64_t id) {
-  if (Showing && Showing->id == id) {
-    StopDialogueProcess();
-    Showing.reset();
-    AnswerPortalCall(id, AnswerOf(ResponseCancelled));
-    ShowNext();
-    return;
-  }
-  for (auto waiting = Waiting.begin(); waiting != Waiting.end(); ++waiting) {
-    if (waiting->id != id) continue;
-    Waiting.erase(waiting);
-    AnswerPortalCall(id, AnswerOf(ResponseCancelled));
-    return;
-  }
+  if (Open.erase(id) == 0) return;
+  StopDialogueProcess(id);
+  AnswerPortalCall(id, AnswerOf(ResponseCancelled));
 }

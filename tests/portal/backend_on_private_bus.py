@@ -7,13 +7,16 @@ as a person would, and the answers are checked whole.
 Usage: backend_on_private_bus.py PATH-OF-SEEKPANE-PORTAL"""
 
 import os
+import re
+import shutil
+import signal
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from portal_bus import (BACKEND, PrivateBus, answer_window, call_backend, choices,
                         close_request, dialogue_children, fail, filters, need, path_bytes, plain,
-                        run_until, start_x_server, uri)
+                        run_until, start_x_server, uri, xdotool)
 
 import dbus
 import dbus.exceptions
@@ -73,37 +76,84 @@ def bad_input_is_refused_without_a_dialogue(bus):
     check(response_of(pending) == 2, "a malformed x11 parent was not refused")
 
 
-def requests_wait_their_turn_and_close(bus):
+def new_dialogue(pid, before):
+    """Waits for one more dialogue process of pid than before; gives it."""
+    opened = []
+    run_until(lambda: opened.extend(set(dialogue_children(pid)) - set(before)) or opened, 20)
+    return opened[0] if opened else None
+
+
+def requests_open_at_once_and_end_alone(bus):
+    """Each request shows its dialogue at once beside those open, whoever the
+    caller; a Close, or a dialogue process that dies, ends that request alone."""
     first = call_backend(bus, "OpenFile", handle("first"), {})
-    second = call_backend(bus, "SaveFile", handle("second"), {"current_name": "a.txt"})
-    third = call_backend(bus, "OpenFile", handle("third"), {"directory": True})
     pid = bus.owner_pid(BACKEND)
-    check(run_until(lambda: len(dialogue_children(pid)) == 1, 20), "the first dialogue never opened")
+    first_process = new_dialogue(pid, [])
+    second = call_backend(bus, "SaveFile", handle("second"), {"current_name": "a.txt"},
+                          connection=new_caller(bus))
+    second_process = new_dialogue(pid, [first_process])
+    third = call_backend(bus, "OpenFile", handle("third"), {"directory": True},
+                         connection=new_caller(bus))
+    third_process = new_dialogue(pid, [first_process, second_process])
+    check(None not in (first_process, second_process, third_process),
+          f"three requests, and only {len(dialogue_children(pid))} dialogues open")
     run_until(lambda: False, 1.5)
     check(not (first.done or second.done or third.done), "a request was answered with none chosen")
-    check(len(dialogue_children(pid)) == 1, "more than one dialogue open at a time")
-    # A waiting request that is closed goes at once; the open one stays.
     close_request(bus, handle("second"))
     check(run_until(lambda: second.done, ANSWERED_AT_ONCE) and response_of(second) == 1,
-          f"the closed waiting request answered {response_of(second)}")
-    check(not first.done, "closing a waiting request ended the open one")
-    opened = dialogue_children(pid)
+          f"the closed request answered {response_of(second)}")
+    check(run_until(lambda: sorted(dialogue_children(pid)) == sorted([first_process,
+                                                                      third_process]), 10),
+          f"closing one request left the dialogues {dialogue_children(pid)}")
+    os.kill(third_process, signal.SIGKILL)
+    check(run_until(lambda: third.done, ANSWERED_AT_ONCE) and response_of(third) == 2,
+          f"the request whose dialogue was killed answered {response_of(third)}")
+    check("a dialogue's process ended without an answer" in bus.log_text(),
+          "no message says a dialogue's process ended")
+    run_until(lambda: False, 1)
+    check(not first.done and dialogue_children(pid) == [first_process],
+          "a dialogue killed, and the other request's ended too")
     close_request(bus, handle("first"))
     check(run_until(lambda: first.done, ANSWERED_AT_ONCE) and response_of(first) == 1,
-          f"the closed open request answered {response_of(first)}")
-    check(run_until(lambda: dialogue_children(pid) not in ([], opened), 20),
-          "the next request's dialogue never opened")
-    check(not third.done, "the third request was answered before its dialogue")
-    close_request(bus, handle("third"))
-    check(run_until(lambda: third.done, ANSWERED_AT_ONCE) and response_of(third) == 1,
-          f"the third request answered {response_of(third)}")
+          f"the last open request answered {response_of(first)}")
     check(run_until(lambda: dialogue_children(pid) == [], 10), "a dialogue outlived its request")
     # An answered request is withdrawn from the bus.
     try:
-        close_request(bus, handle("third"))
+        close_request(bus, handle("first"))
         check(False, "an answered request still takes Close")
     except dbus.exceptions.DBusException as error:
         check(error.get_dbus_name() == "org.freedesktop.DBus.Error.UnknownObject", str(error))
+
+
+MOST_OPEN = 16
+
+
+def at_most_sixteen_open_at_once(bus):
+    """Sixteen dialogues open, never answered; the next request is refused at
+    once, and once one closes another may open."""
+    held = [call_backend(bus, "OpenFile", handle(f"held{number}"), {},
+                         connection=new_caller(bus)) for number in range(MOST_OPEN)]
+    pid = bus.owner_pid(BACKEND)
+    check(run_until(lambda: len(dialogue_children(pid)) == MOST_OPEN, 60),
+          f"{MOST_OPEN} requests, and {len(dialogue_children(pid))} dialogues open")
+    refused = call_backend(bus, "OpenFile", handle("refused"), {}, connection=new_caller(bus))
+    check(run_until(lambda: refused.done, ANSWERED_AT_ONCE) and response_of(refused) == 2,
+          f"the request beyond {MOST_OPEN} open answered {response_of(refused)}")
+    check("16 dialogues are open already" in bus.log_text(),
+          "no message says why the request beyond the most was refused")
+    check(not any(each.done for each in held), "a request held open was answered")
+    close_request(bus, handle("held0"))
+    check(run_until(lambda: held[0].done, ANSWERED_AT_ONCE) and response_of(held[0]) == 1,
+          f"a held request closed answered {response_of(held[0])}")
+    later = call_backend(bus, "OpenFile", handle("after_one_closed"), {})
+    run_until(lambda: False, 1.5)
+    check(not later.done, f"with one closed, the next request answered {response_of(later)}")
+    for name in [f"held{number}" for number in range(1, MOST_OPEN)] + ["after_one_closed"]:
+        close_request(bus, handle(name))
+    check(run_until(lambda: all(each.done for each in held + [later]), ANSWERED_AT_ONCE)
+          and {response_of(each) for each in held + [later]} == {1},
+          f"the held requests closed answered {[response_of(each) for each in held + [later]]}")
+    check(run_until(lambda: dialogue_children(pid) == [], 20), "a dialogue outlived its request")
 
 
 def is_held(bus, request):
@@ -150,22 +200,25 @@ def many_filters_leave_the_backend_listening(bus):
 
 
 def callers_that_leave_end_their_dialogues(bus):
-    """A caller that leaves the bus ends its requests, the one shown and the
-    one waiting, and another caller's request is shown next; a request whose
-    caller left before the backend read it ends too."""
+    """A caller that leaves the bus ends its requests, both open, and another
+    caller's dialogue stays; a request whose caller left before the backend
+    read it ends too."""
     pid = bus.owner_pid(BACKEND)
     leaving = new_caller(bus)
     call_backend(bus, "OpenFile", handle("leaving1"), {}, connection=leaving)
     call_backend(bus, "SaveFile", handle("leaving2"), {}, connection=leaving)
+    check(run_until(lambda: len(dialogue_children(pid)) == 2, 20),
+          "the leaving caller's dialogues never opened")
+    leaving_processes = dialogue_children(pid)
     staying = call_backend(bus, "OpenFile", handle("staying"), {})
-    check(run_until(lambda: len(dialogue_children(pid)) == 1, 20),
-          "the leaving caller's dialogue never opened")
-    opened = dialogue_children(pid)
+    staying_process = new_dialogue(pid, leaving_processes)
+    check(staying_process is not None, "the staying caller's dialogue never opened")
     leaving.close()
-    check(run_until(lambda: dialogue_children(pid) not in ([], opened), ANSWERED_AT_ONCE),
-          "a caller left the bus, and the next caller's dialogue did not open")
+    check(run_until(lambda: dialogue_children(pid) == [staying_process], ANSWERED_AT_ONCE),
+          f"a caller left the bus, and the dialogues {dialogue_children(pid)} stayed")
     check(not is_held(bus, handle("leaving1")) and not is_held(bus, handle("leaving2")),
           "a caller left the bus, and its requests stayed")
+    check(not staying.done, f"a caller left the bus, and another's answered {response_of(staying)}")
     close_request(bus, handle("staying"))
     check(run_until(lambda: staying.done, ANSWERED_AT_ONCE) and response_of(staying) == 1,
           f"the staying caller's request answered {response_of(staying)}")
@@ -219,7 +272,117 @@ def ask(bus, method, title, options, keys, uris, current_filter, answered_choice
     return results
 
 
-def answers_of_dialogues_accepted_by_keys(bus):
+def shown(title):
+    return xdotool("search", "--onlyvisible", "--name", "^" + re.escape(title) + "$") != ""
+
+
+def answered(pending, title, uris):
+    check(run_until(lambda: pending.done, 30), f"{title}: no answer within 30 s")
+    got = plain(pending.reply[1]).get("uris") if response_of(pending) == 0 else None
+    check(got == uris, f"{title}: answered {response_of(pending)} with {got}, not {uris}")
+
+
+def two_callers_answered_apart(bus, folder):
+    """Two callers' dialogues stand side by side; each is answered as its own
+    user chose, the later one first."""
+    start = {"current_folder": path_bytes(folder)}
+    first = call_backend(bus, "OpenFile", handle("first_of_two"), start, title="First of two",
+                         connection=new_caller(bus))
+    second = call_backend(bus, "SaveFile", handle("second_of_two"),
+                          dict(start, current_name="both.txt"), title="Second of two",
+                          connection=new_caller(bus))
+    check(run_until(lambda: shown("First of two") and shown("Second of two"), 30),
+          "two callers asked, and their windows were not both shown")
+    check(answer_window("Second of two", ["key:Return"]), "Second of two: no window titled so")
+    answered(second, "Second of two", [uri(f"{folder}/both.txt")])
+    check(not first.done and shown("First of two"),
+          "one caller's dialogue answered, and the other's ended")
+    check(answer_window("First of two", ["beta.txt", "key:Return"]),
+          "First of two: no window titled so")
+    answered(first, "First of two", [uri(f"{folder}/beta.txt")])
+
+
+def choose(bus, method, app_id, title, options, keys, uris):
+    pending = call_backend(bus, method, handle(title.replace(" ", "_")), options, title=title,
+                           app_id=app_id, connection=new_caller(bus))
+    check(answer_window(title, keys), f"{title}: no window titled so")
+    answered(pending, title, uris)
+
+
+def window_of(title):
+    return xdotool("search", "--sync", "--onlyvisible", "--name",
+                   "^" + re.escape(title) + "$").split("\n")[0]
+
+
+def size_of(window):
+    for line in xdotool("getwindowgeometry", window).split("\n"):
+        if line.strip().startswith("Geometry:"):
+            return line.split(":")[1].strip()
+    return None
+
+
+def sized(bus, app_id, title, new_size=None):
+    """The size the dialogue of app_id opened at; with new_size, the user
+    gives it that size before Cancel."""
+    pending = call_backend(bus, "OpenFile", handle(title.replace(" ", "_")), {}, title=title,
+                           app_id=app_id, connection=new_caller(bus))
+    window = window_of(title)
+    run_until(lambda: False, 1)
+    opened = size_of(window)
+    if new_size:
+        xdotool("windowsize", window, *new_size.split("x"))
+        check(run_until(lambda: size_of(window) == new_size, 10),
+              f"{title}: the window took no size {new_size}")
+        run_until(lambda: False, 0.5)
+    check(answer_window(title, ["key:Escape"]), f"{title}: no window titled so")
+    check(run_until(lambda: pending.done, 30) and response_of(pending) == 1,
+          f"{title}: Escape answered {response_of(pending)}")
+    return opened
+
+
+def memory_per_program_across_a_restart(bus, home):
+    """Each app_id keeps the folder of its last Open and of its last Save, the
+    empty one as one program, from one run of the backend to the next; a
+    folder gone gives the one above; current_folder and current_file win."""
+    top = os.path.join(bus.folder, "memory")
+    one, deep, two, saved = (os.path.join(top, name) for name in
+                             ("one", "one/deep", "two", "saved"))
+    for each in (deep, two, saved):
+        os.makedirs(each)
+    for path in (f"{one}/o.txt", f"{deep}/d.txt", f"{two}/t.txt", f"{home}/h.txt"):
+        with open(path, "w") as out:
+            out.write("x\n")
+    choose(bus, "OpenFile", "org.one", "One opens", {"current_folder": path_bytes(deep)},
+           ["d.txt", "key:Return"], [uri(f"{deep}/d.txt")])
+    choose(bus, "OpenFile", "org.two", "Two opens", {"current_folder": path_bytes(two)},
+           ["t.txt", "key:Return"], [uri(f"{two}/t.txt")])
+    choose(bus, "SaveFile", "", "Nobody saves",
+           {"current_folder": path_bytes(saved), "current_name": "s.txt"}, ["key:Return"],
+           [uri(f"{saved}/s.txt")])
+    usual = sized(bus, "org.one", "One is sized", "900x620")
+    check(run_until(lambda: not bus.has_owner(BACKEND), IDLE_SECONDS + 10),
+          "the backend stayed with no request")
+    shutil.rmtree(deep)
+    check(sized(bus, "org.one", "One is sized again") == "900x620",
+          "a program's dialogue did not open at the size its user gave it")
+    check(sized(bus, "org.two", "Two keeps its size") == usual,
+          "another program's dialogue took the size one program's user gave")
+    choose(bus, "OpenFile", "org.two", "Two opens again", {}, ["t.txt", "key:Return"],
+           [uri(f"{two}/t.txt")])
+    choose(bus, "OpenFile", "org.one", "One opens above", {}, ["o.txt", "key:Return"],
+           [uri(f"{one}/o.txt")])
+    choose(bus, "SaveFile", "", "Nobody saves again", {"current_name": "again.txt"},
+           ["key:Return"], [uri(f"{saved}/again.txt")])
+    choose(bus, "OpenFile", "", "Nobody opens", {}, ["h.txt", "key:Return"],
+           [uri(f"{home}/h.txt")])
+    choose(bus, "OpenFile", "org.one", "One opens where asked", {"current_folder": path_bytes(two)},
+           ["t.txt", "key:Return"], [uri(f"{two}/t.txt")])
+    choose(bus, "SaveFile", "", "Nobody saves where asked",
+           {"current_file": path_bytes(f"{one}/new.txt")}, ["key:Return"],
+           [uri(f"{one}/new.txt")])
+
+
+def answers_of_dialogues_accepted_by_keys(bus, home):
     folder = os.path.join(bus.folder, "files")
     os.mkdir(folder)
     # The hidden one stays out of sight in the desktop look, so Ctrl+A leaves it.
@@ -273,6 +436,8 @@ def answers_of_dialogues_accepted_by_keys(bus):
         ask(bus, "OpenFile", "Pick the last",
             dict(start, filters=filters(*MANY_TEXTS), current_filter=filters(MANY_TEXTS[-1])[0]),
             ["m", "key:Return"], [uri(f"{folder}/many.t{MANY}")], MANY_TEXTS[-1], None)
+        two_callers_answered_apart(bus, folder)
+        memory_per_program_across_a_restart(bus, home)
     finally:
         x_server.terminate()
         x_server.wait(timeout=10)
@@ -359,11 +524,12 @@ def main():
     bus = PrivateBus(services=[(f"{BACKEND}.service", service)], environment=environment)
     try:
         bad_input_is_refused_without_a_dialogue(bus)
-        requests_wait_their_turn_and_close(bus)
+        requests_open_at_once_and_end_alone(bus)
+        at_most_sixteen_open_at_once(bus)
         many_filters_leave_the_backend_listening(bus)
         callers_that_leave_end_their_dialogues(bus)
         leaves_when_idle_and_comes_back_with_no_display(bus)
-        answers_of_dialogues_accepted_by_keys(bus)
+        answers_of_dialogues_accepted_by_keys(bus, home)
         parents_and_modality(bus)
     finally:
         log = bus.log_text()

@@ -203,7 +203,7 @@ def run_until(condition, seconds):
 
 
 def call_backend(bus, method, handle, options, parent="", title="Pick", timeout=60,
-                 connection=None):
+                 connection=None, app_id="test.app"):
     """The call from connection, a caller of its own, or else from the bus's own;
     it is sent whole before this returns, however large, as the rest of a
     large one would wait for the main loop."""
@@ -211,7 +211,7 @@ def call_backend(bus, method, handle, options, parent="", title="Pick", timeout=
     chooser = connection.get_object(BACKEND, DESKTOP_PATH, introspect=False)
     pending = PendingCall()
     chooser.get_dbus_method(method, IMPL_CHOOSER)(
-        dbus.ObjectPath(handle), "test.app", parent, title,
+        dbus.ObjectPath(handle), app_id, parent, title,
         dbus.Dictionary(options, signature="sv"),
         reply_handler=pending.replied, error_handler=pending.failed, timeout=timeout)
     connection.flush()

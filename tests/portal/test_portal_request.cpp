@@ -41,8 +41,10 @@ PortalValue Names(const std::vector<std::string>& names) {
   return value;
 }
 
-PortalCall Call(PortalMethod method, PortalOptions options, const std::string& parent = "") {
+PortalCall Call(PortalMethod method, PortalOptions options, const std::string& parent = "",
+                const std::string& appId = "") {
   PortalCall call;
+  call.appId = appId;
   call.method = method;
   call.parentWindow = parent;
   call.title = "Pick";
@@ -170,6 +172,7 @@ TEST(Request, RefusesBadInputNamingTheFault) {
       {Call(PortalMethod::SaveFiles, {{"files", Names({"a"})}}), "files"},
       {Call(PortalMethod::OpenFile, {}, "x11:zz"), "x11:zz"},
       {Call(PortalMethod::OpenFile, {}, "x11:"), "x11:"},
+      {Call(PortalMethod::OpenFile, {}, "", std::string(256, 'a')), "app_id is longer than 255"},
   };
   for (const auto& each : cases) {
     std::string problem;
@@ -416,7 +419,7 @@ TEST(Request, FiltersKeepTheirOrderAndCurrentFilterMatchesExactly) {
   }
 }
 
-TEST(Request, SeveralFilesOnlyOnOpenAndChoicesKept) {
+TEST(Request, SeveralFilesOnlyOnOpenChoicesAndProgramKept) {
   const PortalChoice encoding{
       "encoding", "Encoding", {{"utf8", "UTF-8"}, {"latin1", "Latin-1"}}, "latin1"};
   const PortalChoice bom{"bom", "Byte order mark", {}, "true"};
@@ -436,8 +439,10 @@ TEST(Request, SeveralFilesOnlyOnOpenAndChoicesKept) {
     PortalOptions options = each.options;
     options["choices"] = Choices({encoding, bom});
     std::string problem;
-    const auto request = RequestOf(Call(each.method, options), problem);
+    const auto request = RequestOf(Call(each.method, options, "", "org.example.Notes"), problem);
     ASSERT_TRUE(request) << problem;
+    EXPECT_EQ(request->program, "org.example.Notes");
+    EXPECT_EQ(request->saves, each.method != PortalMethod::OpenFile);
     EXPECT_EQ(request->multiple, each.multiple) << static_cast<int>(each.method);
     ASSERT_EQ(request->choices.size(), 2u);
     EXPECT_EQ(request->choices[0].id, "encoding");
@@ -484,6 +489,9 @@ TEST(DialogueWire, CarriesARequestWhole) {
   request.modal = false;
   request.choices = {{"encoding", "_Encoding", {{"utf8", "UTF-8"}, {"", "None"}}, "utf8"},
                      {"bom", "", {}, "true"}};
+  request.startName = "take 1.wav";
+  request.program = "org.example.Caf\xc3\xa9";
+  request.saves = true;
   const auto wired = DecodeDialogue(EncodeDialogue(request, "/tmp/caf\xe9/take 1.wav"));
   ASSERT_TRUE(wired);
   EXPECT_EQ(wired->request.kind, ChooserKind::Save);
@@ -515,15 +523,21 @@ TEST(DialogueWire, CarriesARequestWhole) {
       EXPECT_EQ(got.options[option].second, sent.options[option].second);
     }
   }
-  const auto none = DecodeDialogue(EncodeDialogue(ChooserRequest{}, "/"));
+  EXPECT_EQ(wired->request.startName, request.startName);
+  EXPECT_EQ(wired->request.program, request.program);
+  EXPECT_TRUE(wired->request.saves);
+  const auto none = DecodeDialogue(EncodeDialogue(ChooserRequest{}, ""));
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->request.filters.empty());
   EXPECT_FALSE(none->request.multiple);
+  EXPECT_TRUE(none->startPath.empty());
+  EXPECT_TRUE(none->request.program.empty());
+  EXPECT_FALSE(none->request.saves);
   using namespace std::string_literals;
   for (const std::string& bad :
        {"kind\0"s, "kind\0up\0"s, "owner\0x\0"s, "owner\0 5\0"s, "owner\0-1\0"s,
         "owner\00018446744073709551616\0"s, "what\0a\0"s, "type\0wav\0"s, "initial\0001\0"s,
-        "filter\0A\0initial\0001\0"s, "initial\0+0\0"s, "multiple\0yes\0"s})
+        "filter\0A\0initial\0001\0"s, "initial\0+0\0"s, "multiple\0yes\0"s, "saves\0yes\0"s})
     EXPECT_FALSE(DecodeDialogue(bad)) << bad;
 }
 

@@ -145,7 +145,7 @@ def ask_qt(program, environment, monitor, mode, folder, title, keys):
 
 def qt_client_asks(program, environment, monitor, folder):
     environment = dict(environment, QT_QPA_PLATFORM="xcb", QT_QPA_PLATFORMTHEME="xdgdesktopportal")
-    # Save first: it alone carries its folder, where the next two then open.
+    # Save carries its folder; the two Opens start where the last Open chose.
     # It starts on the second filter; the user goes up to the first.
     (method, options), printed = ask_qt(program, environment, monitor, "save", folder,
                                         "Save a sound", ["key:Tab", "key:Up", "key:Return"])
@@ -178,19 +178,19 @@ def shown(title):
 
 
 def callers_that_leave_end_their_dialogues(bus, client, frontend):
-    """A program that leaves the bus with its dialogue up ends it, and the
-    next program's dialogue opens; the frontend's leaving ends that one."""
+    """Two programs' dialogues open at once; the one that leaves the bus ends
+    its own, and the other's stays until the frontend itself leaves."""
     leaving = dbus.bus.BusConnection(bus.address)
     Client(leaving).call("OpenFile", "Left behind", {})
-    check(run_until(lambda: shown("Left behind"), 30), "Left behind: no window titled so")
-    client.call("OpenFile", "Next in line", {})
+    client.call("OpenFile", "Still here", {})
+    check(run_until(lambda: shown("Left behind") and shown("Still here"), 30),
+          "two programs asked, and their dialogues were not both shown")
     leaving.close()
     check(run_until(lambda: not shown("Left behind"), 10),
           "a program left the bus, and its dialogue stayed")
-    check(run_until(lambda: shown("Next in line"), 10),
-          "a program left the bus, and the next program's dialogue did not open")
+    check(shown("Still here"), "a program left the bus, and another program's dialogue went")
     frontend.kill()
-    check(run_until(lambda: not shown("Next in line"), 10),
+    check(run_until(lambda: not shown("Still here"), 10),
           "the frontend left the bus, and its dialogue stayed")
 
 
@@ -236,10 +236,18 @@ def main():
             {"current_folder": path_bytes(f"{home}/music"),
              "files": dbus.Array([path_bytes("a.txt"), path_bytes("b c.txt")], signature="ay")},
             ["key:Return"], 0, [uri(f"{home}/music/a.txt"), uri(f"{home}/music/b c.txt")])
-        # The frontend forwards no start folder for OpenFile: the last choice's serves.
-        ask(client, "OpenFile", "Pick a tune", {}, ["t", "key:Return"], 0,
-            [uri(f"{home}/music/tune.dat")])
+        # The frontend forwards no start folder of its own: every program
+        # outside a sandbox is one to the backend, which keeps the folder of its
+        # last Save apart from that of its last Open.
+        ask(client, "SaveFile", "Save a copy", {"current_name": "copy.txt"}, ["key:Return"], 0,
+            [uri(f"{home}/music/copy.txt")])
+        ask(client, "OpenFile", "Pick a picture again", {}, ["pi", "key:Return"], 0,
+            [uri(f"{home}/picture.wav")])
+        # Qt's portal dialog forwards no folder for Open: it opens where this
+        # one chose.
         make_qt_folder(f"{home}/qt")
+        ask(client, "OpenFile", "Pick in the Qt folder", {}, [f"{home}/qt/a.txt", "key:Return"],
+            0, [uri(f"{home}/qt/a.txt")])
         qt_client_asks(qt_client, dict(environment, DBUS_SESSION_BUS_ADDRESS=bus.address),
                        monitor, f"{home}/qt")
         callers_that_leave_end_their_dialogues(bus, client, frontend)

@@ -5,12 +5,14 @@
 #include <QProcess>
 #include <QStringList>
 #include <csignal>
+#include <cstdio>
+#include <map>
 
 namespace {
 
 constexpr int ExitFailed = 2;
 
-QProcess* Running = nullptr;
+std::map<uint64_t, QProcess*> Running;
 
 // A process stopped on purpose reports to no one; its object goes once it
 // has ended (a failed write to it is no end), so that a process that ends
@@ -32,42 +34,52 @@ void Abandon(QProcess* process) {
 
 std::string OwnProgramPath() { return QCoreApplication::applicationFilePath().toStdString(); }
 
-void StartDialogueProcess(const std::vector<std::string>& arguments, const std::string& input,
-                          void (*finished)(int exitCode, const std::string& output)) {
-  StopDialogueProcess();
+void StartDialogueProcess(uint64_t id, const std::vector<std::string>& arguments,
+                          const std::string& input,
+                          void (*finished)(uint64_t id, int exitCode, const std::string& output)) {
+  StopDialogueProcess(id);
   // A dialogue that ends before it has read its whole request, as when the
   // request is closed at once, fails the rest of the write instead of ending
   // this process with SIGPIPE; the dialogue itself keeps the usual signal.
   std::signal(SIGPIPE, SIG_IGN);
   auto* process = new QProcess();
-  Running = process;
+  Running[id] = process;
   process->setChildProcessModifier([] { std::signal(SIGPIPE, SIG_DFL); });
   process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   QStringList qtArguments;
   for (const std::string& argument : arguments)
     qtArguments.push_back(QString::fromStdString(argument));
-  const auto report = [process, finished](int exitCode) {
+  const auto report = [id, process, finished](int exitCode) {
     const QByteArray output = process->readAllStandardOutput();
-    if (Running == process) Running = nullptr;
+    const auto running = Running.find(id);
+    if (running != Running.end() && running->second == process) Running.erase(running);
     QObject::disconnect(process, nullptr, nullptr, nullptr);
     process->deleteLater();
-    finished(exitCode, std::string(output.constData(), static_cast<size_t>(output.size())));
+    finished(id, exitCode, std::string(output.constData(), static_cast<size_t>(output.size())));
   };
-  QObject::connect(process, &QProcess::finished, process,
-                   [report](int code, QProcess::ExitStatus status) {
-                     report(status == QProcess::NormalExit ? code : ExitFailed);
+  QObject::connect(
+      process, &QProcess::finished, process, [report](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit)
+          std::fputs("seekpane-portal: a dialogue's process ended without an answer\n", stderr);
+        report(status == QProcess::NormalExit ? code : ExitFailed);
+      });
+  QObject::connect(process, &QProcess::errorOccurred, process,
+                   [report](QProcess::ProcessError error) {
+                     if (error == QProcess::FailedToStart) report(ExitFailed);
                    });
-  QObject::connect(process, &QProcess::errorOccurred, [report](QProcess::ProcessError error) {
-    if (error == QProcess::FailedToStart) report(ExitFailed);
-  });
   process->start(QCoreApplication::applicationFilePath(), qtArguments);
   process->write(input.data(), static_cast<qint64>(input.size()));
   process->closeWriteChannel();
 }
 
-void StopDialogueProcess() {
-  if (Running == nullptr) return;
-  QProcess* process = Running;
-  Running = nullptr;
+void StopDialogueProcess(uint64_t id) {
+  const auto found = Running.find(id);
+  if (found == Running.end()) return;
+  QProcess* process = found->second;
+  Running.erase(found);
   Abandon(process);
+}
+
+void StopAllDialogueProcesses() {
+  while (!Running.empty()) StopDialogueProcess(Running.begin()->first);
 }

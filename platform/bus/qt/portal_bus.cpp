@@ -39,9 +39,8 @@ std::map<QString, size_t> CallsOfCaller;
 
 QDBusConnection Bus() { return QDBusConnection::sessionBus(); }
 
-// Each call of a caller that left the bus is closed, the latest first: the
-// waiting ones go before the one shown, which then makes way for another
-// caller's request, and none is shown only to be ended.
+// Each call of a caller that left the bus is closed, the latest first; the
+// dialogues of other callers stay as they are.
 void CallerLeft(const QString& caller) {
   std::vector<uint64_t> left;
   for (const auto& [id, call] : Waiting) {
@@ -204,7 +203,7 @@ int ServePortal(char* programPath, const std::string& busName, const PortalHandl
   busWatch.start(1000);
   const int code = application.exec();
   // A dialogue never outlives the backend, as when its bus is gone.
-  StopDialogueProcess();
+  StopAllDialogueProcesses();
   IdleTimer = nullptr;
   Callers = nullptr;
   return code;
