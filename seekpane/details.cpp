@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files/path_mapping.h"
+#include "platform/files/entry_details.h"
 #include "platform/form/form_runtime.h"
 #include "platform/form/settings.h"
 #include "platform/mime/mime_icons.h"
@@ -17,6 +17,7 @@
 #include "seekpane/listing.h"
 #include "seekpane/mime_types.h"
 #include "seekpane/seekpane.h"
+#include "seekpane/text.h"
 
 bool SortAsked = false;
 int32_t SortAskedColumn = ColumnName;
@@ -30,13 +31,33 @@ constexpr int32_t Columns = 4;
 int32_t sortColumn = ColumnName;
 bool sortDescending = false;
 
-// What the listing knows of a file beyond its name.
+// What the listing found of an entry beyond its name, by the number its
+// details were asked under.
 struct Figures {
   int64_t size = UnknownFigure;
   int64_t modified = UnknownFigure;
 };
 
-Figures FiguresOfItem(std::string_view) { return {}; }
+std::vector<Figures> listedFigures;
+std::vector<ArrivedDetails> arrived;
+
+Figures FiguresOf(uint32_t tag) {
+  return tag < listedFigures.size() ? listedFigures[tag] : Figures{};
+}
+
+// Keeps what has arrived; whether anything had.
+bool KeepArrivedFigures() {
+  arrived.clear();
+  TakeArrivedDetails(arrived);
+  for (const ArrivedDetails& each : arrived) {
+    if (each.number < 0 || !each.details.known) continue;
+    const auto number = static_cast<size_t>(each.number);
+    if (number >= listedFigures.size()) listedFigures.resize(number + 1);
+    listedFigures[number] = {static_cast<int64_t>(each.details.size),
+                             each.details.modifiedNanoseconds};
+  }
+  return !arrived.empty();
+}
 
 bool IsFolderText(std::string_view item) {
   return item.size() >= 2 && item[0] == ' ' && item[1] == '<';
@@ -60,13 +81,13 @@ uint32_t TypeOfName(std::string_view item) {
   return MimeTypeOfNameAlone(database, item);
 }
 
-ItemRank RankOf(std::string_view item, int32_t column) {
+ItemRank RankOf(std::string_view item, uint32_t tag, int32_t column) {
   const bool folder = IsFolderText(item);
   ItemRank rank{folder ? 0 : 1, UnknownFigure};
-  if (folder) return rank;
-  const Figures figures = FiguresOfItem(item);
-  if (column == ColumnSize) rank.figure = figures.size;
+  const Figures figures = FiguresOf(tag);
   if (column == ColumnModified) rank.figure = figures.modified;
+  if (folder) return rank;
+  if (column == ColumnSize) rank.figure = figures.size;
   if (column == ColumnType) {
     const uint32_t type = TypeOfName(item);
     rank.figure = type == NoMimeType ? UnknownFigure : static_cast<int64_t>(type);
@@ -80,12 +101,14 @@ int64_t NowNanoseconds() {
       .count();
 }
 
-std::string ColumnText(const std::string& item, int32_t column, bool full) {
-  if (IsFolderText(item)) return column == ColumnType ? FormText("Seekpane", "Folder") : "";
-  const Figures figures = FiguresOfItem(item);
+std::string ColumnText(const std::string& item, uint32_t tag, int32_t column, bool full) {
+  const bool folder = IsFolderText(item);
+  if (folder && column == ColumnType) return FormText("Seekpane", "Folder");
+  const Figures figures = FiguresOf(tag);
   switch (column) {
     case ColumnSize:
-      return figures.size == UnknownFigure ? "" : SizeText(static_cast<uint64_t>(figures.size));
+      if (folder || figures.size == UnknownFigure) return "";
+      return SizeText(static_cast<uint64_t>(figures.size));
     case ColumnModified:
       if (figures.modified == UnknownFigure) return "";
       return full ? FullModifiedText(figures.modified)
@@ -126,16 +149,49 @@ void TakeKeptSort() {
   }
 }
 
+// "holiday.png, 1.2 MB, modified 3 January 2027 14:05"; a folder as the list
+// says it ("Documents, folder").
+std::string SpokenWithDetails(const std::string& item, uint32_t tag) {
+  std::string spoken = SpokenItem(item);
+  if (IsFolderText(item)) return spoken;
+  const Figures figures = FiguresOf(tag);
+  if (figures.size != UnknownFigure)
+    spoken += ", " + SizeText(static_cast<uint64_t>(figures.size));
+  if (figures.modified != UnknownFigure)
+    spoken += ", " +
+              WithArgument(FormText("Seekpane", "modified %1"), FullModifiedText(figures.modified));
+  return spoken;
+}
+
+// Shows what has arrived, in the order the list has.
+void Seekpane_DetailsArrive() {
+  if (dlgListFiles == nullptr || !KeepArrivedFigures()) return;
+  if (sortColumn == ColumnSize || sortColumn == ColumnModified)
+    SortListBy(dlgListFiles, sortColumn, sortDescending);
+  else
+    RefreshListDetails(dlgListFiles);
+}
+
 }  // namespace
+
+void ForgetListedFigures() { listedFigures.clear(); }
+
+void AddItemWithDetails(const std::string& item, const std::string& entry) {
+  ListAddTaggedItem(dlgListFiles, item, static_cast<uint32_t>(AskDetails(entry)));
+  // A long listing hands over what has come meanwhile, so that it is not
+  // held twice.
+  if (DetailsOutstanding() >= 4096) KeepArrivedFigures();
+}
 
 void PresentListDetails() {
   PresentDetails(dlgListFiles,
                  {FormText("Seekpane", "Name"), FormText("Seekpane", "Size"),
                   FormText("Seekpane", "Modified"), FormText("Seekpane", "Type")},
-                 MakeKey, ColumnText, RankOf, ColumnClickedOn);
+                 MakeKey, ColumnText, RankOf, ColumnClickedOn, SpokenWithDetails);
   SetListColumnWidths(dlgListFiles, {0, 90, 140, 0});
   TakeKeptSort();
   SortListBy(dlgListFiles, sortColumn, sortDescending);
+  SetFormTimer(Seekpane, 100, Seekpane_DetailsArrive);
 }
 
 void Seekpane_SortByNameKey() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The desktop look's details: the list's columns Name, Size, Modified and
 // Type (hidden at first), sorted as the user asks, folders first, names in
@@ -15,3 +16,8 @@ extern bool SortAskedDescending;
 
 // Gives the list its header and columns, sorted as kept or asked.
 void PresentListDetails();
+
+// A listing starts: the figures of the one before are gone.
+void ForgetListedFigures();
+// Adds the item of the entry at this dialogue path, its figures asked for.
+void AddItemWithDetails(const std::string& item, const std::string& entry);

@@ -6,6 +6,7 @@
 #include "platform/files/path_mapping.h"
 #include "platform/form/form_runtime.h"
 #include "seekpane/content_pattern.h"
+#include "seekpane/details.h"
 #include "seekpane/form.h"
 #include "seekpane/hidden_entries.h"
 #include "seekpane/mime_filter.h"
@@ -94,6 +95,14 @@ const std::string& FolderItemIn(std::string& item, const std::string& name) {
   return item.assign(" <").append(name).append(">");
 }
 
+// The desktop look asks each entry's figures for its columns as it lists it.
+void AddItem(const std::string& item, const std::string& entry) {
+  if (SeekpaneState.DesktopLook)
+    AddItemWithDetails(item, entry);
+  else
+    ListAddItem(dlgListFiles, item);
+}
+
 // Lists the entries of path after the counting pass, the caption counting;
 // false when the form closed meanwhile.
 bool ListEntries(const std::string& path, int32_t byteCount) {
@@ -106,13 +115,14 @@ bool ListEntries(const std::string& path, int32_t byteCount) {
   std::string name;
   std::string entry;
   std::string item;
+  if (SeekpaneState.DesktopLook) ForgetListedFigures();
   for (ListFirstInto(pattern, ListingMask(), name); !name.empty(); ListNextInto(name)) {
     entry.assign(path).append(name);
     if (dlgListFiles == nullptr) return false;
     if (NamesFolder(entry)) {
-      if (!IsDotEntry(name)) ListAddItem(dlgListFiles, FolderItemIn(item, name));
+      if (!IsDotEntry(name)) AddItem(FolderItemIn(item, name), entry);
     } else if (!IsDotEntry(name) && !DoesNotAnswer(entry) && FileIsShown(entry, name, byteCount)) {
-      ListAddItem(dlgListFiles, name);
+      AddItem(name, entry);
     }
     ++processed;
     if (dlgListFiles == nullptr) return false;

@@ -914,6 +914,68 @@ TEST_F(FacadeTest, ChoicesAreShownAndWhatTheUserLeftComesBack) {
   }
 }
 
+// What screen readers hear of each row of the file list.
+Names SpokenTexts() {
+  Names spoken;
+  QAbstractItemModel* model = FileList()->model();
+  for (int row = 0; row < model->rowCount(); ++row)
+    spoken.push_back(FromQt(model->index(row, 0).data(Qt::AccessibleTextRole).toString()));
+  return spoken;
+}
+
+// The details: names in their natural order, folders first; Ctrl+2 sorts
+// largest first and again smallest, Ctrl+3 newest first; the selection
+// stays; the sort is kept for the next dialogue; rows tell their size and
+// date to screen readers.
+TEST_F(FacadeTest, TheDetailsSortAsAskedFoldersFirstAndTheSortIsKept) {
+  const fs::file_time_type now = fs::file_time_type::clock::now();
+  const struct {
+    const char* name;
+    size_t size;
+    int hoursAgo;
+  } files[] = {{"take10.wav", 3000, 1}, {"take2.wav", 100, 48}, {"Take3.wav", 2000000, 3}};
+  for (const auto& file : files) {
+    folder_.WriteFile(file.name, std::string(file.size, 'x'));
+    fs::last_write_time(In(file.name), now - std::chrono::hours(file.hoursAgo));
+  }
+  folder_.MakeFolder("zeta");
+  seekpane::Options options;
+  options.start = folder_.Host();
+  options.filter = FilterOf({}, {}, {"wav"});
+  RunFacade(seekpane::OpenFile, options, [&] {
+    EXPECT_EQ(ShownTexts(),
+              (Names{"music", "zeta", "song.wav", "take2.wav", "Take3.wav", "take10.wav"}));
+    ClickItem("Take3.wav");
+    QTest::keyClick(FileList(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+          return ShownTexts() ==
+                 Names{"music", "zeta", "Take3.wav", "take10.wav", "take2.wav", "song.wav"};
+        },
+        5000))
+        << ::testing::PrintToString(ShownTexts());
+    EXPECT_EQ(CurrentText(), "Take3.wav");
+    EXPECT_EQ(SelectedTexts(), (Names{"Take3.wav"}));
+    QTest::keyClick(FileList(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(ShownTexts(),
+              (Names{"music", "zeta", "song.wav", "take2.wav", "take10.wav", "Take3.wav"}));
+    QTest::keyClick(FileList(), Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(ShownTexts(),
+              (Names{"music", "zeta", "song.wav", "take10.wav", "Take3.wav", "take2.wav"}));
+    const Names spoken = SpokenTexts();
+    EXPECT_EQ(spoken[3].rfind("take10.wav, 3.0 kB, modified ", 0), 0u) << spoken[3];
+  });
+  RunFacade(seekpane::OpenFile, options, [&] {
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+          return ShownTexts() ==
+                 Names{"music", "zeta", "song.wav", "take10.wav", "Take3.wav", "take2.wav"};
+        },
+        5000))
+        << "the sort by date, newest first, is kept: " << ::testing::PrintToString(ShownTexts());
+  });
+}
+
 #ifndef _WIN32
 QListView* PlacesList() { return FormWindow()->findChild<QListView*>("dlgPlaces"); }
 

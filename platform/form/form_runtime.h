@@ -38,10 +38,15 @@ struct ItemRank {
   int64_t figure = 0;
 };
 constexpr int64_t UnknownFigure = INT64_MIN;
-using ItemRankOf = ItemRank (*)(std::string_view item, int32_t column);
+// The tag an item was added with (see ListAddTaggedItem), NoItemTag for none.
+constexpr uint32_t NoItemTag = UINT32_MAX;
+using ItemRankOf = ItemRank (*)(std::string_view item, uint32_t tag, int32_t column);
 // The text a details column shows for an item; full: the tooltip's.
-using ItemColumnText = std::string (*)(const std::string& item, int32_t column, bool full);
+using ItemColumnText = std::string (*)(const std::string& item, uint32_t tag, int32_t column,
+                                       bool full);
 using ColumnClicked = void (*)(int32_t column);
+// What a screen reader says for an item of a list showing details.
+using ItemTaggedSpeech = std::string (*)(const std::string& item, uint32_t tag);
 // How a text box shows a path in the user's form: the handlers' text in, the
 // text shown out; and what the user typed, read back with the handlers' text
 // of now.
@@ -202,6 +207,9 @@ void ListItemTextInto(ControlRef list, int32_t index, std::string& text);
 // runtime does not know, shows none. An item keeps its icon wherever the
 // list's order takes it; its text and what screen readers say stay as they are.
 void ListAddIconItem(ControlRef list, const std::string& text, const std::string& iconKey);
+// A list box's item with a number of the caller's own, which the details'
+// callbacks are given with its text.
+void ListAddTaggedItem(ControlRef list, const std::string& text, uint32_t tag);
 void SetListItemIcon(ControlRef list, int32_t index, const std::string& iconKey);
 std::string ListItemIconKey(ControlRef list, int32_t index);
 // The selected index of a list box is its current item, the one the keyboard
@@ -223,10 +231,11 @@ void PresentItems(ControlRef list, ItemDisplay display, ItemIconKey iconKey);
 // The list box shows details: a header above it names the columns (the first
 // the items' names, as PresentItems shows them), each item shows in each
 // further column what text gives, and its order by name is by the keys
-// makeKey makes. A click on a column's header calls clicked; the list is
-// sorted by SortListBy alone.
+// makeKey makes; screen readers hear what speech says of each. A click on a
+// column's header calls clicked; the list is sorted by SortListBy alone.
 void PresentDetails(ControlRef list, const std::vector<std::string>& titles, ItemKeyMaker makeKey,
-                    ItemColumnText text, ItemRankOf rank, ColumnClicked clicked);
+                    ItemColumnText text, ItemRankOf rank, ColumnClicked clicked,
+                    ItemTaggedSpeech speech);
 // Sorts the list by the column (0 by the keys), descending or not, and shows
 // that on the header; the selection and the current item stay theirs, and
 // items added later take their places in this order.
@@ -237,6 +246,10 @@ std::vector<int32_t> ListColumnWidths(ControlRef list);
 void SetListColumnWidths(ControlRef list, const std::vector<int32_t>& widths);
 // Repaints the items' columns, as their texts may have changed.
 void RefreshListDetails(ControlRef list);
+
+// Calls handler about every interval milliseconds while the form is loaded,
+// between events as any handler runs; 0 stops it.
+void SetFormTimer(FormRef form, int32_t milliseconds, EventHandler handler);
 // Every selected index, in list order.
 std::vector<int32_t> ListSelectedIndices(ControlRef list);
 

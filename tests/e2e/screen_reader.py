@@ -209,8 +209,11 @@ def read_tree():
     if files is not None:
         entries = [(item.getRoleName(), item.name) for item in files]
         print("  the list's entries: %s" % ", ".join("%s %r" % entry for entry in entries))
-        check([name for _, name in entries] == ["big, folder", "Documents, folder", "notes.txt",
-                                                 "song.wav"],
+        # A file tells its size and date, as the details columns show them.
+        said = [name for _, name in entries]
+        check(said[:2] == ["big, folder", "Documents, folder"] and len(said) == 4 and
+              said[2].startswith("notes.txt, 11 bytes, modified ") and
+              said[3].startswith("song.wav, 60 bytes, modified "),
               "the list's entries read %r" % entries)
     up = dialogue.named("push button", "Up one folder")
     check(up is not None and "Alt+Up" in key_binding(up), "the up button tells of no Alt+Up")

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -360,6 +361,17 @@ void PresentNames(ControlRef textBox, NameForm shown, NameForm read) {
   textBox->nameShown = shown;
   textBox->nameRead = read;
   SetBoxText(textBox, held);
+}
+
+void SetFormTimer(FormRef form, int32_t milliseconds, EventHandler handler) {
+  RuntimeForm& loaded = Loaded(form);
+  delete loaded.timer;
+  loaded.timer = nullptr;
+  if (milliseconds <= 0 || handler == nullptr) return;
+  loaded.timer = new QTimer(loaded.window);
+  QObject::connect(loaded.timer, &QTimer::timeout, loaded.window,
+                   [&loaded, handler] { RaiseFormHandler(&loaded, handler); });
+  loaded.timer->start(milliseconds);
 }
 
 void PresentPaths(ControlRef textBox, PathShown shown, PathRead read) {

@@ -90,6 +90,7 @@ QModelIndex ItemListModel::index(int row, int column, const QModelIndex& parent)
 QVariant ItemListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= Count()) return {};
   if (role == ItemTextRole) return ToQt(Text(index.row()));
+  if (role == ItemTagRole) return QVariant::fromValue(Tag(index.row()));
   if (role == Qt::DisplayRole) {
     const std::string_view text = Text(index.row());
     return ToQt(display_ == nullptr ? std::string(text) : display_(std::string(text)));
@@ -106,10 +107,12 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
       return {};
     }
   }
-  if (role != Qt::AccessibleTextRole || speech_ == nullptr) return {};
+  if (role != Qt::AccessibleTextRole || (speech_ == nullptr && taggedSpeech_ == nullptr)) return {};
   // Asked by screen readers outside any event's dispatch: a failure says the
   // item's own text.
   try {
+    if (taggedSpeech_ != nullptr)
+      return ToQt(taggedSpeech_(std::string(Text(index.row())), Tag(index.row())));
     return ToQt(speech_(std::string(Text(index.row()))));
   } catch (const std::exception&) {
     return ToQt(Text(index.row()));
@@ -223,12 +226,12 @@ UnsetVector<char> ItemListModel::PackInOrder() {
   return packed;
 }
 
-void ItemListModel::Append(std::string_view text, uint32_t icon) {
+void ItemListModel::Append(std::string_view text, uint32_t icon, uint32_t tag) {
   // An empty list that kept its last batch compares what comes with it
   // instead of storing it, while the two agree.
   if (!kept_.batch.items.empty()) {
     if (matched_ < kept_.batch.items.size() && KeptBatchText(matched_) == text &&
-        kept_.batch.items[matched_].icon == icon) {
+        kept_.batch.items[matched_].icon == icon && kept_.batch.items[matched_].tag == tag) {
       ++matched_;
       return;
     }
@@ -243,6 +246,7 @@ void ItemListModel::Append(std::string_view text, uint32_t icon) {
   item.key = item.text;
   item.keyLength = item.textLength;
   item.icon = icon;
+  item.tag = tag;
   if (makeKey_ != nullptr) {
     folded_.clear();
     makeKey_(folded_, text);
@@ -361,7 +365,8 @@ std::vector<uint32_t> ItemListModel::OrderOtherThanKeys() const {
   };
   std::vector<Ranked> ranked(items_.size());
   for (size_t row = 0; row < items_.size(); ++row)
-    ranked[row] = {rank_(TextOf(items_[row]), orderColumn_), static_cast<uint32_t>(row)};
+    ranked[row] = {rank_(TextOf(items_[row]), items_[row].tag, orderColumn_),
+                   static_cast<uint32_t>(row)};
   const bool byKey = orderColumn_ == 0;
   const bool descending = orderDescending_;
   std::stable_sort(ranked.begin(), ranked.end(),

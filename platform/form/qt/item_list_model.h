@@ -42,6 +42,8 @@ using UnsetVector = std::vector<T, UnsetAllocator<T>>;
 // The role of an item's own text, as the handlers read it, whatever the list
 // shows for it.
 constexpr int ItemTextRole = Qt::UserRole;
+// The role of an item's tag (see ListAddTaggedItem).
+constexpr int ItemTagRole = Qt::UserRole + 1;
 
 class ItemListModel : public QAbstractListModel {
   Q_OBJECT
@@ -56,6 +58,8 @@ class ItemListModel : public QAbstractListModel {
 
   // What screen readers say for an item; its text when none is set.
   void SetSpeech(ItemSpeech speech) { speech_ = speech; }
+  // The same with each item's tag, in place of that.
+  void SetTaggedSpeech(ItemTaggedSpeech speech) { taggedSpeech_ = speech; }
   // What the list shows for an item, its text when none is set; and the key
   // of the icon of an item that was given none.
   void SetDisplay(ItemDisplay display, ItemIconKey iconKey) {
@@ -72,7 +76,7 @@ class ItemListModel : public QAbstractListModel {
   int32_t OrderColumn() const { return orderColumn_; }
   bool OrderDescending() const { return orderDescending_; }
   // icon: the number of the item's icon key (see IconKeyNumber), 0 for none.
-  void Append(std::string_view text, uint32_t icon = 0);
+  void Append(std::string_view text, uint32_t icon = 0, uint32_t tag = NoItemTag);
   void Clear();
   bool HasPending() const { return !pending_.empty() || matched_ > 0; }
   // Merges the pending items; returns where the item at oldRow now stands.
@@ -80,6 +84,7 @@ class ItemListModel : public QAbstractListModel {
   int Count() const { return static_cast<int>(items_.size()); }
   std::string_view Text(int row) const { return TextOf(items_[static_cast<size_t>(row)]); }
   uint32_t Icon(int row) const { return items_[static_cast<size_t>(row)].icon; }
+  uint32_t Tag(int row) const { return items_[static_cast<size_t>(row)].tag; }
   void SetIcon(int row, uint32_t icon);
 
  private:
@@ -87,6 +92,7 @@ class ItemListModel : public QAbstractListModel {
     uint32_t text, textLength;  // where the text stands in bytes_
     uint32_t key, keyLength;    // the text with its letter case folded; often the text itself
     uint32_t icon;              // its icon key's number, 0 for none
+    uint32_t tag;               // the caller's number for it, NoItemTag for none
   };
   std::string_view TextOf(const Item& item) const {
     return {bytes_.data() + item.text, item.textLength};
@@ -131,6 +137,7 @@ class ItemListModel : public QAbstractListModel {
   // they are stored only once the two differ.
   size_t matched_ = 0;
   ItemSpeech speech_ = nullptr;
+  ItemTaggedSpeech taggedSpeech_ = nullptr;
   ItemDisplay display_ = nullptr;
   ItemIconKey iconKey_ = nullptr;
   ItemKeyMaker makeKey_ = nullptr;

@@ -121,7 +121,7 @@ bool ListDetails::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ListDetails::PaintColumn(QPainter* painter, const QStyleOptionViewItem& row,
-                              const std::string& item, int column) const {
+                              const std::string& item, uint32_t tag, int column) const {
   const QRect cell(header_->sectionViewportPosition(column), row.rect.top(),
                    header_->sectionSize(column), row.rect.height());
   if (column == 0) {
@@ -132,8 +132,8 @@ void ListDetails::PaintColumn(QPainter* painter, const QStyleOptionViewItem& row
     return;
   }
   const QRect inner = cell.adjusted(TextMargin, 0, -TextMargin, 0);
-  const QString shown =
-      row.fontMetrics.elidedText(ToQt(text_(item, column, false)), Qt::ElideRight, inner.width());
+  const QString shown = row.fontMetrics.elidedText(ToQt(text_(item, tag, column, false)),
+                                                   Qt::ElideRight, inner.width());
   const bool selected = (row.state & QStyle::State_Selected) != 0;
   const Qt::Alignment alignment = Qt::AlignVCenter | (column == 1 ? Qt::AlignRight : Qt::AlignLeft);
   row.widget->style()->drawItemText(painter, inner, static_cast<int>(alignment), row.palette,
@@ -152,8 +152,9 @@ void ListDetails::paint(QPainter* painter, const QStyleOptionViewItem& option,
   back.icon = QIcon();
   row.widget->style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &back, painter, row.widget);
   const std::string item = FromQt(index.data(ItemTextRole).toString());
+  const uint32_t tag = index.data(ItemTagRole).toUInt();
   for (int column = 0; column < header_->count(); ++column) {
-    if (!header_->isSectionHidden(column)) PaintColumn(painter, row, item, column);
+    if (!header_->isSectionHidden(column)) PaintColumn(painter, row, item, tag, column);
   }
   if ((option.state & QStyle::State_HasFocus) != 0) {
     QStyleOptionFocusRect focus;
@@ -168,7 +169,7 @@ bool ListDetails::helpEvent(QHelpEvent* event, QAbstractItemView* view,
   if (event->type() != QEvent::ToolTip || column <= 0 || !index.isValid())
     return QStyledItemDelegate::helpEvent(event, view, option, index);
   const std::string item = FromQt(index.data(ItemTextRole).toString());
-  const QString full = ToQt(text_(item, column, true));
+  const QString full = ToQt(text_(item, index.data(ItemTagRole).toUInt(), column, true));
   if (full.isEmpty()) {
     QToolTip::hideText();
   } else {
@@ -188,10 +189,12 @@ ListDetails& DetailsOf(ControlRef list) {
 }  // namespace
 
 void PresentDetails(ControlRef list, const std::vector<std::string>& titles, ItemKeyMaker makeKey,
-                    ItemColumnText text, ItemRankOf rank, ColumnClicked clicked) {
+                    ItemColumnText text, ItemRankOf rank, ColumnClicked clicked,
+                    ItemTaggedSpeech speech) {
   if (list == nullptr || list->form->closed || list->kind != ControlKind::ListBox)
     throw PlatformError("Details need a loaded list box");
   list->items->SetKeyMaker(makeKey);
+  list->items->SetTaggedSpeech(speech);
   list->details = new ListDetails(*list, titles, text, rank, clicked);
   ItemListView& view = ViewOf(*list);
   view.setItemDelegate(list->details);

@@ -32,7 +32,7 @@ class ListDetails : public QStyledItemDelegate {
 
  private:
   void PaintColumn(QPainter* painter, const QStyleOptionViewItem& row, const std::string& item,
-                   int column) const;
+                   uint32_t tag, int column) const;
   void ChooseColumns(const QPoint& at);
   RuntimeControl& list_;
   QStandardItemModel* titles_;

@@ -35,6 +35,15 @@ int CheckedRow(RuntimeControl& list, int32_t index) {
 
 }  // namespace
 
+void ListAddTaggedItem(ControlRef list, const std::string& text, uint32_t tag) {
+  RuntimeControl& loaded = LoadedList(list);
+  if (loaded.kind != ControlKind::ListBox) throw PlatformError("Only a list box tags its items");
+  const bool firstPending = !loaded.items->HasPending();
+  loaded.items->Append(text, 0, tag);
+  if (firstPending)
+    QCoreApplication::postEvent(loaded.widget, new QEvent(ItemListView::FlushEvent()));
+}
+
 void ListAddIconItem(ControlRef list, const std::string& text, const std::string& iconKey) {
   RuntimeControl& loaded = LoadedList(list);
   const uint32_t icon = IconKeyNumber(iconKey);

@@ -82,6 +82,8 @@ void RaiseKeyUp(RuntimeControl* control, int16_t keyCode, int16_t shift, const s
 
 void RaiseResize(RuntimeForm* form) { Dispatch(form, form->resize); }
 
+void RaiseFormHandler(RuntimeForm* form, EventHandler handler) { Dispatch(form, handler); }
+
 const RuntimeShortcut* ShortcutOf(RuntimeForm* form, int16_t keyCode, int16_t shift,
                                   const RuntimeControl* control) {
   for (const RuntimeShortcut& shortcut : form->shortcuts) {

@@ -22,6 +22,7 @@ inline constexpr const char* ControlEventNames[ControlEventCount] = {
     "Click", "DblClick", "GotFocus", "LostFocus", "Change", "KeyUp"};
 
 struct RuntimeForm;
+class QTimer;
 class ListDetails;
 
 struct RuntimeControl {
@@ -63,6 +64,7 @@ struct RuntimeForm {
   RuntimeControl* cancelButton = nullptr;
   RuntimeControl* focused = nullptr;  // the control that last got the focus
   EventHandler resize = nullptr;
+  QTimer* timer = nullptr;
   std::vector<RuntimeShortcut> shortcuts;
   std::string caption;
   int32_t dialogueKind = 0;
@@ -85,6 +87,8 @@ void CloseLoadedForm(RuntimeForm& form);
 void RaiseControlEvent(RuntimeControl* control, ControlEvent event);
 void RaiseKeyUp(RuntimeControl* control, int16_t keyCode, int16_t shift, const std::string& typed);
 void RaiseResize(RuntimeForm* form);
+// Runs a handler of the form as its events' handlers run.
+void RaiseFormHandler(RuntimeForm* form, EventHandler handler);
 void RaiseCancel(RuntimeForm* form);
 // The form's shortcut for this key and shift state pressed in control (null:
 // outside the controls), or null for none.

@@ -7,6 +7,12 @@
 
 namespace {
 
+// The locale's short time, to the minute: the C locale's own gives seconds.
+QString ShortTime(const QLocale& locale, const QTime& time) {
+  if (locale.language() == QLocale::C) return time.toString(QStringLiteral("HH:mm"));
+  return locale.toString(time, QLocale::ShortFormat);
+}
+
 constexpr int64_t NanosecondsPerMillisecond = 1000000;
 
 // The moment in the program's time zone, to the millisecond, rounded down.
@@ -66,7 +72,7 @@ std::string ModifiedText(int64_t modified, int64_t now) {
   if (!time.isValid()) return {};
   const QLocale locale;
   const qint64 daysAgo = time.date().daysTo(LocalTime(now).date());
-  if (daysAgo == 0) return FromQt(locale.toString(time.time(), QLocale::ShortFormat));
+  if (daysAgo == 0) return FromQt(ShortTime(locale, time.time()));
   if (daysAgo >= 1 && daysAgo <= 6)
     return FromQt(locale.dayName(time.date().dayOfWeek(), QLocale::LongFormat));
   return FromQt(locale.toString(time.date(), ShortDateFormat(locale)));
@@ -78,5 +84,5 @@ std::string FullModifiedText(int64_t modified) {
   if (!time.isValid()) return {};
   const QLocale locale;
   return FromQt(locale.toString(time.date(), LongDateFormat(locale)) + u' ' +
-                locale.toString(time.time(), QLocale::ShortFormat));
+                ShortTime(locale, time.time()));
 }
