@@ -11,7 +11,10 @@
 #include "platform/form/foreign_owner.h"
 #include "platform/form/startup.h"
 #include "portal/dialogue_wire.h"
+#include "portal/recent_setting.h"
+#include "portal/saved_files.h"
 #include "portal/saved_path.h"
+#include "seekpane/recent_choices.h"
 
 namespace {
 
@@ -34,8 +37,13 @@ int Fail(const std::string& problem) {
   return ExitFailed;
 }
 
+bool SavesNames(const ChooserRequest& request) {
+  return request.kind == ChooserKind::Folder && !request.names.empty();
+}
+
 std::vector<std::filesystem::path> Show(const seekpane::Options& options) {
   const ChooserRequest& request = Dialogue.request;
+  if (SavesNames(request)) return ChooseSavedFiles(options, request.names);
   if (request.kind == ChooserKind::Open && request.multiple) return seekpane::OpenFiles(options);
   std::optional<std::filesystem::path> chosen;
   if (request.kind == ChooserKind::Save)
@@ -59,6 +67,16 @@ void SetFilters(const ChooserRequest& request, seekpane::Options& options) {
   options.initialFilter = request.initialFilter;
 }
 
+// The files chosen, under the caller's app id; a chosen folder is no file.
+void AddToRecent(const ChooserRequest& request, const std::vector<std::string>& paths) {
+  if (request.kind == ChooserKind::Folder && !SavesNames(request)) return;
+  if (!PortalRemembersRecent()) return;
+  const std::vector<std::string> files(paths.begin() + (SavesNames(request) ? 1 : 0), paths.end());
+  AddChosenToRecent(files,
+                    request.kind == ChooserKind::Open ? ChosenFor::Opening : ChosenFor::Saving,
+                    request.appId.empty() ? "Seekpane" : request.appId);
+}
+
 int ShowDialogue() {
   const ChooserRequest& request = Dialogue.request;
   SetForeignOwner(request.ownerWindow);
@@ -79,6 +97,7 @@ int ShowDialogue() {
   if (request.kind == ChooserKind::Save && NamesAFolder(chosen.front()))
     return Fail("Save was accepted with no file name");
   for (const std::filesystem::path& path : chosen) answer.paths.push_back(path.string());
+  AddToRecent(request, answer.paths);
   const std::string wire = EncodeAnswer(answer);
   std::fwrite(wire.data(), 1, wire.size(), stdout);
   std::fflush(stdout);

@@ -86,6 +86,10 @@ bool Take(WiredDialogue& wired, const std::string& key, const std::string& value
     request.ownerWindow = number;
   } else if (key == "initial" && ReadNumber(value, number)) {
     request.initialFilter = static_cast<size_t>(number);
+  } else if (key == "name" && !value.empty()) {
+    request.names.push_back(value);
+  } else if (key == "app") {
+    request.appId = value;
   } else if (key == "multiple" && (value == "0" || value == "1")) {
     request.multiple = value == "1";
   } else {
@@ -110,6 +114,8 @@ std::string EncodeDialogue(const ChooserRequest& request, const std::string& sta
     for (const std::string& extension : named.filter.extensions) Put(wire, "extension", extension);
   }
   Put(wire, "initial", std::to_string(request.initialFilter));
+  for (const std::string& name : request.names) Put(wire, "name", name);
+  Put(wire, "app", request.appId);
   return wire;
 }
 

@@ -209,6 +209,7 @@ std::optional<ChooserRequest> RequestOf(const PortalCall& call, std::string& pro
   ChooserRequest request;
   request.kind = KindOf(call);
   request.title = call.title;
+  request.appId = call.appId;
   if (const PortalValue* label = Option(options, "accept_label"))
     request.acceptLabel = WithoutMnemonic(label->text);
   if (!ReadParent(call.parentWindow, request.ownerWindow, problem)) return std::nullopt;

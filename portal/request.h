@@ -30,6 +30,7 @@ struct ChooserRequest {
   std::vector<PortalFilter> callerFilters;
   std::vector<PortalChoice> choices;  // each answered with its default
   std::vector<std::string> names;     // SaveFiles: one file each in the chosen folder
+  std::string appId;                  // the caller's; empty outside a sandbox
 };
 
 // The request of a call, or nothing with the fault in problem.

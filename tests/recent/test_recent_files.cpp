@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <glib.h>
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QSettings>
@@ -161,8 +161,7 @@ TEST_F(RecentFilesTest, AListThatCannotBeReadIsLeftAsItWasAndTheChoiceStands) {
   options.start = folder_.Host();
   options.addToRecent = true;
   std::optional<fs::path> chosen;
-  RunOpening([&] { chosen = seekpane::OpenFile(options); },
-             [] { TypeAndAccept("image.png"); });
+  RunOpening([&] { chosen = seekpane::OpenFile(options); }, [] { TypeAndAccept("image.png"); });
   EXPECT_TRUE(chosen);
   EXPECT_EQ(ContentsOf(List()), damaged);
   std::string problem;

@@ -23,8 +23,7 @@ std::string DataFolder() {
   const char* data = std::getenv("XDG_DATA_HOME");
   if (data != nullptr && data[0] == '/') return data;
   const char* home = std::getenv("HOME");
-  return std::string(home != nullptr && home[0] == '/' ? home : g_get_home_dir()) +
-         "/.local/share";
+  return std::string(home != nullptr && home[0] == '/' ? home : g_get_home_dir()) + "/.local/share";
 }
 
 std::string TextOf(GError* error) {
@@ -115,8 +114,9 @@ RecentOutcome AddRecentFiles(const std::vector<RecentFile>& files, const std::st
   if (files.empty()) return RecentOutcome::Added;
   const std::string folder = DataFolder();
   auto attempt = std::make_shared<Attempt>();
-  const bool answered = CallWithinBound(
-      folder, [folder, files, programName, attempt] { AddToList(folder, files, programName, *attempt); });
+  const bool answered = CallWithinBound(folder, [folder, files, programName, attempt] {
+    AddToList(folder, files, programName, *attempt);
+  });
   if (!answered) {
     problem = folder + " does not answer";
     return RecentOutcome::NoAnswer;
