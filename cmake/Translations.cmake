@@ -43,6 +43,7 @@ if(SEEKPANE_LUPDATE)
     COMMAND ${SEEKPANE_LUPDATE} -silent -locations none -no-obsolete
       -tr-function-alias QT_TRANSLATE_NOOP+=DesignText,translate+=FormText
       ${PROJECT_SOURCE_DIR}/seekpane ${PROJECT_SOURCE_DIR}/platform/form/qt
+      ${PROJECT_SOURCE_DIR}/portal
       -ts ${SEEKPANE_TS_FILES}
     VERBATIM)
 endif()

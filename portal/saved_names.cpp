@@ -22,7 +22,11 @@ ExistingNames ExistingNamesOf(const std::vector<std::string>& names, const NameL
   for (const std::string& name : names) {
     if (!seen.insert(name).second) continue;
     const NameState state = lookUp(name);
-    if (state == NameState::Unknown) existing.unknown = true;
+    // One name told nothing of is enough to go back; the rest would wait too.
+    if (state == NameState::Unknown) {
+      existing.unknown = true;
+      return existing;
+    }
     if (state == NameState::File || state == NameState::Folder) existing.names.push_back(name);
   }
   return existing;

@@ -20,7 +20,7 @@ using NameLookUp = std::function<NameState(const std::string& name)>;
 
 struct ExistingNames {
   std::vector<std::string> names;  // the names asked that the folder holds, in order
-  bool unknown = false;            // some look-up told nothing
+  bool unknown = false;            // a look-up told nothing: the look-ups stopped there
 };
 
 ExistingNames ExistingNamesOf(const std::vector<std::string>& names, const NameLookUp& lookUp);

@@ -20,6 +20,7 @@ NameState EntryStateOf(const std::string& hostPath) {
   if (path.empty()) return NameState::Unknown;
   try {
     const bool folder = NamesFolder(path);
+    if (DoesNotAnswer(path)) return NameState::Unknown;
     const bool file = !folder && Exists(path);
     if (DoesNotAnswer(path)) return NameState::Unknown;
     if (folder) return NameState::Folder;

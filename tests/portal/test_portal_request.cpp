@@ -310,13 +310,15 @@ TEST(Request, ReadsKindStartFilterAndCaptions) {
   }
 }
 
-TEST(Request, SaveFilesKeepsItsNames) {
+TEST(Request, SaveFilesKeepsItsNamesAndTheCallersAppId) {
   const std::string nul(1, '\0');
   std::string problem;
-  const auto request = RequestOf(
-      Call(PortalMethod::SaveFiles, {{"files", Names({"a" + nul, "caf\xe9" + nul})}}), problem);
+  PortalCall call = Call(PortalMethod::SaveFiles, {{"files", Names({"a" + nul, "caf\xe9" + nul})}});
+  call.appId = "org.example.Editor";
+  const auto request = RequestOf(call, problem);
   ASSERT_TRUE(request) << problem;
   EXPECT_EQ(request->names, (std::vector<std::string>{"a", "caf\xe9"}));
+  EXPECT_EQ(request->appId, "org.example.Editor");
 }
 
 TEST(Request, FiltersKeepTheirOrderAndCurrentFilterMatchesExactly) {
@@ -481,6 +483,8 @@ TEST(DialogueWire, CarriesARequestWhole) {
                      {"Texts", {{}, {}, {}, {"txt"}}, ""},
                      {"All", {}, ""}};
   request.initialFilter = 2;
+  request.names = {"a.txt", "caf\xe9 (1)", "a.txt"};
+  request.appId = "org.example.Editor";
   const auto wired = DecodeDialogue(EncodeDialogue(request, "/tmp/caf\xe9/take 1.wav"));
   ASSERT_TRUE(wired);
   EXPECT_EQ(wired->request.kind, ChooserKind::Save);
@@ -498,6 +502,8 @@ TEST(DialogueWire, CarriesARequestWhole) {
   }
   EXPECT_EQ(wired->request.initialFilter, 2u);
   EXPECT_EQ(wired->startPath, "/tmp/caf\xe9/take 1.wav");
+  EXPECT_EQ(wired->request.names, request.names);
+  EXPECT_EQ(wired->request.appId, request.appId);
   const auto none = DecodeDialogue(EncodeDialogue(ChooserRequest{}, "/"));
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->request.filters.empty());
@@ -506,7 +512,7 @@ TEST(DialogueWire, CarriesARequestWhole) {
   for (const std::string& bad :
        {"kind\0"s, "kind\0up\0"s, "owner\0x\0"s, "owner\0 5\0"s, "owner\0-1\0"s,
         "owner\00018446744073709551616\0"s, "what\0a\0"s, "type\0wav\0"s, "initial\0001\0"s,
-        "filter\0A\0initial\0001\0"s, "initial\0+0\0"s, "multiple\0yes\0"s})
+        "filter\0A\0initial\0001\0"s, "initial\0+0\0"s, "multiple\0yes\0"s, "name\0\0"s})
     EXPECT_FALSE(DecodeDialogue(bad)) << bad;
 }
 

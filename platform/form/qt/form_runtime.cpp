@@ -609,7 +609,9 @@ QWidget* TopFormWindow() { return LoadedForms().empty() ? nullptr : LoadedForms(
 
 }  // namespace
 
+// These boxes may come while no form is loaded, as between two dialogues.
 ExistingAnswer AskReplaceOrKeep(const std::string& text, const std::string& title) {
+  LoadFormTranslation("FormRuntime", "&Replace");
   QMessageBox box(QMessageBox::Warning, ToQt(title), ShownLines(text), QMessageBox::NoButton,
                   TopFormWindow());
   box.setTextFormat(Qt::PlainText);
@@ -631,6 +633,7 @@ ExistingAnswer AskReplaceOrKeep(const std::string& text, const std::string& titl
 }
 
 void TellProblem(const std::string& text, const std::string& title) {
+  LoadFormTranslation("FormRuntime", "OK");
   QMessageBox box(QMessageBox::Warning, ToQt(title), ShownLines(text), QMessageBox::Ok,
                   TopFormWindow());
   box.setTextFormat(Qt::PlainText);
