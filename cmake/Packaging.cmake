@@ -38,6 +38,13 @@ include(${CMAKE_CURRENT_LIST_DIR}/LicencePackaging.cmake)
 install(FILES ${SEEKPANE_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/seekpane/translations)
 
 install(EXPORT SeekpaneTargets NAMESPACE Seekpane:: DESTINATION ${SEEKPANE_CMAKE_DIR})
+if(SEEKPANE_GLIB_FOUND)
+  set(SEEKPANE_NEEDS_GLIB ON)
+  set(SEEKPANE_PC_GLIB " glib-2.0")
+else()
+  set(SEEKPANE_NEEDS_GLIB OFF)
+  set(SEEKPANE_PC_GLIB "")
+endif()
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/SeekpaneConfig.cmake.in
   ${PROJECT_BINARY_DIR}/SeekpaneConfig.cmake
   INSTALL_DESTINATION ${SEEKPANE_CMAKE_DIR})
@@ -77,6 +84,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # MIME filters read the desktop's shared MIME database.
 # Names are collated by ICU.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-base-dev, libicu-dev, shared-mime-info")
+# The recent files: a program built against the library links GLib.
+if(SEEKPANE_GLIB_FOUND)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libglib2.0-dev")
+endif()
 # The icons of files, folders and places, where the desktop names no theme.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "adwaita-icon-theme, libqt6svg6")
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackaging.cmake)

@@ -11,6 +11,13 @@ endif()
 set(SEEKPANE_CORE_FOLDERS seekpane platform/text platform/files platform/files/${SEEKPANE_HOST} platform/mime
   platform/mime/${SEEKPANE_HOST}
   platform/process/${SEEKPANE_HOST} platform/form)
+# The recent files through GLib where the build found it (see SEEKPANE_GLIB),
+# else a list that keeps nothing.
+if(SEEKPANE_GLIB_FOUND)
+  list(APPEND SEEKPANE_CORE_FOLDERS platform/recent/glib)
+else()
+  list(APPEND SEEKPANE_CORE_FOLDERS platform/recent/none)
+endif()
 set(SEEKPANE_QT_FOLDERS platform/form/qt platform/form/qt/${SEEKPANE_HOST} platform/text/qt
   platform/text/qt/${SEEKPANE_HOST})
 

@@ -44,6 +44,7 @@ if(SEEKPANE_LUPDATE)
       -tr-function-alias QT_TRANSLATE_NOOP+=DesignText,translate+=FormText
       ${PROJECT_SOURCE_DIR}/seekpane ${PROJECT_SOURCE_DIR}/platform/form/qt
       ${PROJECT_SOURCE_DIR}/platform/text/qt
+      ${PROJECT_SOURCE_DIR}/portal
       -ts ${SEEKPANE_TS_FILES}
     VERBATIM)
 endif()

@@ -13,7 +13,10 @@
 #include "portal/dialogue_wire.h"
 #include "portal/request.h"
 #include "portal/program_memory.h"
+#include "portal/recent_setting.h"
+#include "portal/saved_files.h"
 #include "portal/saved_path.h"
+#include "seekpane/recent_choices.h"
 
 namespace {
 
@@ -36,8 +39,13 @@ int Fail(const std::string& problem) {
   return ExitFailed;
 }
 
+bool SavesNames(const ChooserRequest& request) {
+  return request.kind == ChooserKind::Folder && !request.names.empty();
+}
+
 std::vector<std::filesystem::path> Show(const seekpane::Options& options) {
   const ChooserRequest& request = Dialogue.request;
+  if (SavesNames(request)) return ChooseSavedFiles(options, request.names);
   if (request.kind == ChooserKind::Open && request.multiple) return seekpane::OpenFiles(options);
   std::optional<std::filesystem::path> chosen;
   if (request.kind == ChooserKind::Save)
@@ -78,6 +86,16 @@ std::vector<seekpane::Choice> ChoicesOf(const std::vector<PortalChoice>& asked) 
   return choices;
 }
 
+// The files chosen, under the caller's app id; a chosen folder is no file.
+void AddToRecent(const ChooserRequest& request, const std::vector<std::string>& paths) {
+  if (request.kind == ChooserKind::Folder && !SavesNames(request)) return;
+  if (!PortalRemembersRecent()) return;
+  const std::vector<std::string> files(paths.begin() + (SavesNames(request) ? 1 : 0), paths.end());
+  AddChosenToRecent(files,
+                    request.kind == ChooserKind::Open ? ChosenFor::Opening : ChosenFor::Saving,
+                    request.appId.empty() ? "Seekpane" : request.appId);
+}
+
 int ShowDialogue() {
   const ChooserRequest& request = Dialogue.request;
   if (!SetForeignOwner(request.ownerWindow, request.modal))
@@ -110,6 +128,7 @@ int ShowDialogue() {
   for (const std::filesystem::path& path : chosen) answer.paths.push_back(path.string());
   for (const auto& [id, value] : chosenChoices) answer.choices.push_back({id, value});
   RememberChoice(request, answer.paths.front());
+  AddToRecent(request, answer.paths);
   const std::string wire = EncodeAnswer(answer);
   std::fwrite(wire.data(), 1, wire.size(), stdout);
   std::fflush(stdout);

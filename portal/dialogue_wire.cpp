@@ -116,14 +116,16 @@ bool Take(WiredDialogue& wired, const std::string& key, const std::string& value
     request.ownerWindow = number;
   } else if (key == "initial" && ReadNumber(value, number)) {
     request.initialFilter = static_cast<size_t>(number);
+  } else if (key == "name" && !value.empty()) {
+    request.names.push_back(value);
+  } else if (key == "app") {
+    request.appId = value;
   } else if (key == "multiple" && (value == "0" || value == "1")) {
     request.multiple = value == "1";
   } else if (key == "modal" && (value == "0" || value == "1")) {
     request.modal = value == "1";
   } else if (key == "startname") {
     request.startName = value;
-  } else if (key == "program") {
-    request.program = value;
   } else if (key == "saves" && (value == "0" || value == "1")) {
     request.saves = value == "1";
   } else {
@@ -144,7 +146,6 @@ std::string EncodeDialogue(const ChooserRequest& request, const std::string& sta
   Put(wire, "multiple", request.multiple ? "1" : "0");
   Put(wire, "modal", request.modal ? "1" : "0");
   Put(wire, "startname", request.startName);
-  Put(wire, "program", request.program);
   Put(wire, "saves", request.saves ? "1" : "0");
   for (const seekpane::NamedFilter& named : request.filters) {
     Put(wire, "filter", named.name);
@@ -161,6 +162,8 @@ std::string EncodeDialogue(const ChooserRequest& request, const std::string& sta
       Put(wire, "optionlabel", option.second);
     }
   }
+  for (const std::string& name : request.names) Put(wire, "name", name);
+  Put(wire, "app", request.appId);
   return wire;
 }
 

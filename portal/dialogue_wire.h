@@ -9,7 +9,8 @@
 
 // What the serving process tells the process that shows the dialogue: the
 // kind, the captions, the owner, the start path, whether several files may
-// be chosen, the named filters and the one shown first, as pairs of
+// be chosen, the named filters and the one shown first, SaveFiles' names and
+// the caller's app id, as pairs of
 // NUL-terminated texts (no field can hold a NUL byte).
 std::string EncodeDialogue(const ChooserRequest& request, const std::string& startPath);
 

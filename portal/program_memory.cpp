@@ -10,7 +10,7 @@ namespace {
 
 // The prefix keeps the empty app_id a key of its own, apart from every other.
 std::string FolderKeyOf(const ChooserRequest& request) {
-  return (request.saves ? "save:" : "open:") + request.program;
+  return (request.saves ? "save:" : "open:") + request.appId;
 }
 
 std::string HomeFolder() {
@@ -28,7 +28,7 @@ std::string FolderOf(const std::string& path) {
 
 void UsePortalSettings() { KeepSettingsIn("seekpane/portal.conf"); }
 
-std::string ProgramKeyOf(const ChooserRequest& request) { return "program:" + request.program; }
+std::string ProgramKeyOf(const ChooserRequest& request) { return "program:" + request.appId; }
 
 std::string StartFolderOf(const ChooserRequest& request) {
   const std::string kept = RememberedStart(FolderKeyOf(request));

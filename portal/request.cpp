@@ -269,7 +269,7 @@ std::optional<ChooserRequest> RequestOf(const PortalCall& call, std::string& pro
   ChooserRequest request;
   request.kind = KindOf(call);
   request.title = call.title;
-  request.program = call.appId;
+  request.appId = call.appId;
   request.saves = call.method != PortalMethod::OpenFile;
   if (const PortalValue* label = Option(options, "accept_label"))
     request.acceptLabel = WithoutMnemonic(label->text);

@@ -33,7 +33,7 @@ struct ChooserRequest {
   std::vector<std::string> names;     // SaveFiles: one file each in the chosen folder
   // The caller's app_id, whose folders and dialogue size are kept apart from
   // other programs'; every program outside a sandbox has the empty one.
-  std::string program;
+  std::string appId;
   bool saves = false;  // SaveFile and SaveFiles: it starts where the program last saved
 };
 

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
-// Whether a path that Save gave names a folder, and so no file to write (an
-// empty name gives the folder shown). The look-up answers within the file
-// system's bound: a path that does not answer names no folder, as in the
-// dialogue's own test before it accepted the path.
+#include "portal/saved_names.h"
+
+// Whether a path that Save answered names a folder: by its final slash, else by
+// looking it up (a look-up that does not answer within the bound names none).
 bool NamesAFolder(const std::filesystem::path& path);
+
+// What the host path names, looked up within the bound: Unknown when the
+// look-up, or the place it lies under, does not answer or fails.
+NameState EntryStateOf(const std::string& hostPath);

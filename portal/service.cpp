@@ -26,8 +26,8 @@ constexpr size_t MostOpenAtOnce = 16;
 // The dialogues open now, each under the id of the call it answers.
 std::map<uint64_t, ChooserRequest> Open;
 
-std::string InFolder(const std::string& folder, const std::string& name) {
-  return (folder == "/" ? "" : folder) + "/" + name;
+bool SavesNames(const ChooserRequest& request) {
+  return request.kind == ChooserKind::Folder && !request.names.empty();
 }
 
 std::vector<PortalPair> DefaultsOf(const std::vector<PortalChoice>& choices) {
@@ -43,9 +43,9 @@ PortalAnswer AnswerOfChoice(const ChooserRequest& request, const DialogueAnswer&
   if (!request.callerFilters.empty())
     answer.currentFilter = request.callerFilters[chosen.filterIndex];
   const std::string& first = chosen.paths.front();
-  if (request.kind == ChooserKind::Folder && !request.names.empty()) {
-    for (const std::string& name : request.names)
-      answer.uris.push_back(FileUriOf(InFolder(first, name)));
+  if (SavesNames(request)) {
+    for (size_t index = 1; index < chosen.paths.size(); ++index)
+      answer.uris.push_back(FileUriOf(chosen.paths[index]));
   } else {
     for (const std::string& path : chosen.paths) answer.uris.push_back(FileUriOf(path));
   }
@@ -58,11 +58,17 @@ bool IsFilterOf(const ChooserRequest& request, size_t index) {
   return index < std::max<size_t>(request.callerFilters.size(), 1);
 }
 
+// SaveFiles is answered with the chosen folder, then one file per name.
+bool FitsRequest(const ChooserRequest& request, const DialogueAnswer& chosen) {
+  return IsFilterOf(request, chosen.filterIndex) &&
+         (!SavesNames(request) || chosen.paths.size() == request.names.size() + 1);
+}
+
 PortalAnswer AnswerOfEnd(const ChooserRequest& request, int exitCode, const std::string& output) {
   if (exitCode == ExitCancelled) return AnswerOf(ResponseCancelled);
   if (exitCode != ExitChosen) return AnswerOf(ResponseFailed);
   const std::optional<DialogueAnswer> chosen = DecodeAnswer(output);
-  if (!chosen || !IsFilterOf(request, chosen->filterIndex)) {
+  if (!chosen || !FitsRequest(request, *chosen)) {
     std::fprintf(stderr, "seekpane-portal: the dialogue's answer could not be read\n");
     return AnswerOf(ResponseFailed);
   }

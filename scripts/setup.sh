@@ -29,6 +29,8 @@ packages+=(shared-mime-info)
 # The icons of files, folders and places: the icon theme the runtime chooses
 # when the platform names none, and Qt's engine for its scalable icons.
 packages+=(adwaita-icon-theme libqt6svg6)
+# The desktop's recent files, through GLib's bookmark file.
+packages+=(libglib2.0-dev)
 # Whatever the calling script needs besides.
 packages+=("$@")
 bash scripts/install-missing.sh "${packages[@]}"

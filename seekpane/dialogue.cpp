@@ -8,6 +8,7 @@
 #include "seekpane/dialogue_request.h"
 #include "seekpane/form.h"
 #include "seekpane/opening_hooks.h"
+#include "seekpane/recent_choices.h"
 #include "seekpane/remembered_folder.h"
 #include "seekpane/seekpane.h"
 
@@ -123,6 +124,9 @@ std::vector<std::filesystem::path> Ask(int32_t kind, const Options& options) {
   if (options.openReadOnly != nullptr) *options.openReadOnly = ReadOnlyChosen;
   if (!options.rememberAs.empty())
     RememberFolder(options.rememberAs, FolderToRemember(kind, chosen.front()));
+  if (options.addToRecent && kind != KindChooseFolder)
+    AddChosenToRecent(chosen, kind == KindSave ? ChosenFor::Saving : ChosenFor::Opening,
+                      ProgramName());
   std::vector<std::filesystem::path> paths;
   for (const std::string& host : chosen) paths.push_back(PathOfHostText(host));
   return paths;

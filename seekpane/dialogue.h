@@ -111,6 +111,12 @@ struct Options {
   // application names; one key serves all three calls. Cancel keeps nothing.
   // The desktop look's size is kept under it too (else one for the program).
   std::string rememberAs;
+  // Each file chosen by Open or Save goes into the desktop's recent files
+  // (recently-used.xbel in the user's XDG data folder) under the program's
+  // application name, with its MIME type (see MimeTypeOf; on Save, its
+  // name's). Where the library was built without GLib, and on Windows,
+  // nothing is added.
+  bool addToRecent = false;
 };
 
 // Bad options, no QApplication, or a call while a Seekpane dialogue is open;

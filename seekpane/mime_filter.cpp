@@ -138,3 +138,9 @@ std::string MimeVerdictOfFile(const std::string& path) {
   }
   return database.typeNames[MimeVerdictOf(database, NameOf(path), bytes.data(), bytes.size())];
 }
+
+std::string MimeVerdictOfName(const std::string& name) {
+  const MimeDatabase& database = MimeTypesInForce();
+  const uint32_t type = NameVerdictsOf(database, name).asOther;
+  return type < database.typeNames.size() ? database.typeNames[type] : "application/octet-stream";
+}

@@ -21,3 +21,7 @@ bool PassesMimeOrPatterns(const std::string& file);
 // The database's verdict on one file, named by its dialogue path; empty text
 // when it cannot be read.
 std::string MimeVerdictOfFile(const std::string& path);
+
+// The type the database's globs give a file of this name whatever it holds
+// (a file not written yet); application/octet-stream when none matches.
+std::string MimeVerdictOfName(const std::string& name);

@@ -27,6 +27,18 @@
         <source>%1, sorted ascending</source>
         <translation>%1, aufsteigend sortiert</translation>
     </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Both</source>
+        <translation>&amp;Beide behalten</translation>
+    </message>
+    <message>
+        <source>&amp;Go Back</source>
+        <translation>&amp;Zurück</translation>
+    </message>
 </context>
 <context>
     <name>Seekpane</name>
@@ -363,6 +375,30 @@
     <message>
         <source>Type</source>
         <translation>Typ</translation>
+    </message>
+    <message>
+        <source>These files exist already in %1:</source>
+        <translation>Diese Dateien existieren bereits in %1:</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>Replace replaces them. Keep Both saves the new files under numbered names, such as %1. Go Back lets you choose another folder.</source>
+        <translation>Ersetzen ersetzt sie. Beide behalten speichert die neuen Dateien unter nummerierten Namen wie %1. Zurück lässt Sie einen anderen Ordner wählen.</translation>
+    </message>
+    <message>
+        <source>Files exist already</source>
+        <translation>Dateien existieren bereits</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not answer, or its files cannot be examined. Choose another folder.</source>
+        <translation>Der Ordner %1 antwortet nicht, oder seine Dateien lassen sich nicht prüfen. Wählen Sie einen anderen Ordner.</translation>
+    </message>
+    <message>
+        <source>Folder does not answer</source>
+        <translation>Ordner antwortet nicht</translation>
     </message>
 </context>
 </TS>

@@ -27,6 +27,18 @@
         <source>%1, sorted ascending</source>
         <translation>%1, orden ascendente</translation>
     </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Reemplazar</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Both</source>
+        <translation>&amp;Conservar ambos</translation>
+    </message>
+    <message>
+        <source>&amp;Go Back</source>
+        <translation>&amp;Volver</translation>
+    </message>
 </context>
 <context>
     <name>Seekpane</name>
@@ -363,6 +375,30 @@
     <message>
         <source>Type</source>
         <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>These files exist already in %1:</source>
+        <translation>Estos archivos ya existen en %1:</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>y %1 más</translation>
+    </message>
+    <message>
+        <source>Replace replaces them. Keep Both saves the new files under numbered names, such as %1. Go Back lets you choose another folder.</source>
+        <translation>Reemplazar los reemplaza. Conservar ambos guarda los archivos nuevos con nombres numerados, como %1. Volver le permite elegir otra carpeta.</translation>
+    </message>
+    <message>
+        <source>Files exist already</source>
+        <translation>Ya existen archivos</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not answer, or its files cannot be examined. Choose another folder.</source>
+        <translation>La carpeta %1 no responde, o no se pueden examinar sus archivos. Elija otra carpeta.</translation>
+    </message>
+    <message>
+        <source>Folder does not answer</source>
+        <translation>La carpeta no responde</translation>
     </message>
 </context>
 </TS>

@@ -27,6 +27,18 @@
         <source>%1, sorted ascending</source>
         <translation>%1, tri croissant</translation>
     </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Remplacer</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Both</source>
+        <translation>&amp;Garder les deux</translation>
+    </message>
+    <message>
+        <source>&amp;Go Back</source>
+        <translation>Re&amp;tour</translation>
+    </message>
 </context>
 <context>
     <name>Seekpane</name>
@@ -363,6 +375,30 @@
     <message>
         <source>Type</source>
         <translation>Type</translation>
+    </message>
+    <message>
+        <source>These files exist already in %1:</source>
+        <translation>Ces fichiers existent déjà dans %1 :</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>et %1 de plus</translation>
+    </message>
+    <message>
+        <source>Replace replaces them. Keep Both saves the new files under numbered names, such as %1. Go Back lets you choose another folder.</source>
+        <translation>Remplacer les remplace. Garder les deux enregistre les nouveaux fichiers sous des noms numérotés, comme %1. Retour vous laisse choisir un autre dossier.</translation>
+    </message>
+    <message>
+        <source>Files exist already</source>
+        <translation>Des fichiers existent déjà</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not answer, or its files cannot be examined. Choose another folder.</source>
+        <translation>Le dossier %1 ne répond pas, ou ses fichiers ne peuvent pas être examinés. Choisissez un autre dossier.</translation>
+    </message>
+    <message>
+        <source>Folder does not answer</source>
+        <translation>Le dossier ne répond pas</translation>
     </message>
 </context>
 </TS>

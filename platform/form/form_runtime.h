@@ -295,6 +295,18 @@ enum class Answer { Yes, No };
 // carriage return in text breaks the line.
 Answer AskYesNo(const std::string& text, const std::string& title);
 
+enum class ExistingAnswer { Replace, KeepBoth, GoBack };
+// A modal warning that files exist already, over the dialogue's window when
+// one is loaded: Replace, Keep Both and Go Back, each with its access key
+// (the letter alone or with Alt), Tab moving between them. Enter presses
+// Keep Both, which loses nothing; Escape and the frame give Go Back. A
+// carriage return in text breaks the line.
+ExistingAnswer AskReplaceOrKeep(const std::string& text, const std::string& title);
+
+// A modal warning with OK alone, for a problem the user must know of before
+// going on. A carriage return in text breaks the line.
+void TellProblem(const std::string& text, const std::string& title);
+
 // A small modal box over the dialogue's window that asks for a name: a line
 // edit named by label (screen readers call it so), holding initial with all
 // of it selected, and OK and Cancel. Enter or OK hands the name to tryName,

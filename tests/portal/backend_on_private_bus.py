@@ -4,7 +4,8 @@ offscreen platform, where nobody answers them: so a request that is answered
 at once was answered without a dialogue, and one that waits has its dialogue
 open. Then they open on an Xvfb of the test's own, where xdotool answers them
 as a person would, and the answers are checked whole.
-Usage: backend_on_private_bus.py PATH-OF-SEEKPANE-PORTAL"""
+Usage: backend_on_private_bus.py PATH-OF-SEEKPANE-PORTAL [PATH-OF-RECENT-ENTRY]
+(the second in a build that keeps recent files)"""
 
 import os
 import re
@@ -382,6 +383,107 @@ def memory_per_program_across_a_restart(bus, home):
            [uri(f"{one}/new.txt")])
 
 
+EXISTING = "Files exist already"
+
+
+def save_files(bus, title, options, steps, uris, response=0):
+    """SaveFiles answered through each window of steps in turn, (title, keys)."""
+    pending = call_backend(bus, "SaveFiles", handle(title.replace(" ", "_")), options, title=title)
+    for shown, keys in steps:
+        check(answer_window(shown, keys), f"{title}: no window titled {shown}")
+    check(run_until(lambda: pending.done, 30), f"{title}: no answer within 30 s")
+    if response_of(pending) != response:
+        check(False, f"{title}: answered {response_of(pending)}")
+        return
+    if response != 0:
+        return
+    answered = plain(pending.reply[1]).get("uris")
+    check(answered == uris, f"{title}: uris {answered}, not {uris}")
+
+
+def save_files_overwrites_only_what_the_user_agreed_to(bus):
+    """Names the chosen folder holds are asked about once: Replace answers them
+    as they are, Keep Both (Enter) the first numbered names free, Go Back shows
+    the folder dialogue again for another folder."""
+    folder = os.path.join(bus.folder, "saving")
+    other = os.path.join(folder, "other")
+    os.makedirs(other)
+    for name in ("a.txt", "a (1).txt"):
+        with open(os.path.join(folder, name), "w") as out:
+            out.write("kept\n")
+    names = {"current_folder": path_bytes(folder),
+             "files": dbus.Array([path_bytes("a.txt"), path_bytes("b.txt")], signature="ay")}
+    save_files(bus, "Save replacing", names,
+               [("Save replacing", ["key:Return"]), (EXISTING, ["key:alt+r"])],
+               [uri(f"{folder}/a.txt"), uri(f"{folder}/b.txt")])
+    save_files(bus, "Save keeping both", names,
+               [("Save keeping both", ["key:Return"]), (EXISTING, ["key:Return"])],
+               [uri(f"{folder}/a (2).txt"), uri(f"{folder}/b.txt")])
+    save_files(bus, "Save elsewhere", names,
+               [("Save elsewhere", ["key:Return"]), (EXISTING, ["key:Escape"]),
+                ("Save elsewhere", ["key:shift+Tab", "key:Down", "key:Return", "key:Return"])],
+               [uri(f"{other}/a.txt"), uri(f"{other}/b.txt")])
+    save_files(bus, "Save with g", names,
+               [("Save with g", ["key:Return"]), (EXISTING, ["key:g"]),
+                ("Save with g", ["key:Escape"])], None, response=1)
+    with open(os.path.join(folder, "a.txt")) as kept:
+        check(kept.read() == "kept\n", "a file the user was asked about was written")
+    # Nothing exists there: no question, the names as asked.
+    save_files(bus, "Save anew", dict(names, current_folder=path_bytes(other)),
+               [("Save anew", ["key:Return"])], [uri(f"{other}/a.txt"), uri(f"{other}/b.txt")])
+
+
+RECENT_ENTRY = sys.argv[2] if len(sys.argv) > 2 else None
+
+
+def recent_list(home):
+    return os.path.join(home, ".local", "share", "recently-used.xbel")
+
+
+def recent_entry(home, path):
+    """The MIME type and the programs of path's entry in the recent files, as
+    GLib reads them."""
+    lines = subprocess.run([RECENT_ENTRY, recent_list(home), path], capture_output=True,
+                           text=True, check=True, timeout=30).stdout.splitlines()
+    return (lines[0], lines[1:]) if lines else (None, [])
+
+
+def chosen_files_reach_the_recent_files(bus, home, folder):
+    """Each file chosen goes into the desktop's recent files under the caller's
+    app id, beside the entries already there; RememberRecent=false in the
+    backend's settings keeps them out."""
+    mime, programs = recent_entry(home, f"{folder}/report.docx")
+    check(mime == WORD and programs == ["test.app"],
+          f"the opened document's recent entry: {mime} {programs}")
+    mime, programs = recent_entry(home, f"{folder}/new.txt")
+    check(mime == "text/plain" and programs == ["test.app"],
+          f"the saved file's recent entry: {mime} {programs}")
+    mime, programs = recent_entry(home, f"{bus.folder}/saving/a (2).txt")
+    check(mime == "text/plain" and programs == ["test.app"],
+          f"a file of SaveFiles' recent entry: {mime} {programs}")
+    check(recent_entry(home, "/kept/by/another.txt")[1] == ["Other editor"],
+          "an entry of another program was lost")
+    settings = os.path.join(home, ".config", "seekpane")
+    os.makedirs(settings, exist_ok=True)
+    with open(os.path.join(settings, "portal.conf"), "w") as out:
+        out.write("[General]\nRememberRecent=false\n")
+    with open(os.path.join(folder, "unremembered.txt"), "w") as out:
+        out.write("x\n")
+    ask(bus, "OpenFile", "Pick unremembered", {"current_folder": path_bytes(folder)},
+        ["unremembered.txt", "key:Return"], [uri(f"{folder}/unremembered.txt")], None, None)
+    check(recent_entry(home, f"{folder}/unremembered.txt") == (None, []),
+          "with RememberRecent=false a file still reached the recent files")
+    os.remove(os.path.join(settings, "portal.conf"))
+
+
+def kept_by_another_program(home):
+    if RECENT_ENTRY is None:
+        return
+    os.makedirs(os.path.dirname(recent_list(home)), exist_ok=True)
+    subprocess.run([RECENT_ENTRY, recent_list(home), "/kept/by/another.txt", "text/plain",
+                    "Other editor"], check=True, timeout=30)
+
+
 def answers_of_dialogues_accepted_by_keys(bus, home):
     folder = os.path.join(bus.folder, "files")
     os.mkdir(folder)
@@ -438,6 +540,11 @@ def answers_of_dialogues_accepted_by_keys(bus, home):
             ["m", "key:Return"], [uri(f"{folder}/many.t{MANY}")], MANY_TEXTS[-1], None)
         two_callers_answered_apart(bus, folder)
         memory_per_program_across_a_restart(bus, home)
+        save_files_overwrites_only_what_the_user_agreed_to(bus)
+        if RECENT_ENTRY is not None:
+            chosen_files_reach_the_recent_files(bus, home, folder)
+        else:
+            check(not os.path.exists(recent_list(home)), "a build without GLib kept recent files")
     finally:
         x_server.terminate()
         x_server.wait(timeout=10)
@@ -516,7 +623,8 @@ def main():
     home = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"seekpane-portal-home-{os.getpid()}")
     os.makedirs(home, exist_ok=True)
     environment = dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=home,
-                       XDG_CONFIG_HOME=os.path.join(home, ".config"))
+                       XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                       XDG_DATA_HOME=os.path.join(home, ".local", "share"))
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
         environment.pop(name, None)
     service = (f"[D-BUS Service]\nName={BACKEND}\n"
@@ -529,6 +637,7 @@ def main():
         many_filters_leave_the_backend_listening(bus)
         callers_that_leave_end_their_dialogues(bus)
         leaves_when_idle_and_comes_back_with_no_display(bus)
+        kept_by_another_program(home)
         answers_of_dialogues_accepted_by_keys(bus, home)
         parents_and_modality(bus)
     finally:

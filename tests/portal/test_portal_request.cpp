@@ -313,13 +313,15 @@ TEST(Request, ReadsKindStartFilterAndCaptions) {
   }
 }
 
-TEST(Request, SaveFilesKeepsItsNames) {
+TEST(Request, SaveFilesKeepsItsNamesAndTheCallersAppId) {
   const std::string nul(1, '\0');
   std::string problem;
-  const auto request = RequestOf(
-      Call(PortalMethod::SaveFiles, {{"files", Names({"a" + nul, "caf\xe9" + nul})}}), problem);
+  PortalCall call = Call(PortalMethod::SaveFiles, {{"files", Names({"a" + nul, "caf\xe9" + nul})}});
+  call.appId = "org.example.Editor";
+  const auto request = RequestOf(call, problem);
   ASSERT_TRUE(request) << problem;
   EXPECT_EQ(request->names, (std::vector<std::string>{"a", "caf\xe9"}));
+  EXPECT_EQ(request->appId, "org.example.Editor");
 }
 
 TEST(Request, FiltersKeepTheirOrderAndCurrentFilterMatchesExactly) {
@@ -441,7 +443,7 @@ TEST(Request, SeveralFilesOnlyOnOpenChoicesAndProgramKept) {
     std::string problem;
     const auto request = RequestOf(Call(each.method, options, "", "org.example.Notes"), problem);
     ASSERT_TRUE(request) << problem;
-    EXPECT_EQ(request->program, "org.example.Notes");
+    EXPECT_EQ(request->appId, "org.example.Notes");
     EXPECT_EQ(request->saves, each.method != PortalMethod::OpenFile);
     EXPECT_EQ(request->multiple, each.multiple) << static_cast<int>(each.method);
     ASSERT_EQ(request->choices.size(), 2u);
@@ -490,8 +492,9 @@ TEST(DialogueWire, CarriesARequestWhole) {
   request.choices = {{"encoding", "_Encoding", {{"utf8", "UTF-8"}, {"", "None"}}, "utf8"},
                      {"bom", "", {}, "true"}};
   request.startName = "take 1.wav";
-  request.program = "org.example.Caf\xc3\xa9";
+  request.appId = "org.example.Caf\xc3\xa9";
   request.saves = true;
+  request.names = {"a.txt", "caf\xe9 (1)", "a.txt"};
   const auto wired = DecodeDialogue(EncodeDialogue(request, "/tmp/caf\xe9/take 1.wav"));
   ASSERT_TRUE(wired);
   EXPECT_EQ(wired->request.kind, ChooserKind::Save);
@@ -524,20 +527,22 @@ TEST(DialogueWire, CarriesARequestWhole) {
     }
   }
   EXPECT_EQ(wired->request.startName, request.startName);
-  EXPECT_EQ(wired->request.program, request.program);
+  EXPECT_EQ(wired->request.appId, request.appId);
   EXPECT_TRUE(wired->request.saves);
+  EXPECT_EQ(wired->request.names, request.names);
   const auto none = DecodeDialogue(EncodeDialogue(ChooserRequest{}, ""));
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->request.filters.empty());
   EXPECT_FALSE(none->request.multiple);
   EXPECT_TRUE(none->startPath.empty());
-  EXPECT_TRUE(none->request.program.empty());
+  EXPECT_TRUE(none->request.appId.empty());
   EXPECT_FALSE(none->request.saves);
   using namespace std::string_literals;
   for (const std::string& bad :
        {"kind\0"s, "kind\0up\0"s, "owner\0x\0"s, "owner\0 5\0"s, "owner\0-1\0"s,
         "owner\00018446744073709551616\0"s, "what\0a\0"s, "type\0wav\0"s, "initial\0001\0"s,
-        "filter\0A\0initial\0001\0"s, "initial\0+0\0"s, "multiple\0yes\0"s, "saves\0yes\0"s})
+        "filter\0A\0initial\0001\0"s, "initial\0+0\0"s, "multiple\0yes\0"s, "saves\0yes\0"s,
+        "name\0\0"s})
     EXPECT_FALSE(DecodeDialogue(bad)) << bad;
 }
 

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 ChooserRequest RequestOf(ChooserKind kind, const std::string& program, bool saves = false) {
   ChooserRequest request;
   request.kind = kind;
-  request.program = program;
+  request.appId = program;
   request.saves = saves;
   return request;
 }

@@ -614,6 +614,50 @@ Answer AskYesNo(const std::string& text, const std::string& title) {
 
 namespace {
 
+QString ShownLines(const std::string& text) {
+  QString shown = ToQt(text);
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return shown;
+}
+
+QWidget* TopFormWindow() { return LoadedForms().empty() ? nullptr : LoadedForms().back()->window; }
+
+}  // namespace
+
+// These boxes may come while no form is loaded, as between two dialogues.
+ExistingAnswer AskReplaceOrKeep(const std::string& text, const std::string& title) {
+  LoadFormTranslation("FormRuntime", "&Replace");
+  QMessageBox box(QMessageBox::Warning, ToQt(title), ShownLines(text), QMessageBox::NoButton,
+                  TopFormWindow());
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* replace = box.addButton(QCoreApplication::translate("FormRuntime", "&Replace"),
+                                       QMessageBox::DestructiveRole);
+  QPushButton* keepBoth = box.addButton(QCoreApplication::translate("FormRuntime", "&Keep Both"),
+                                        QMessageBox::AcceptRole);
+  QPushButton* goBack = box.addButton(QCoreApplication::translate("FormRuntime", "&Go Back"),
+                                      QMessageBox::RejectRole);
+  replace->setObjectName(QStringLiteral("Replace"));
+  keepBoth->setObjectName(QStringLiteral("KeepBoth"));
+  goBack->setObjectName(QStringLiteral("GoBack"));
+  box.setDefaultButton(keepBoth);
+  box.setEscapeButton(goBack);
+  box.exec();
+  if (box.clickedButton() == replace) return ExistingAnswer::Replace;
+  if (box.clickedButton() == keepBoth) return ExistingAnswer::KeepBoth;
+  return ExistingAnswer::GoBack;
+}
+
+void TellProblem(const std::string& text, const std::string& title) {
+  LoadFormTranslation("FormRuntime", "OK");
+  QMessageBox box(QMessageBox::Warning, ToQt(title), ShownLines(text), QMessageBox::Ok,
+                  TopFormWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.button(QMessageBox::Ok)->setText(QCoreApplication::translate("FormRuntime", "OK"));
+  box.exec();
+}
+
+namespace {
+
 // Waits run inside the handlers of the waits around them.
 int waitsUnderWay = 0;
 
