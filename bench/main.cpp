@@ -8,6 +8,7 @@
 //   seekpane-bench --opening [runs [entries [kind [--desktop]]]]   repeats the opening, for a
 //   profiler
 //   seekpane-bench --natural-keys [runs]   times the natural sort keys of 100,000 names alone
+//   seekpane-bench --resort [runs]   both looks' openings of 100,000 entries and the re-sorts
 //   seekpane-bench --details [runs]   the listing of 100,000 entries with each one's size and time
 
 #include <unistd.h>
@@ -62,6 +63,7 @@ struct Samples {
   // The openings of the largest folder in each look, by kind.
   std::map<int, std::vector<double>> classicOpening, desktopOpening;
   std::vector<double> naturalKeys;
+  std::vector<double> resorts;
   // The listing of the largest folder with every entry's details, and without.
   std::vector<double> details, namesOnly;
 };
@@ -84,6 +86,7 @@ struct Figures {
   std::map<int, double> classicOpening, desktopOpening, desktopRatio;
   double desktopRatioLarger = 0;
   double naturalKeys = 0;
+  double resortMs = 0;
   double detailsMs = 0, detailsRatio = 0;
 };
 
@@ -205,6 +208,12 @@ double OpeningOfItems(const Fixture& large, int kind, Look look, int& items) {
 // The desktop look's openings beside the classic look's, each first in every
 // other run, after one untimed pair that fills the caches both share (the
 // desktop look's icons among them).
+void RunResorts(const Fixture& large, int runs, Samples& samples) {
+  std::fprintf(stderr, "re-sorts of %d entries...\n", large.entries);
+  TimeResort(large);
+  for (int run = 0; run < runs; ++run) samples.resorts.push_back(TimeResort(large));
+}
+
 void RunLookOpenings(const Fixture& large, int runs, Samples& samples) {
   std::fprintf(stderr, "both looks' openings on %d entries...\n", large.entries);
   for (const int kind : LookKinds) {
@@ -281,6 +290,7 @@ Figures Medians(const Samples& samples) {
   figures.mimeOpeningRatio = MedianRatio(samples.mimeOpening, samples.openingParallelFloor);
   figures.databaseMs = Median(samples.databaseReading);
   figures.naturalKeys = Median(samples.naturalKeys);
+  figures.resortMs = Median(samples.resorts);
   std::map<FloorWay, std::vector<double>> ways = samples.wayFloor;
   ways[FloorWay::Plain] = samples.parallelFloor.at(LargeSize);
   for (const auto& [way, values] : ways) figures.wayFloor[way] = Median(values);
@@ -355,13 +365,15 @@ void PrintSummary(const Figures& figures) {
       "par_ratio_kind2_100k=%.2f open_kind2_100k=%.2f par_floor_ratio=%.2f "
       "warm_best_kind2_100k=%.2f ratio_mime_100k=%.2f open_par_mime_100k=%.2f mime_db_ms=%.2f "
       "desktop_ratio_kind0_100k=%.2f desktop_ratio_kind2_100k=%.2f desktop_ratio_100k=%.2f "
-      "natural_keys_100k_ms=%.1f details_100k_ms=%.1f details_per_names_100k=%.2f\n",
+      "natural_keys_100k_ms=%.1f details_100k_ms=%.1f details_per_names_100k=%.2f "
+      "details_ratio_100k=%.2f sort_100k_ms=%.1f\n",
       figures.ratio.at({LargeSize, 2}), figures.ratio.at({LargeSize, 0}), figures.scalingKind2,
       figures.peerRatio, figures.typeAhead, figures.dialogue.at({1000, 2}), figures.peakMegabytes,
       figures.openingPerParallelFloor, figures.parallelRatio.at(LargeSize), figures.openingPerFloor,
       figures.parallelFloorRatio, figures.warmBest, figures.mimeRatio, figures.mimeOpeningRatio,
       figures.databaseMs, figures.desktopRatio.at(0), figures.desktopRatio.at(2),
-      figures.desktopRatioLarger, figures.naturalKeys, figures.detailsMs, figures.detailsRatio);
+      figures.desktopRatioLarger, figures.naturalKeys, figures.detailsMs, figures.detailsRatio,
+      figures.desktopRatioLarger, figures.resortMs);
 }
 
 // The details' figures alone.
@@ -443,6 +455,28 @@ int RunNaturalKeysAlone(int argc, char** argv) {
   return 0;
 }
 
+// The re-sorts and the openings of both looks alone.
+int RunResortsAlone(int argc, char** argv) {
+  const int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5;
+  QApplication application(argc, argv);
+  const Fixture large = MakeFixture(LargeSize);
+  WarmPageCache(large);
+  Samples samples;
+  RunLookOpenings(large, runs, samples);
+  RunResorts(large, runs, samples);
+  double ratio = 0;
+  for (const int kind : LookKinds) {
+    const double kindRatio =
+        MedianRatio(samples.desktopOpening.at(kind), samples.classicOpening.at(kind));
+    std::printf("kind %d: desktop %.1f ms, classic %.1f ms: %.2f\n", kind,
+                Median(samples.desktopOpening.at(kind)), Median(samples.classicOpening.at(kind)),
+                kindRatio);
+    ratio = std::max(ratio, kindRatio);
+  }
+  std::printf("details_ratio_100k=%.2f sort_100k_ms=%.1f\n", ratio, Median(samples.resorts));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -461,6 +495,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--listing") == 0) return RepeatListing(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--cold") == 0) return RunCold(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--opening") == 0) return RepeatOpening(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "--resort") == 0) return RunResortsAlone(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--natural-keys") == 0)
     return RunNaturalKeysAlone(argc, argv);
   const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 7;
@@ -481,6 +516,7 @@ int main(int argc, char** argv) {
     RunDatabaseReadings(runs, samples);
     RunNaturalKeys(runs, samples);
     RunDetails(large, runs, samples);
+    RunResorts(large, runs, samples);
     Figures figures = Medians(samples);
     figures.floorThreads = threads;
     figures.peakMegabytes = PeakMemoryOfListing(ProgramPath(), LargeSize, 0);

@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <stdexcept>
 
 #include "bench/timing.h"
+#include "platform/files/entry_details.h"
 #include "platform/form/form_runtime.h"
 #include "seekpane/form.h"
 #include "seekpane/seekpane.h"
@@ -59,7 +61,50 @@ void CloseWhenWaiting(const OpeningWatcher& watcher, BenchClock::time_point star
   });
 }
 
+// Once the listing is done and every figure has come (and the dialogue's
+// timer has taken them), times the two sorts.
+void ResortWhenFiguresCame(const OpeningWatcher& watcher, BenchClock::time_point start,
+                           double& elapsed) {
+  QTimer::singleShot(20, [&watcher, start, &elapsed] {
+    if (Seekpane == nullptr) return;
+    const bool listed = watcher.listingsDone >= OpeningListings && watcher.paintedAfterLast;
+    if (listed && DetailsOutstanding() == 0) {
+      QTimer::singleShot(300, [&elapsed] {
+        if (Seekpane == nullptr) return;
+        const auto byDate = BenchClock::now();
+        SortListBy(dlgListFiles, 2, true);
+        const double dateMs = MillisecondsSince(byDate);
+        const auto bySize = BenchClock::now();
+        SortListBy(dlgListFiles, 1, true);
+        elapsed = std::max(dateMs, MillisecondsSince(bySize));
+        CloseForm(Seekpane);
+      });
+      return;
+    }
+    if (MillisecondsSince(start) > 120000) {
+      CloseForm(Seekpane);
+      return;
+    }
+    ResortWhenFiguresCame(watcher, start, elapsed);
+  });
+}
+
 }  // namespace
+
+double TimeResort(const Fixture& fixture) {
+  SeekpaneState = SeekpaneRecord{};
+  SeekpaneState.DesktopLook = true;
+  QSettings().clear();
+  SeekpaneState.OpenPath = fixture.dialogue;
+  OpeningWatcher watcher;
+  qApp->installEventFilter(&watcher);
+  double elapsed = -1;
+  ResortWhenFiguresCame(watcher, BenchClock::now(), elapsed);
+  OpenSeekpane(0);
+  qApp->removeEventFilter(&watcher);
+  if (elapsed < 0) throw std::runtime_error("the figures never all came, or no re-sort ran");
+  return elapsed;
+}
 
 double TimeOpening(const Fixture& fixture, int filterKind, Look look) {
   SeekpaneState = SeekpaneRecord{};

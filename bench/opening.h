@@ -17,3 +17,8 @@ int ItemsOfLastOpening();
 // exit, so that runs are alike and no user's settings are read or changed.
 // Before anything reads a setting; false when no such folder could be made.
 bool UseOwnSettings();
+
+// Milliseconds a re-sort of the desktop look's list takes on the fixture's
+// folder, all files listed and every entry's figures arrived: the slower of
+// a sort by Modified and one by Size, newest and largest first.
+double TimeResort(const Fixture& fixture);

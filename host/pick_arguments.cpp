@@ -191,6 +191,17 @@ std::string SetDefaultExtension(PickRequest& request, const std::string& value) 
   return {};
 }
 
+std::string SetSort(PickRequest& request, const std::string& value) {
+  const char* const columns[] = {"name", "size", "date"};
+  for (int32_t column = 0; column < 3; ++column) {
+    if (value == columns[column]) {
+      request.sortColumn = column;
+      return {};
+    }
+  }
+  return "--sort takes name, size or date, not '" + value + "'";
+}
+
 struct ValueOption {
   const char* name;
   std::string (*apply)(PickRequest&, const std::string&);
@@ -204,6 +215,7 @@ constexpr ValueOption ValueOptions[] = {
     {"--default-ext", SetDefaultExtension},
     {"--filter", AddNamedFilter},
     {"--title", SetTitle},
+    {"--sort", SetSort},
 };
 
 struct FlagOption {
@@ -215,6 +227,7 @@ constexpr FlagOption FlagOptions[] = {
     {"--null", &PickRequest::endWithNull},
     {"--multiple", &PickRequest::multiple},
     {"--classic", &PickRequest::classic},
+    {"--reverse", &PickRequest::reverse},
 };
 
 bool SetFlag(PickRequest& request, const std::string& argument) {
@@ -236,6 +249,9 @@ std::string CombinationProblem(const PickRequest& request) {
     return "--filter has no use with folder, which lists folders alone";
   if (request.multiple && request.kind != KindOpen)
     return "--multiple is for open alone; save and folder choose one path";
+  if (request.reverse && request.sortColumn < 0) return "--reverse needs --sort";
+  if (request.classic && request.sortColumn >= 0)
+    return "--sort is for the desktop look; the classic one lists by name alone";
   return {};
 }
 

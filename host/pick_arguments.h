@@ -27,6 +27,10 @@ struct PickRequest {
   bool endWithNull = false;
   // The small classic form in place of the desktop look.
   bool classic = false;
+  // --sort: the list's first sort, 0 name, 1 size, 2 date; -1 as the user
+  // left it. --reverse turns that column's starting order around.
+  int32_t sortColumn = -1;
+  bool reverse = false;
 };
 
 struct PickArguments {

@@ -37,6 +37,11 @@ Options:
   --null             end each printed path with a NUL byte instead of a newline
   --classic          the small classic form, with the dialogue's own paths
                      (C:\home\ann\), in place of the desktop look
+  --sort name|size|date
+                     list by this column first (sizes largest and dates
+                     newest first), in place of the order the user left
+  --reverse          with --sort: that column's other order (--sort date
+                     --reverse is oldest first)
   --help             show this help and exit
   --version          show the version and exit
 

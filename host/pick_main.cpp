@@ -13,6 +13,7 @@
 #include "platform/process/apart.h"
 #include "platform/process/console.h"
 #include "platform/process/standard_streams.h"
+#include "seekpane/details.h"
 #include "seekpane/dialogue_request.h"
 #include "seekpane/opening_hooks.h"
 
@@ -105,6 +106,11 @@ void FillRequest() {
   SeekpaneState.MultipleFiles = Request.multiple;
   SeekpaneState.DefaultExtension = Request.defaultExtension;
   SeekpaneState.DesktopLook = !Request.classic;
+  // Sizes and dates start largest and newest first; --reverse turns it round.
+  SortAsked = Request.sortColumn >= 0;
+  SortAskedColumn = Request.sortColumn;
+  SortAskedDescending =
+      (Request.sortColumn == ColumnSize || Request.sortColumn == ColumnModified) != Request.reverse;
   CaptionInPlaceOfKind = Request.title;
 }
 

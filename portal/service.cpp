@@ -42,7 +42,6 @@ PortalAnswer AnswerOfChoice(const ChooserRequest& request, const DialogueAnswer&
   if (request.kind == ChooserKind::Open) answer.writable = !chosen.readOnly;
   if (!request.callerFilters.empty())
     answer.currentFilter = request.callerFilters[chosen.filterIndex];
-  const std::string& first = chosen.paths.front();
   if (SavesNames(request)) {
     for (size_t index = 1; index < chosen.paths.size(); ++index)
       answer.uris.push_back(FileUriOf(chosen.paths[index]));

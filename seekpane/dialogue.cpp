@@ -1,5 +1,6 @@
 #include "seekpane/dialogue.h"
 #include "seekpane/choices.h"
+#include "seekpane/details.h"
 #include "seekpane/users_paths.h"
 
 #include "platform/form/application.h"
@@ -62,6 +63,9 @@ class CallScope {
     ChoiceField(SeedKind(kind)) = request.startPath;
     ChoicesAsked = request.choices;
     ReadOnlyAsked = options.openReadOnly != nullptr;
+    SortAsked = options.sortBy != seekpane::SortBy::Kept;
+    SortAskedColumn = static_cast<int32_t>(options.sortBy) - 1;
+    SortAskedDescending = options.sortDescending;
     CaptionInPlaceOfKind = options.title;
     SetFormOwner(options.parent);
   }
@@ -71,6 +75,7 @@ class CallScope {
     SizeKeptAs.clear();
     ChoicesAsked.clear();
     ReadOnlyAsked = false;
+    SortAsked = false;
     SeekpaneState = saved_;
   }
   CallScope(const CallScope&) = delete;

@@ -76,6 +76,10 @@ struct Choice {
 // places, hidden files out of sight, New folder), or the small classic form.
 enum class Look { Desktop, Classic };
 
+// The column the desktop look's list is sorted by first; Kept: as the user
+// left it in the last dialogue.
+enum class SortBy { Kept, Name, Size, Modified, Type };
+
 struct Options {
   Look look = Look::Desktop;
   // Modal to it, transient for its window and centred over it.
@@ -105,6 +109,10 @@ struct Options {
   // Set: Open shows a check box "Open read-only", unticked, and this receives
   // whether the user ticked it; untouched on Cancel.
   bool* openReadOnly = nullptr;
+  // The desktop look's first sort, in place of the one the user left; the
+  // user's own changes are kept for the next dialogue.
+  SortBy sortBy = SortBy::Kept;
+  bool sortDescending = false;
   // Not empty: with an empty start, start where the last choice under this
   // key was (or the nearest folder above it that still exists), and remember
   // this one. Kept in QSettings under the program's organisation and

@@ -924,7 +924,8 @@ Names SpokenTexts() {
 }
 
 // The details: names in their natural order, folders first; Ctrl+2 sorts
-// largest first and again smallest, Ctrl+3 newest first; the selection
+// largest first and again smallest, Ctrl+3 newest first (folders too, before
+// the files); the selection
 // stays; the sort is kept for the next dialogue; rows tell their size and
 // date to screen readers.
 TEST_F(FacadeTest, TheDetailsSortAsAskedFoldersFirstAndTheSortIsKept) {
@@ -939,6 +940,8 @@ TEST_F(FacadeTest, TheDetailsSortAsAskedFoldersFirstAndTheSortIsKept) {
     fs::last_write_time(In(file.name), now - std::chrono::hours(file.hoursAgo));
   }
   folder_.MakeFolder("zeta");
+  fs::last_write_time(In("music"), now - std::chrono::hours(10));
+  fs::last_write_time(In("zeta"), now - std::chrono::hours(5));
   seekpane::Options options;
   options.start = folder_.Host();
   options.filter = FilterOf({}, {}, {"wav"});
@@ -961,7 +964,7 @@ TEST_F(FacadeTest, TheDetailsSortAsAskedFoldersFirstAndTheSortIsKept) {
               (Names{"music", "zeta", "song.wav", "take2.wav", "take10.wav", "Take3.wav"}));
     QTest::keyClick(FileList(), Qt::Key_3, Qt::ControlModifier);
     EXPECT_EQ(ShownTexts(),
-              (Names{"music", "zeta", "song.wav", "take10.wav", "Take3.wav", "take2.wav"}));
+              (Names{"zeta", "music", "song.wav", "take10.wav", "Take3.wav", "take2.wav"}));
     const Names spoken = SpokenTexts();
     EXPECT_EQ(spoken[3].rfind("take10.wav, 3.0 kB, modified ", 0), 0u) << spoken[3];
   });
@@ -969,7 +972,7 @@ TEST_F(FacadeTest, TheDetailsSortAsAskedFoldersFirstAndTheSortIsKept) {
     EXPECT_TRUE(QTest::qWaitFor(
         [] {
           return ShownTexts() ==
-                 Names{"music", "zeta", "song.wav", "take10.wav", "Take3.wav", "take2.wav"};
+                 Names{"zeta", "music", "song.wav", "take10.wav", "Take3.wav", "take2.wav"};
         },
         5000))
         << "the sort by date, newest first, is kept: " << ::testing::PrintToString(ShownTexts());

@@ -111,6 +111,9 @@ TEST(PickArguments, RefusesBadLinesWithAReason) {
       {{"folder", "--null", "--multiple"}, "--multiple is for open alone"},
       {{"open", "--multiple=yes"}, "unknown option '--multiple=yes'"},
       {{"open", "--title"}, "--title needs a value"},
+      {{"open", "--sort", "age"}, "--sort takes name, size or date, not 'age'"},
+      {{"open", "--reverse"}, "--reverse needs --sort"},
+      {{"open", "--classic", "--sort", "size"}, "--sort is for the desktop look"},
   };
   for (const auto& [words, reason] : lines) {
     const PickArguments read = ParsePickArguments(words);
@@ -214,6 +217,23 @@ TEST(PickArguments, ReadsMultipleAndTitle) {
   ASSERT_EQ(titled.action, PickAction::Choose) << titled.problem;
   EXPECT_EQ(titled.request.title, "Ünï");
   EXPECT_EQ(ParsePickArguments({"folder", "--title", ""}).request.title, "");
+}
+
+TEST(PickArguments, ReadsTheFirstSort) {
+  const struct {
+    Words words;
+    int32_t column;
+    bool reverse;
+  } lines[] = {{{"open"}, -1, false},
+               {{"open", "--sort", "name"}, 0, false},
+               {{"save", "--sort=size"}, 1, false},
+               {{"open", "--sort", "date", "--reverse"}, 2, true}};
+  for (const auto& line : lines) {
+    const PickArguments read = ParsePickArguments(line.words);
+    ASSERT_EQ(read.action, PickAction::Choose) << read.problem;
+    EXPECT_EQ(read.request.sortColumn, line.column);
+    EXPECT_EQ(read.request.reverse, line.reverse);
+  }
 }
 
 TEST(PickArguments, HelpAndVersionWinOverEverythingElse) {
