@@ -29,6 +29,9 @@ packages+=(shared-mime-info)
 # The icons of files, folders and places: the icon theme the runtime chooses
 # when the platform names none, and Qt's engine for its scalable icons.
 packages+=(adwaita-icon-theme libqt6svg6)
+# The preview's pictures: Qt's readers of the other image formats (SVG's
+# reader is in libqt6svg6, Debian's package of Qt 6 SVG).
+packages+=(qt6-image-formats-plugins)
 # Whatever the calling script needs besides.
 packages+=("$@")
 bash scripts/install-missing.sh "${packages[@]}"

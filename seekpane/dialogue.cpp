@@ -1,5 +1,6 @@
 #include "seekpane/dialogue.h"
 #include "seekpane/choices.h"
+#include "seekpane/preview.h"
 #include "seekpane/users_paths.h"
 
 #include "platform/form/application.h"
@@ -61,6 +62,7 @@ class CallScope {
     ChoiceField(SeedKind(kind)) = request.startPath;
     ChoicesAsked = request.choices;
     ReadOnlyAsked = options.openReadOnly != nullptr;
+    PreviewOffered = options.preview;
     CaptionInPlaceOfKind = options.title;
     SetFormOwner(options.parent);
   }
@@ -70,6 +72,7 @@ class CallScope {
     SizeKeptAs.clear();
     ChoicesAsked.clear();
     ReadOnlyAsked = false;
+    PreviewOffered = true;
     SeekpaneState = saved_;
   }
   CallScope(const CallScope&) = delete;

@@ -105,6 +105,10 @@ struct Options {
   // Set: Open shows a check box "Open read-only", unticked, and this receives
   // whether the user ticked it; untouched on Cancel.
   bool* openReadOnly = nullptr;
+  // The desktop look's preview of the selected file, on the right of the list
+  // while the window is 800 pixels wide or more, unless the user put it away
+  // (its toggle and F9; kept for the next dialogue). false: no preview.
+  bool preview = true;
   // Not empty: with an empty start, start where the last choice under this
   // key was (or the nearest folder above it that still exists), and remember
   // this one. Kept in QSettings under the program's organisation and

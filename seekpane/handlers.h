@@ -9,6 +9,7 @@ void dlgPathName_Change();
 void dlgUpDir_Click();
 void dlgRootDir_Click();
 void dlgShowHidden_Click();
+void dlgShowPreview_Click();
 void dlgNewFolder_Click();
 void dlgPlaces_Click();
 void dlgPlaces_KeyUp(int16_t keyCode, int16_t shift, const std::string& typed);
@@ -43,3 +44,5 @@ void Seekpane_SelectFilesKey();
 void Seekpane_HiddenKey();
 // Ctrl+Shift+N in the desktop look asks for a new folder's name.
 void Seekpane_NewFolderKey();
+// F9 in the desktop look shows the preview, or puts it away.
+void Seekpane_PreviewKey();

@@ -6,6 +6,7 @@
 #include "seekpane/listing.h"
 #include "seekpane/not_answering.h"
 #include "seekpane/not_found.h"
+#include "seekpane/preview.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/several_files.h"
 #include "seekpane/text.h"
@@ -107,6 +108,7 @@ void dlgFileName_GotFocus() { SeekpaneState.FocusTarget = TargetNameBox; }
 void dlgListFiles_Click() {
   const UserStep step;
   SeekpaneState.FocusTarget = TargetList;
+  PreviewSelection();
   if (SeveralSelected()) {
     ShowSelectedFileNames();
     return;
