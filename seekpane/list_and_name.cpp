@@ -173,5 +173,6 @@ void dlgFileName_Change() {
     return;
   }
   SetListSelectedIndex(dlgListFiles, FirstItemStartingWith(BoxText(dlgFileName)));
+  PreviewSelection();
   if (FormDialogueKind(Seekpane) == KindOpen) UpdateOkForTypeAhead();
 }

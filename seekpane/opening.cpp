@@ -138,6 +138,7 @@ bool OpenSeekpane(int32_t kind) {
     if (SeekpaneState.DesktopLook) ShowPlaces();
     ShowKind(kind);
     if (Seekpane != nullptr) ListAndFocus();
+    if (Seekpane != nullptr) PreviewSelection();
   }
   while (Seekpane != nullptr) WaitForEvent();
   KeepLookSize();

@@ -96,7 +96,7 @@ TEST_F(AccessTest, TabAndShiftTabReachEveryControlInOrder) {
          SeekpaneState.DesktopLook = true;
        },
        {"dlgPathName", "dlgPathOptions", "dlgUpDir", "dlgRootDir", "dlgNewFolder", "dlgShowHidden",
-        "dlgListFiles", "dlgFileName", "dlgOK", "dlgCANCEL", "dlgPlaces"}},
+        "dlgShowPreview", "dlgListFiles", "dlgFileName", "dlgOK", "dlgCANCEL", "dlgPlaces"}},
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.what);

@@ -14,8 +14,9 @@
 // of no format Qt reads, shows the pane's words for no preview. Only the last
 // file asked for is shown: what is read for an earlier one is dropped.
 
-// What the pane says, in the program's language; screen readers hear each
-// fact by its label, with its value as its description.
+// What the pane says, in the program's language. Screen readers hear each
+// fact and the first lines as their text, described by their label, and the
+// whole of the file's preview as the pane's description.
 struct PreviewWords {
   std::string noPreview;   // "No preview"
   std::string picture;     // the picture's name for screen readers
@@ -27,7 +28,8 @@ struct PreviewWords {
 void SetPreviewWords(ControlRef preview, const PreviewWords& words);
 
 // Starts the preview of the file at hostPath (on Windows UTF-8), shown under
-// name (dialogue text). Returns at once.
+// name (dialogue text), unless it is the file shown or being read already.
+// Returns at once.
 void PreviewFile(ControlRef preview, const std::string& hostPath, const std::string& name);
 
 // Shows text alone (empty: nothing), dropping what is still being read.

@@ -110,16 +110,19 @@ class PreviewPane : public QWidget {
   void SetWords(const PreviewWords& words) {
     words_ = words;
     picture_->setAccessibleName(ToQt(words.picture));
-    lines_->setAccessibleName(ToQt(words.firstLines));
+    lines_->setAccessibleDescription(ToQt(words.firstLines));
     const std::string* labels[] = {&words.type, &words.size, &words.modified};
     for (size_t index = 0; index < std::size(facts_); ++index) {
       facts_[index].label->setText(ToQt(*labels[index]));
-      facts_[index].value->setAccessibleName(ToQt(*labels[index]));
+      facts_[index].value->setAccessibleDescription(ToQt(*labels[index]));
     }
   }
 
+  // The file shown, or being read, is not read again.
   void Start(const std::string& hostPath, const std::string& name) {
+    if (hostPath == hostPath_ && ToQt(name) == name_->text()) return;
     Clear();
+    hostPath_ = hostPath;
     name_->setText(ToQt(name));
     name_->setVisible(true);
     auto job = std::make_shared<PreviewJob>();
@@ -172,6 +175,7 @@ class PreviewPane : public QWidget {
 
   void Clear() {
     Drop();
+    hostPath_.clear();
     for (QLabel* label : {picture_, lines_, message_, name_}) {
       label->clear();
       label->setVisible(false);
@@ -180,7 +184,6 @@ class PreviewPane : public QWidget {
       fact.label->setVisible(false);
       fact.value->clear();
       fact.value->setVisible(false);
-      fact.value->setAccessibleDescription(QString());
     }
     setAccessibleDescription(QString());
   }
@@ -206,7 +209,6 @@ class PreviewPane : public QWidget {
 
   void ShowFact(Fact& fact, const std::string& value) {
     fact.value->setText(ToQt(value));
-    fact.value->setAccessibleDescription(ToQt(value));
     fact.label->setVisible(!value.empty());
     fact.value->setVisible(!value.empty());
   }
@@ -234,6 +236,7 @@ class PreviewPane : public QWidget {
   }
 
   PreviewWords words_;
+  std::string hostPath_;
   QLabel* picture_ = nullptr;
   QLabel* lines_ = nullptr;
   QLabel* message_ = nullptr;
