@@ -27,6 +27,9 @@ struct PickRequest {
   bool endWithNull = false;
   // The small classic form in place of the desktop look.
   bool classic = false;
+  // The desktop look's preview pane (--preview, the default, or --no-preview;
+  // the last one given counts).
+  bool preview = true;
 };
 
 struct PickArguments {

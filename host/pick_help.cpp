@@ -37,6 +37,10 @@ Options:
   --null             end each printed path with a NUL byte instead of a newline
   --classic          the small classic form, with the dialogue's own paths
                      (C:\home\ann\), in place of the desktop look
+  --preview, --no-preview
+                     the desktop look's preview of the selected file on the
+                     right of the list (the default; F9 puts it away or back,
+                     and that is kept), or none
   --help             show this help and exit
   --version          show the version and exit
 

@@ -15,6 +15,7 @@
 #include "platform/process/standard_streams.h"
 #include "seekpane/dialogue_request.h"
 #include "seekpane/opening_hooks.h"
+#include "seekpane/preview.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ void FillRequest() {
   SeekpaneState.MultipleFiles = Request.multiple;
   SeekpaneState.DefaultExtension = Request.defaultExtension;
   SeekpaneState.DesktopLook = !Request.classic;
+  PreviewOffered = Request.preview;
   CaptionInPlaceOfKind = Request.title;
 }
 
