@@ -102,9 +102,8 @@ class PreviewTest : public DialogueTest {
     RunOpening([&] { seekpane::OpenFiles(options); }, body);
   }
 
-  // Writes a thumbnail of the file named name into the cache, for the URI and
-  // time of change given.
-  void WriteThumbnail(const std::string& name, const std::string& uri, int64_t mtime) {
+  // Writes a thumbnail into the cache for the URI and time of change given.
+  void WriteThumbnail(const std::string& uri, int64_t mtime) {
     QImage thumbnail = Filled(128, 96);
     thumbnail.setText(QStringLiteral("Thumb::URI"), ToQt(uri));
     thumbnail.setText(QStringLiteral("Thumb::MTime"), QString::number(mtime));
@@ -114,7 +113,6 @@ class PreviewTest : public DialogueTest {
             .toStdString();
     cacheFolder_.MakeFolder("thumbnails/normal");
     cacheFolder_.WriteFile("thumbnails/normal/" + hash + ".png", Encoded(thumbnail, "png"));
-    (void)name;
   }
 
   TempFolder settings_;
@@ -130,13 +128,6 @@ PreviewShown SettledPreview() {
   waited.start();
   while (ShownPreview(dlgPreview).reading && waited.elapsed() < 20000) QTest::qWait(5);
   return ShownPreview(dlgPreview);
-}
-
-int64_t ModifiedSeconds(const std::string& hostPath) {
-  const auto time = fs::last_write_time(hostPath);
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::file_clock::to_sys(time).time_since_epoch())
-      .count();
 }
 
 struct PreviewCase {
@@ -188,18 +179,34 @@ TEST_F(PreviewTest, EachKindOfFileShowsItsPreviewAndItsFacts) {
     const PreviewShown text = SettledPreview();
     EXPECT_EQ(std::count(text.lines.begin(), text.lines.end(), '\n'), 15) << "not 16 lines";
     EXPECT_EQ(text.type, "text/plain") << "the MIME type names the type";
+    // A picture left before its preview came is not shown over the next file.
+    ClickItem("wide.png");
+    ClickItem("odd.txt");
+    const PreviewShown next = SettledPreview();
+    EXPECT_EQ(next.name, "odd.txt");
+    EXPECT_EQ(next.pictureWidth, 0);
+    EXPECT_FALSE(next.lines.empty());
   });
 }
 
+#ifndef _WIN32
+int64_t ModifiedSeconds(const std::string& hostPath) {
+  const auto time = fs::last_write_time(hostPath);
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::file_clock::to_sys(time).time_since_epoch())
+      .count();
+}
+
 // A valid thumbnail in the cache is shown in place of the file's own
-// picture; one whose time of change is not the file's is not.
+// picture; one whose time of change is not the file's is not. The cache is
+// the POSIX desktops' own.
 TEST_F(PreviewTest, AValidThumbnailFromTheCacheIsShown) {
   folder_.WriteFile("film.mkv", std::string(64, '\x1a'));
   folder_.WriteFile("old.mkv", std::string(64, '\x1a'));
   const std::string film = folder_.HostPath("film.mkv");
   const std::string old = folder_.HostPath("old.mkv");
-  WriteThumbnail("film.mkv", ThumbnailUriOf(film), ModifiedSeconds(film));
-  WriteThumbnail("old.mkv", ThumbnailUriOf(old), ModifiedSeconds(old) - 60);
+  WriteThumbnail(ThumbnailUriOf(film), ModifiedSeconds(film));
+  WriteThumbnail(ThumbnailUriOf(old), ModifiedSeconds(old) - 60);
   EXPECT_EQ(ThumbnailUriOf("/tmp/a b/caf\xc3\xa9#1.png"), "file:///tmp/a%20b/caf%C3%A9%231.png");
   OpenHere([&] {
     ClickItem("film.mkv");
@@ -212,6 +219,7 @@ TEST_F(PreviewTest, AValidThumbnailFromTheCacheIsShown) {
     EXPECT_EQ(shown.message, "No preview");
   });
 }
+#endif
 
 // The toggle and F9 put the pane away and back; the choice is kept for the
 // next dialogue at once, and the caller can leave the preview out.
