@@ -92,6 +92,7 @@ class PreviewPane : public QWidget {
     auto* facts = new QFormLayout;
     for (Fact& fact : facts_) {
       fact.label = PlainLabel(this);
+      fact.label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
       fact.value = PlainLabel(this);
       fact.value->setWordWrap(true);
       facts->addRow(fact.label, fact.value);
