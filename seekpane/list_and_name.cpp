@@ -169,6 +169,7 @@ void dlgFileName_Change() {
   // A path typed in the desktop look is looked at when it is accepted.
   if (IsTypedPath(BoxText(dlgFileName))) {
     SetListSelectedIndex(dlgListFiles, -1);
+    PreviewSelection();
     SetButtonEnabled(dlgOK, true);
     return;
   }
