@@ -10,6 +10,7 @@
 //   seekpane-bench --natural-keys [runs]   times the natural sort keys of 100,000 names alone
 //   seekpane-bench --resort [runs]   both looks' openings of 100,000 entries and the re-sorts
 //   seekpane-bench --details [runs]   the listing of 100,000 entries with each one's size and time
+//   seekpane-bench --preview [runs]   times the desktop look's preview of a 4000x3000 photo alone
 
 #include <unistd.h>
 
@@ -35,6 +36,7 @@
 #include "bench/opening.h"
 #include "bench/parallel_floor.h"
 #include "bench/peer.h"
+#include "bench/preview.h"
 #include "bench/timed.h"
 #include "bench/timing.h"
 #include "platform/mime/data_folders.h"
@@ -88,6 +90,7 @@ struct Figures {
   double naturalKeys = 0;
   double resortMs = 0;
   double detailsMs = 0, detailsRatio = 0;
+  PreviewFigures preview;
 };
 
 // The other ways of the parallel floor, each timed once, in turns that change
@@ -356,6 +359,9 @@ void PrintTable(const Figures& figures) {
                 kind, LargeSize, figures.desktopOpening.at(kind), figures.classicOpening.at(kind),
                 figures.desktopRatio.at(kind));
   std::printf("natural sort keys of %d names (German): %.1f ms\n", LargeSize, figures.naturalKeys);
+  std::printf(
+      "preview of a 4000x3000 photo: %.1f ms; a Down key beside it %.2f ms, slowest %.2f ms\n",
+      figures.preview.previewMs, figures.preview.keyMs, figures.preview.slowestKeyMs);
 }
 
 void PrintSummary(const Figures& figures) {
@@ -366,14 +372,15 @@ void PrintSummary(const Figures& figures) {
       "warm_best_kind2_100k=%.2f ratio_mime_100k=%.2f open_par_mime_100k=%.2f mime_db_ms=%.2f "
       "desktop_ratio_kind0_100k=%.2f desktop_ratio_kind2_100k=%.2f desktop_ratio_100k=%.2f "
       "natural_keys_100k_ms=%.1f details_100k_ms=%.1f details_per_names_100k=%.2f "
-      "details_ratio_100k=%.2f sort_100k_ms=%.1f\n",
+      "details_ratio_100k=%.2f sort_100k_ms=%.1f preview_ms=%.1f preview_key_max_ms=%.2f\n",
       figures.ratio.at({LargeSize, 2}), figures.ratio.at({LargeSize, 0}), figures.scalingKind2,
       figures.peerRatio, figures.typeAhead, figures.dialogue.at({1000, 2}), figures.peakMegabytes,
       figures.openingPerParallelFloor, figures.parallelRatio.at(LargeSize), figures.openingPerFloor,
       figures.parallelFloorRatio, figures.warmBest, figures.mimeRatio, figures.mimeOpeningRatio,
       figures.databaseMs, figures.desktopRatio.at(0), figures.desktopRatio.at(2),
       figures.desktopRatioLarger, figures.naturalKeys, figures.detailsMs, figures.detailsRatio,
-      figures.desktopRatioLarger, figures.resortMs);
+      figures.desktopRatioLarger, figures.resortMs, figures.preview.previewMs,
+      figures.preview.slowestKeyMs);
 }
 
 // The details' figures alone.
@@ -477,6 +484,19 @@ int RunResortsAlone(int argc, char** argv) {
   return 0;
 }
 
+// The preview of a 4,000 by 3,000 photo and the list's keys beside it, alone.
+int RunPreviewAlone(int argc, char** argv) {
+  QApplication application(argc, argv);
+  const int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 15;
+  const PreviewFigures figures = TimePreview(runs);
+  std::printf(
+      "preview of a 4000x3000 photo: %.1f ms; a Down key beside it %.2f ms, slowest %.2f ms\n",
+      figures.previewMs, figures.keyMs, figures.slowestKeyMs);
+  std::printf("preview_ms=%.1f preview_key_ms=%.2f preview_key_max_ms=%.2f\n", figures.previewMs,
+              figures.keyMs, figures.slowestKeyMs);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -498,6 +518,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--resort") == 0) return RunResortsAlone(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--natural-keys") == 0)
     return RunNaturalKeysAlone(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "--preview") == 0) return RunPreviewAlone(argc, argv);
   const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 7;
   QApplication application(argc, argv);
   try {
@@ -519,6 +540,7 @@ int main(int argc, char** argv) {
     RunResorts(large, runs, samples);
     Figures figures = Medians(samples);
     figures.floorThreads = threads;
+    figures.preview = TimePreview(runs);
     figures.peakMegabytes = PeakMemoryOfListing(ProgramPath(), LargeSize, 0);
     PrintTable(figures);
     PrintDetails(figures);

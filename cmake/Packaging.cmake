@@ -88,7 +88,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-base-dev, libicu-dev, shared-mime-info")
 if(SEEKPANE_GLIB_FOUND)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libglib2.0-dev")
 endif()
-# The icons of files, folders and places, where the desktop names no theme.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "adwaita-icon-theme, libqt6svg6")
+# The icons of files, folders and places, where the desktop names no theme;
+# SVG's and the other image formats' readers for the preview's pictures.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "adwaita-icon-theme, libqt6svg6, qt6-image-formats-plugins")
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackaging.cmake)
 include(CPack)

@@ -230,10 +230,28 @@ constexpr FlagOption FlagOptions[] = {
     {"--reverse", &PickRequest::reverse},
 };
 
+// Switches that come in pairs, on and off; the last one given counts.
+struct SwitchOption {
+  const char* name;
+  bool PickRequest::*flag;
+  bool value;
+};
+
+constexpr SwitchOption SwitchOptions[] = {
+    {"--preview", &PickRequest::preview, true},
+    {"--no-preview", &PickRequest::preview, false},
+};
+
 bool SetFlag(PickRequest& request, const std::string& argument) {
   for (const FlagOption& option : FlagOptions) {
     if (argument == option.name) {
       request.*option.flag = true;
+      return true;
+    }
+  }
+  for (const SwitchOption& option : SwitchOptions) {
+    if (argument == option.name) {
+      request.*option.flag = option.value;
       return true;
     }
   }

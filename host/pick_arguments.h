@@ -31,6 +31,9 @@ struct PickRequest {
   // left it. --reverse turns that column's starting order around.
   int32_t sortColumn = -1;
   bool reverse = false;
+  // The desktop look's preview pane (--preview, the default, or --no-preview;
+  // the last one given counts).
+  bool preview = true;
 };
 
 struct PickArguments {

@@ -42,6 +42,10 @@ Options:
                      newest first), in place of the order the user left
   --reverse          with --sort: that column's other order (--sort date
                      --reverse is oldest first)
+  --preview, --no-preview
+                     the desktop look's preview of the selected file on the
+                     right of the list (the default; F9 puts it away or back,
+                     and that is kept), or none
   --help             show this help and exit
   --version          show the version and exit
 

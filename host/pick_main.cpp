@@ -16,6 +16,7 @@
 #include "seekpane/details.h"
 #include "seekpane/dialogue_request.h"
 #include "seekpane/opening_hooks.h"
+#include "seekpane/preview.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ void FillRequest() {
   SortAskedColumn = Request.sortColumn;
   SortAskedDescending =
       (Request.sortColumn == ColumnSize || Request.sortColumn == ColumnModified) != Request.reverse;
+  PreviewOffered = Request.preview;
   CaptionInPlaceOfKind = Request.title;
 }
 

@@ -31,6 +31,9 @@ packages+=(shared-mime-info)
 packages+=(adwaita-icon-theme libqt6svg6)
 # The desktop's recent files, through GLib's bookmark file.
 packages+=(libglib2.0-dev)
+# The preview's pictures: Qt's readers of the other image formats (SVG's
+# reader is in libqt6svg6, Debian's package of Qt 6 SVG).
+packages+=(qt6-image-formats-plugins)
 # Whatever the calling script needs besides.
 packages+=("$@")
 bash scripts/install-missing.sh "${packages[@]}"

@@ -1,6 +1,7 @@
 #include "seekpane/dialogue.h"
 #include "seekpane/choices.h"
 #include "seekpane/details.h"
+#include "seekpane/preview.h"
 #include "seekpane/users_paths.h"
 
 #include "platform/form/application.h"
@@ -66,6 +67,7 @@ class CallScope {
     SortAsked = options.sortBy != seekpane::SortBy::Kept;
     SortAskedColumn = static_cast<int32_t>(options.sortBy) - 1;
     SortAskedDescending = options.sortDescending;
+    PreviewOffered = options.preview;
     CaptionInPlaceOfKind = options.title;
     SetFormOwner(options.parent);
   }
@@ -76,6 +78,7 @@ class CallScope {
     ChoicesAsked.clear();
     ReadOnlyAsked = false;
     SortAsked = false;
+    PreviewOffered = true;
     SeekpaneState = saved_;
   }
   CallScope(const CallScope&) = delete;

@@ -113,6 +113,10 @@ struct Options {
   // user's own changes are kept for the next dialogue.
   SortBy sortBy = SortBy::Kept;
   bool sortDescending = false;
+  // The desktop look's preview of the selected file, on the right of the list
+  // while the window is 800 pixels wide or more, unless the user put it away
+  // (its toggle and F9; kept for the next dialogue). false: no preview.
+  bool preview = true;
   // Not empty: with an empty start, start where the last choice under this
   // key was (or the nearest folder above it that still exists), and remember
   // this one. Kept in QSettings under the program's organisation and

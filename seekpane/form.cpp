@@ -11,11 +11,13 @@ ControlRef dlgPathOptions = nullptr;
 ControlRef dlgUpDir = nullptr;
 ControlRef dlgRootDir = nullptr;
 ControlRef dlgShowHidden = nullptr;
+ControlRef dlgShowPreview = nullptr;
 ControlRef dlgNewFolder = nullptr;
 ControlRef dlgListFiles = nullptr;
 ControlRef dlgFileName = nullptr;
 ControlRef dlgFileType = nullptr;
 ControlRef dlgChoices = nullptr;
+ControlRef dlgPreview = nullptr;
 ControlRef dlgOK = nullptr;
 ControlRef dlgCANCEL = nullptr;
 bool ChoiceStored = false;
@@ -26,6 +28,7 @@ constexpr int16_t KeyUp = 38;
 constexpr int16_t KeyA = 'A';
 constexpr int16_t KeyH = 'H';
 constexpr int16_t KeyN = 'N';
+constexpr int16_t KeyF9 = 120;
 
 FormDesign SeekpaneDesign() {
   using K = ControlKind;
@@ -74,6 +77,12 @@ FormDesign SeekpaneDesign() {
            DesignText("Seekpane",
                       "Pressed, the list shows hidden files and folders too; Ctrl+H does "
                       "the same. The choice is kept.")},
+          {&dlgShowPreview, "dlgShowPreview", K::Button, 612, 8, 24, 24, "\u25eb",
+           DesignText("Seekpane", "Show the preview (F9)"), false,
+           DesignText("Seekpane", "Show the preview"),
+           DesignText("Seekpane",
+                      "Pressed, a pane beside the list shows the selected file; F9 does the "
+                      "same. The choice is kept.")},
           {&dlgListFiles, "dlgListFiles", K::ListBox, 12, 40, 576, 264, nullptr, nullptr, true,
            DesignText("Seekpane", "Files"),
            DesignText("Seekpane",
@@ -88,6 +97,11 @@ FormDesign SeekpaneDesign() {
            DesignText("Seekpane", "Which files the list shows.")},
           {&dlgChoices, "dlgChoices", K::Choices, 12, 368, 576, 0, nullptr, nullptr, false,
            DesignText("Seekpane", "Choices")},
+          {&dlgPreview, "dlgPreview", K::Preview, 588, 40, 0, 0, nullptr, nullptr, false,
+           DesignText("Seekpane", "Preview"),
+           DesignText("Seekpane",
+                      "The selected file: its picture or first lines, type, size "
+                      "and date.")},
           {&dlgOK, "dlgOK", K::Button, 488, 336, 80, 28, DesignText("Seekpane", "OK"), nullptr,
            true, nullptr,
            DesignText("Seekpane", "Takes the choice; with a folder selected, goes into it.")},
@@ -105,6 +119,7 @@ FormDesign SeekpaneDesign() {
           {"SortBySizeKey", '2', ShiftCtrl, nullptr},
           {"SortByModifiedKey", '3', ShiftCtrl, nullptr},
           {"SortByTypeKey", '4', ShiftCtrl, nullptr},
+          {"PreviewKey", KeyF9, 0, nullptr, "dlgShowPreview"},
       },
       DesignText("Seekpane", "Listing files"),
       DesignText("Seekpane", "Status")};
@@ -127,6 +142,7 @@ std::vector<EventBinding> SeekpaneEvents() {
       {"dlgPathOptions_LostFocus", dlgPathOptions_LostFocus, nullptr},
       {"dlgRootDir_Click", dlgRootDir_Click, nullptr},
       {"dlgShowHidden_Click", dlgShowHidden_Click, nullptr},
+      {"dlgShowPreview_Click", dlgShowPreview_Click, nullptr},
       {"dlgPlaces_Click", dlgPlaces_Click, nullptr},
       {"dlgPlaces_KeyUp", nullptr, dlgPlaces_KeyUp},
       {"dlgNewFolder_Click", dlgNewFolder_Click, nullptr},
@@ -142,6 +158,7 @@ std::vector<EventBinding> SeekpaneEvents() {
       {"Seekpane_SortBySizeKey", Seekpane_SortBySizeKey, nullptr},
       {"Seekpane_SortByModifiedKey", Seekpane_SortByModifiedKey, nullptr},
       {"Seekpane_SortByTypeKey", Seekpane_SortByTypeKey, nullptr},
+      {"Seekpane_PreviewKey", Seekpane_PreviewKey, nullptr},
   };
 }
 

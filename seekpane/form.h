@@ -14,6 +14,8 @@ extern ControlRef dlgRootDir;
 // The desktop look's toggle of hidden entries in the path row; hidden in the
 // classic look.
 extern ControlRef dlgShowHidden;
+// The desktop look's toggle of the preview, beside it.
+extern ControlRef dlgShowPreview;
 // The desktop look's New folder button in the path row.
 extern ControlRef dlgNewFolder;
 extern ControlRef dlgListFiles;
@@ -22,6 +24,8 @@ extern ControlRef dlgFileName;
 extern ControlRef dlgFileType;
 // The caller's choices under it, in the desktop look; hidden without any.
 extern ControlRef dlgChoices;
+// The desktop look's preview on the right of the list (see preview.h).
+extern ControlRef dlgPreview;
 extern ControlRef dlgOK;
 extern ControlRef dlgCANCEL;
 

@@ -9,6 +9,7 @@ void dlgPathName_Change();
 void dlgUpDir_Click();
 void dlgRootDir_Click();
 void dlgShowHidden_Click();
+void dlgShowPreview_Click();
 void dlgNewFolder_Click();
 void dlgPlaces_Click();
 void dlgPlaces_KeyUp(int16_t keyCode, int16_t shift, const std::string& typed);
@@ -49,3 +50,5 @@ void Seekpane_SortByNameKey();
 void Seekpane_SortBySizeKey();
 void Seekpane_SortByModifiedKey();
 void Seekpane_SortByTypeKey();
+// F9 in the desktop look shows the preview, or puts it away.
+void Seekpane_PreviewKey();

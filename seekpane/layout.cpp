@@ -2,9 +2,11 @@
 #include <cmath>
 
 #include "platform/form/form_runtime.h"
+#include "platform/form/preview_pane.h"
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
 #include "seekpane/kept_size.h"
+#include "seekpane/preview.h"
 #include "seekpane/seekpane.h"
 
 namespace {
@@ -23,7 +25,7 @@ double AtLeastZero(double size) { return std::max(size, 0.0); }
 // when shown.
 double DesktopButtonsWidth() {
   double width = 0;
-  for (ControlRef button : {dlgNewFolder, dlgShowHidden}) {
+  for (ControlRef button : {dlgNewFolder, dlgShowHidden, dlgShowPreview}) {
     if (ControlVisible(button)) width += ControlWidth(button);
   }
   return width;
@@ -60,6 +62,26 @@ void LayOutPathRow(double width) {
   SetControlLeft(dlgRootDir, ControlLeft(dlgUpDir) + ControlWidth(dlgUpDir));
   SetControlLeft(dlgNewFolder, ControlLeft(dlgRootDir) + ControlWidth(dlgRootDir));
   SetControlLeft(dlgShowHidden, ControlLeft(dlgNewFolder) + ControlWidth(dlgNewFolder));
+  SetControlLeft(dlgShowPreview, ControlLeft(dlgShowHidden) + ControlWidth(dlgShowHidden));
+}
+
+// The desktop look's preview stands right of the list, and folds away in a
+// window too narrow for it; the list and the rows under it narrow for it.
+constexpr double PreviewFoldWidth = 800;
+constexpr double PreviewWidth = 240;
+constexpr double PreviewGap = 8;
+
+double LayOutPreview(double formWidth) {
+  const bool shown = PreviewWanted() && formWidth >= PreviewFoldWidth;
+  if (shown == ControlVisible(dlgPreview)) return shown ? PreviewWidth + PreviewGap : 0;
+  SetControlVisible(dlgPreview, shown);
+  if (shown) {
+    SetControlWidth(dlgPreview, PreviewWidth);
+    PreviewSelection();
+  } else {
+    PreviewMessage(dlgPreview, "");
+  }
+  return shown ? PreviewWidth + PreviewGap : 0;
 }
 
 // The room the file-type drop-down's row takes under the name box: none
@@ -69,10 +91,10 @@ double FileTypeRow() { return ControlVisible(dlgFileType) ? ControlHeight(dlgFil
 // The room the caller's choices take under the file-type row: none without any.
 double ChoicesRows() { return ControlVisible(dlgChoices) ? ControlHeight(dlgChoices) + 8 : 0; }
 
-void LayOutListAndName(double width, double height) {
+void LayOutListAndName(double width, double height, double preview) {
   SetControlHeight(dlgListFiles, AtLeastZero(height - ControlTop(dlgListFiles) - 96 -
                                              FileTypeRow() - ChoicesRows()));
-  SetControlWidth(dlgListFiles, AtLeastZero(width - 24));
+  SetControlWidth(dlgListFiles, AtLeastZero(width - 24 - preview));
   SetControlTop(dlgFileName, ControlTop(dlgListFiles) + ControlHeight(dlgListFiles));
   SetControlWidth(dlgFileName, ControlWidth(dlgListFiles));
 }
@@ -85,6 +107,15 @@ void LayOutFileTypeAndChoices() {
   SetControlTop(dlgFileType, ControlTop(dlgFileName) + ControlHeight(dlgFileName) + 8);
   SetControlTop(dlgChoices,
                 ControlTop(dlgFileName) + ControlHeight(dlgFileName) + 8 + FileTypeRow());
+}
+
+void FitPreview() {
+  if (!ControlVisible(dlgPreview)) return;
+  SetControlLeft(dlgPreview, ControlLeft(dlgListFiles) + ControlWidth(dlgListFiles) + PreviewGap);
+  SetControlTop(dlgPreview, ControlTop(dlgListFiles));
+  SetControlHeight(
+      dlgPreview, AtLeastZero(ControlTop(dlgFileName) + ControlHeight(dlgFileName) + FileTypeRow() +
+                              ChoicesRows() - ControlTop(dlgListFiles)));
 }
 
 void LayOutButtons(double width) {
@@ -105,8 +136,9 @@ void Seekpane_ReSize() {
   const double width = formWidth - places;
   StartRowsAt(Margin + places);
   LayOutPathRow(width);
-  LayOutListAndName(width, height);
+  LayOutListAndName(width, height, LayOutPreview(formWidth));
   LayOutFileTypeAndChoices();
   LayOutButtons(formWidth);
   FitPlaces();
+  FitPreview();
 }

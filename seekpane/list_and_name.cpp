@@ -6,6 +6,7 @@
 #include "seekpane/listing.h"
 #include "seekpane/not_answering.h"
 #include "seekpane/not_found.h"
+#include "seekpane/preview.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/several_files.h"
 #include "seekpane/text.h"
@@ -107,6 +108,7 @@ void dlgFileName_GotFocus() { SeekpaneState.FocusTarget = TargetNameBox; }
 void dlgListFiles_Click() {
   const UserStep step;
   SeekpaneState.FocusTarget = TargetList;
+  PreviewSelection();
   if (SeveralSelected()) {
     ShowSelectedFileNames();
     return;
@@ -167,9 +169,11 @@ void dlgFileName_Change() {
   // A path typed in the desktop look is looked at when it is accepted.
   if (IsTypedPath(BoxText(dlgFileName))) {
     SetListSelectedIndex(dlgListFiles, -1);
+    PreviewSelection();
     SetButtonEnabled(dlgOK, true);
     return;
   }
   SetListSelectedIndex(dlgListFiles, FirstItemStartingWith(BoxText(dlgFileName)));
+  PreviewSelection();
   if (FormDialogueKind(Seekpane) == KindOpen) UpdateOkForTypeAhead();
 }

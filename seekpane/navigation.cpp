@@ -7,6 +7,7 @@
 #include "seekpane/not_answering.h"
 #include "seekpane/not_found.h"
 #include "seekpane/places_list.h"
+#include "seekpane/preview.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/several_files.h"
 #include "seekpane/text.h"
@@ -126,6 +127,7 @@ void dlgPathName_Change() {
   }
   ReselectLastFolder();
   UpdateOkAfterListing();
+  PreviewSelection();
 }
 
 void dlgUpDir_Click() {

@@ -10,6 +10,7 @@
 #include "seekpane/new_folder.h"
 #include "seekpane/opening_hooks.h"
 #include "seekpane/places_list.h"
+#include "seekpane/preview.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/several_files.h"
 #include "seekpane/text.h"
@@ -113,15 +114,17 @@ bool OpenSeekpane(int32_t kind) {
   ChoiceStored = false;
   RegisterSeekpaneForm();
   double width = 0, height = 0;
-  // The desktop look first opens wider than the classic form, for its places.
+  // The desktop look first opens wider than the classic form, for its places
+  // and its preview.
   if (SeekpaneState.DesktopLook && !KeptLookSize(width, height)) {
-    width = 760;
+    width = PreviewOffered ? 900 : 760;
     height = 460;
   }
   LoadForm("Seekpane", width, height);
   if (SeekpaneState.DesktopLook) {
     PresentDesktopLook();
     ShowHiddenEntriesToggle();
+    ShowPreviewToggle();
     ShowNewFolderButton();
     // The path row makes room for the buttons shown.
     Seekpane_ReSize();
@@ -135,6 +138,7 @@ bool OpenSeekpane(int32_t kind) {
     if (SeekpaneState.DesktopLook) ShowPlaces();
     ShowKind(kind);
     if (Seekpane != nullptr) ListAndFocus();
+    if (Seekpane != nullptr) PreviewSelection();
   }
   while (Seekpane != nullptr) WaitForEvent();
   KeepLookSize();

@@ -96,7 +96,8 @@ TEST_F(AccessTest, TabAndShiftTabReachEveryControlInOrder) {
          SeekpaneState.DesktopLook = true;
        },
        {"dlgPathName", "dlgPathOptions", "dlgUpDir", "dlgRootDir", "dlgNewFolder", "dlgShowHidden",
-        "dlgListFilesHeader", "dlgListFiles", "dlgFileName", "dlgOK", "dlgCANCEL", "dlgPlaces"}},
+        "dlgShowPreview", "dlgListFilesHeader", "dlgListFiles", "dlgFileName", "dlgOK", "dlgCANCEL",
+        "dlgPlaces"}},
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.what);

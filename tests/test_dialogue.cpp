@@ -1093,6 +1093,9 @@ TEST_F(FacadeTest, WithAParentTheWindowIsTransientForItsWindowAndCentredOverIt) 
     seekpane::Options options;
     options.parent = parent;
     options.start = folder_.Host();
+    // Without the preview the window opens narrow enough to be centred on the
+    // tests' screen of 800 pixels.
+    options.preview = false;
     RunFacade(seekpane::OpenFile, options, [&] {
       QWidget* form = FormWindow();
       ASSERT_NE(form->windowHandle(), nullptr);

@@ -236,6 +236,24 @@ TEST(PickArguments, ReadsTheFirstSort) {
   }
 }
 
+TEST(PickArguments, ThePreviewIsOnUnlessTheLastSwitchPutsItOff) {
+  const struct {
+    std::vector<std::string> line;
+    bool preview;
+  } cases[] = {
+      {{"open"}, true},
+      {{"open", "--no-preview"}, false},
+      {{"save", "--no-preview", "--preview"}, true},
+      {{"folder", "--preview", "--no-preview"}, false},
+  };
+  for (const auto& each : cases) {
+    const PickArguments read = ParsePickArguments(each.line);
+    ASSERT_EQ(read.action, PickAction::Choose) << read.problem;
+    EXPECT_EQ(read.request.preview, each.preview) << each.line.back();
+  }
+  EXPECT_EQ(ParsePickArguments({"open", "--preview=no"}).action, PickAction::Refuse);
+}
+
 TEST(PickArguments, HelpAndVersionWinOverEverythingElse) {
   EXPECT_EQ(ParsePickArguments({"--help"}).action, PickAction::Help);
   EXPECT_EQ(ParsePickArguments({"bogus", "-h"}).action, PickAction::Help);

@@ -365,16 +365,48 @@
         <translation>geändert %1</translation>
     </message>
     <message>
+        <source>Show the preview (F9)</source>
+        <translation>Vorschau anzeigen (F9)</translation>
+    </message>
+    <message>
+        <source>Show the preview</source>
+        <translation>Vorschau anzeigen</translation>
+    </message>
+    <message>
+        <source>Pressed, a pane beside the list shows the selected file; F9 does the same. The choice is kept.</source>
+        <translation>Gedrückt zeigt ein Bereich neben der Liste die gewählte Datei; F9 tut dasselbe. Die Wahl bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>The selected file: its picture or first lines, type, size and date.</source>
+        <translation>Die gewählte Datei: ihr Bild oder ihre ersten Zeilen, Typ, Größe und Datum.</translation>
+    </message>
+    <message>
+        <source>No preview</source>
+        <translation>Keine Vorschau</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>First lines</source>
+        <translation>Erste Zeilen</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
         <source>Size</source>
         <translation>Größe</translation>
     </message>
     <message>
         <source>Modified</source>
         <translation>Geändert</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>Typ</translation>
     </message>
     <message>
         <source>These files exist already in %1:</source>
@@ -399,6 +431,10 @@
     <message>
         <source>Folder does not answer</source>
         <translation>Ordner antwortet nicht</translation>
+    </message>
+    <message>
+        <source>%1 files selected</source>
+        <translation>%1 Dateien ausgewählt</translation>
     </message>
 </context>
 </TS>

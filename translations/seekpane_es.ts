@@ -365,16 +365,48 @@
         <translation>modificado el %1</translation>
     </message>
     <message>
+        <source>Show the preview (F9)</source>
+        <translation>Mostrar la vista previa (F9)</translation>
+    </message>
+    <message>
+        <source>Show the preview</source>
+        <translation>Mostrar la vista previa</translation>
+    </message>
+    <message>
+        <source>Pressed, a pane beside the list shows the selected file; F9 does the same. The choice is kept.</source>
+        <translation>Pulsado, un panel junto a la lista muestra el archivo seleccionado; F9 hace lo mismo. La elección se conserva.</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>The selected file: its picture or first lines, type, size and date.</source>
+        <translation>El archivo seleccionado: su imagen o sus primeras líneas, tipo, tamaño y fecha.</translation>
+    </message>
+    <message>
+        <source>No preview</source>
+        <translation>Sin vista previa</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Imagen</translation>
+    </message>
+    <message>
+        <source>First lines</source>
+        <translation>Primeras líneas</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
         <source>Size</source>
         <translation>Tamaño</translation>
     </message>
     <message>
         <source>Modified</source>
         <translation>Modificado</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>Tipo</translation>
     </message>
     <message>
         <source>These files exist already in %1:</source>
@@ -399,6 +431,10 @@
     <message>
         <source>Folder does not answer</source>
         <translation>La carpeta no responde</translation>
+    </message>
+    <message>
+        <source>%1 files selected</source>
+        <translation>%1 archivos seleccionados</translation>
     </message>
 </context>
 </TS>

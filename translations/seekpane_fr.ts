@@ -365,16 +365,48 @@
         <translation>modifié le %1</translation>
     </message>
     <message>
+        <source>Show the preview (F9)</source>
+        <translation>Afficher l&apos;aperçu (F9)</translation>
+    </message>
+    <message>
+        <source>Show the preview</source>
+        <translation>Afficher l&apos;aperçu</translation>
+    </message>
+    <message>
+        <source>Pressed, a pane beside the list shows the selected file; F9 does the same. The choice is kept.</source>
+        <translation>Enfoncé, un panneau à côté de la liste montre le fichier sélectionné ; F9 fait de même. Le choix est conservé.</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>The selected file: its picture or first lines, type, size and date.</source>
+        <translation>Le fichier sélectionné : son image ou ses premières lignes, son type, sa taille et sa date.</translation>
+    </message>
+    <message>
+        <source>No preview</source>
+        <translation>Pas d&apos;aperçu</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>First lines</source>
+        <translation>Premières lignes</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
         <source>Size</source>
         <translation>Taille</translation>
     </message>
     <message>
         <source>Modified</source>
         <translation>Modifié</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>Type</translation>
     </message>
     <message>
         <source>These files exist already in %1:</source>
@@ -399,6 +431,10 @@
     <message>
         <source>Folder does not answer</source>
         <translation>Le dossier ne répond pas</translation>
+    </message>
+    <message>
+        <source>%1 files selected</source>
+        <translation>%1 fichiers sélectionnés</translation>
     </message>
 </context>
 </TS>

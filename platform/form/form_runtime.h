@@ -19,7 +19,8 @@ struct RuntimeControl;
 using FormRef = RuntimeForm*;
 using ControlRef = RuntimeControl*;
 
-enum class ControlKind { TextBox, DropDown, Button, ListBox, Choices };
+// A Preview control is a pane that shows a file (see preview_pane.h).
+enum class ControlKind { TextBox, DropDown, Button, ListBox, Choices, Preview };
 
 // What a screen reader says for an item of a list box, given its text.
 using ItemSpeech = std::string (*)(const std::string& item);

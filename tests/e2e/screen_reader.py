@@ -192,6 +192,7 @@ def read_tree():
         ("push button", "Root of the drive"),
         ("push button", "New folder"),
         ("check box", "Show hidden files"),
+        ("check box", "Show the preview"),
         ("table column header", "Name, sorted ascending"),
         ("list", "Files"),
         ("text", "File name"),
@@ -225,6 +226,9 @@ def read_tree():
     hidden = dialogue.named("check box", "Show hidden files")
     check(hidden is not None and "Ctrl+H" in hidden.description,
           "the hidden files' toggle tells of no Ctrl+H")
+    preview = dialogue.named("check box", "Show the preview")
+    check(preview is not None and "F9" in preview.description,
+          "the preview's toggle tells of no F9")
     return dialogue
 
 
@@ -234,7 +238,8 @@ def follow_tab(dialogue):
              ("text", "Folder"),
              ("combo box", "Copy or paste the folder path"), ("push button", "Up one folder"),
              ("push button", "Root of the drive"), ("push button", "New folder"),
-             ("check box", "Show hidden files"), ("table column header", "Name, sorted ascending"),
+             ("check box", "Show hidden files"), ("check box", "Show the preview"),
+             ("table column header", "Name, sorted ascending"),
              ("list", "Files"), ("text", "File name")]
     print("Focus events for each Tab from the name box:")
     for expected in order:
@@ -269,6 +274,23 @@ def follow_type_ahead(dialogue):
     expect_no_focus_but_the_name_box(lambda: key("alt+Up"),
                                      "Alt+Up, which selects the folder left again")
     check(dialogue.end() == 1, "Escape did not cancel the picker")
+
+
+def read_preview():
+    # The name's type-ahead selects notes.txt; the pane tells of it as a whole,
+    # and each fact by its label with its value as the description.
+    dialogue = Picker(["open", "--start", fixture + "/"], "Open...")
+    type_text("notes")
+    pump(1.0)
+    pane = [control for control in dialogue.controls() if control.name == "Preview"]
+    labels = {control.description: control.name for control in dialogue.controls()
+              if control.getRoleName() == "label" and control.description}
+    print("The preview: %r; its labels %r" % (pane[0].description if pane else None, labels))
+    check(bool(pane) and "notes.txt" in pane[0].description, "the preview tells not of notes.txt")
+    check(labels.get("Size") == "11 bytes", "the preview's size is not told")
+    check(labels.get("Type") == "text/plain", "the preview's type is not told")
+    check(labels.get("First lines") == "plain text", "the preview's first lines are not told")
+    dialogue.end()
 
 
 def watch_progress():
@@ -393,6 +415,7 @@ make_fixture()
 opened = read_tree()
 follow_tab(opened)
 follow_type_ahead(opened)
+read_preview()
 watch_progress()
 read_progress_at_each_change()
 save_with_empty_name()

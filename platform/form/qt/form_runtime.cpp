@@ -25,6 +25,7 @@
 #include "platform/form/qt/loaded_forms.h"
 #include "platform/form/qt/owner_window.h"
 #include "platform/form/qt/path_box.h"
+#include "platform/form/qt/preview_pane.h"
 #include "platform/form/qt/qt_text.h"
 #include "platform/form/qt/reader_status.h"
 #include "platform/form/qt/translation.h"
@@ -104,6 +105,8 @@ QWidget* MakeWidget(RuntimeControl& control, const ControlDesign& design, QWidge
     }
     case ControlKind::Choices:
       return MakeChoicesPanel(parent);
+    case ControlKind::Preview:
+      return MakePreviewPane(parent);
   }
   return nullptr;
 }
