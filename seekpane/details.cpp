@@ -184,6 +184,7 @@ void AddItemWithDetails(const std::string& item, const std::string& entry) {
 }
 
 void PresentListDetails() {
+  FixNaturalKeyLocale();
   PresentDetails(dlgListFiles,
                  {FormText("Seekpane", "Name"), FormText("Seekpane", "Size"),
                   FormText("Seekpane", "Modified"), FormText("Seekpane", "Type")},

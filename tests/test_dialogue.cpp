@@ -940,8 +940,23 @@ TEST_F(FacadeTest, TheDetailsSortAsAskedFoldersFirstAndTheSortIsKept) {
     fs::last_write_time(In(file.name), now - std::chrono::hours(file.hoursAgo));
   }
   folder_.MakeFolder("zeta");
+#ifdef _WIN32
+  // The standard library cannot set a Windows folder's time: zeta is made
+  // later, so it is the newer.
+  const Names byDate = {"", "", "song.wav", "take10.wav", "Take3.wav", "take2.wav"};
+#else
   fs::last_write_time(In("music"), now - std::chrono::hours(10));
   fs::last_write_time(In("zeta"), now - std::chrono::hours(5));
+  const Names byDate = {"zeta", "music", "song.wav", "take10.wav", "Take3.wav", "take2.wav"};
+#endif
+  // The folders' part of the order by date where the host let it be set.
+  const auto inDateOrder = [&byDate](const Names& shown) {
+    if (shown.size() != byDate.size()) return false;
+    for (size_t index = 0; index < shown.size(); ++index) {
+      if (!byDate[index].empty() && shown[index] != byDate[index]) return false;
+    }
+    return true;
+  };
   seekpane::Options options;
   options.start = folder_.Host();
   options.filter = FilterOf({}, {}, {"wav"});
@@ -963,18 +978,12 @@ TEST_F(FacadeTest, TheDetailsSortAsAskedFoldersFirstAndTheSortIsKept) {
     EXPECT_EQ(ShownTexts(),
               (Names{"music", "zeta", "song.wav", "take2.wav", "take10.wav", "Take3.wav"}));
     QTest::keyClick(FileList(), Qt::Key_3, Qt::ControlModifier);
-    EXPECT_EQ(ShownTexts(),
-              (Names{"zeta", "music", "song.wav", "take10.wav", "Take3.wav", "take2.wav"}));
+    EXPECT_TRUE(inDateOrder(ShownTexts())) << ::testing::PrintToString(ShownTexts());
     const Names spoken = SpokenTexts();
     EXPECT_EQ(spoken[3].rfind("take10.wav, 3.0 kB, modified ", 0), 0u) << spoken[3];
   });
   RunFacade(seekpane::OpenFile, options, [&] {
-    EXPECT_TRUE(QTest::qWaitFor(
-        [] {
-          return ShownTexts() ==
-                 Names{"zeta", "music", "song.wav", "take10.wav", "Take3.wav", "take2.wav"};
-        },
-        5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inDateOrder(ShownTexts()); }, 5000))
         << "the sort by date, newest first, is kept: " << ::testing::PrintToString(ShownTexts());
   });
 }

@@ -12,3 +12,7 @@
 // so that the order is total and the same on every listing. Safe on any
 // thread.
 void AppendNaturalKey(std::string& key, std::string_view name);
+
+// Takes the program's locale of now for the keys made from here on, so that
+// each key need not ask for it; until called, each key asks.
+void FixNaturalKeyLocale();

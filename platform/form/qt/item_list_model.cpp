@@ -248,11 +248,8 @@ void ItemListModel::Append(std::string_view text, uint32_t icon, uint32_t tag) {
   item.icon = icon;
   item.tag = tag;
   if (makeKey_ != nullptr) {
-    folded_.clear();
-    makeKey_(folded_, text);
-    item.key = static_cast<uint32_t>(bytes_.size());
-    item.keyLength = static_cast<uint32_t>(folded_.size());
-    bytes_.insert(bytes_.end(), folded_.begin(), folded_.end());
+    // Made at the merge, side by side on several threads.
+    item.keyLength = KeyToMake;
   } else if (MayFold(text)) {
     folded_.clear();
     AppendFolded(folded_, text);
@@ -314,6 +311,7 @@ int ItemListModel::Merge(int oldRow) {
   }
   // A batch that ended before the kept one did is sorted as any other.
   StopMatching();
+  MakePendingKeys();
   // In another order than the keys' the merge goes through the keys' order,
   // and the item at oldRow is found again by its text.
   const bool keyOrder = InKeyOrder();
@@ -431,4 +429,43 @@ void ItemListModel::SetOrder(int32_t column, bool descending, ItemRankOf rank) {
     moved.push_back(old.row() < Count() ? index(newRowOf[static_cast<size_t>(old.row())]) : old);
   changePersistentIndexList(persistent, moved);
   emit layoutChanged();
+}
+
+// Keys the maker makes cost far more than folding a text, so the pending
+// items' keys are made in parts on several threads, each part into a buffer
+// of its own, and the buffers then go to the end of the list's bytes.
+void ItemListModel::MakePendingKeys() {
+  std::vector<uint32_t> waiting;
+  for (size_t index = 0; index < pending_.size(); ++index) {
+    if (pending_[index].keyLength == KeyToMake) waiting.push_back(static_cast<uint32_t>(index));
+  }
+  if (waiting.empty()) return;
+  constexpr size_t KeysPerPart = 4096;
+  const size_t parts = std::max<size_t>(1, PartThreads(waiting.size(), KeysPerPart));
+  std::vector<std::string> buffers(parts);
+  std::vector<uint32_t> ends(waiting.size());
+  RunTasks(parts, parts, [&](size_t part) {
+    const size_t first = waiting.size() * part / parts;
+    const size_t last = waiting.size() * (part + 1) / parts;
+    std::string& buffer = buffers[part];
+    for (size_t at = first; at < last; ++at) {
+      makeKey_(buffer, TextOf(pending_[waiting[at]]));
+      ends[at] = static_cast<uint32_t>(buffer.size());
+    }
+  });
+  for (size_t part = 0; part < parts; ++part) {
+    const size_t first = waiting.size() * part / parts;
+    const size_t last = waiting.size() * (part + 1) / parts;
+    const auto base = static_cast<uint32_t>(bytes_.size());
+    uint32_t start = 0;
+    for (size_t at = first; at < last; ++at) {
+      Item& item = pending_[waiting[at]];
+      item.key = base + start;
+      item.keyLength = ends[at] - start;
+      start = ends[at];
+    }
+    if (bytes_.size() + buffers[part].size() > std::numeric_limits<uint32_t>::max())
+      throw PlatformError("The list cannot hold more items");
+    bytes_.insert(bytes_.end(), buffers[part].begin(), buffers[part].end());
+  }
 }

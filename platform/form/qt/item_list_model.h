@@ -110,6 +110,9 @@ class ItemListModel : public QAbstractListModel {
   // The old row of each item in the keys' order.
   std::vector<uint32_t> KeyOrder() const;
   void Permute(const std::vector<uint32_t>& oldRows);
+  // The keys of the pending items appended with a key maker.
+  void MakePendingKeys();
+  static constexpr uint32_t KeyToMake = UINT32_MAX;
   // Returns the batch as it came.
   UnsetVector<Item> SortPending();
   std::string_view KeptBatchText(size_t index) const;

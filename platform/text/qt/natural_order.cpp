@@ -1,6 +1,7 @@
 #include "platform/text/natural_order.h"
 
 #include <QLocale>
+#include <atomic>
 
 #include "platform/text/qt/collation_key.h"
 #include "platform/text/utf8.h"
@@ -58,13 +59,25 @@ void CollatedForm(std::u16string& text, std::string_view name) {
 
 // The C locale collates by code points alone, capitals before every small
 // letter and accented letters after z; names sort there as in English.
-QLocale CollationLocale() {
-  const QLocale program;
+QLocale CollationLocaleOf(const QLocale& program) {
   return program.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
                                           : program;
 }
 
+// Set while a listing's keys are made: the program's locale then, which the
+// keys need not ask for each name.
+std::atomic<bool> localeFixed{false};
+QLocale fixedLocale{QLocale::C};
+
+
+
 }  // namespace
+
+void FixNaturalKeyLocale() {
+  localeFixed.store(false, std::memory_order_release);
+  fixedLocale = CollationLocaleOf(QLocale());
+  localeFixed.store(true, std::memory_order_release);
+}
 
 // The collation's key ends in its one zero byte, so the name's own bytes
 // after it decide between names the collation counts as equal.
@@ -72,7 +85,12 @@ void AppendNaturalKey(std::string& key, std::string_view name) {
   if (!name.empty()) {
     thread_local std::u16string collated;
     CollatedForm(collated, name);
-    AppendCollationKey(key, collated, CollationLocale());
+    // The fixed locale is lent, not copied: a copy's count is shared by
+    // every thread that makes keys.
+    if (localeFixed.load(std::memory_order_acquire))
+      AppendCollationKey(key, collated, fixedLocale);
+    else
+      AppendCollationKey(key, collated, CollationLocaleOf(QLocale()));
   } else {
     key.push_back('\0');
   }
