@@ -2,8 +2,8 @@
 // to the same bytes. A dialogue path maps to the host path that its own
 // segments name: the drive C: (any case) is the root, each backslash a
 // separator, each carried byte U+DC80..U+DCFF its byte again, U+DC5C a
-// name's own backslash, every other character its own bytes; so no segment gains a separator, a "..", a NUL or
-// another drive that the text did not hold, and anything else is refused.
+// name's own backslash, every other character its own bytes; so no segment gains a separator, a
+// "..", a NUL or another drive that the text did not hold, and anything else is refused.
 #include <cstdint>
 #include <cstdlib>
 #include <string>

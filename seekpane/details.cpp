@@ -155,8 +155,7 @@ std::string SpokenWithDetails(const std::string& item, uint32_t tag) {
   std::string spoken = SpokenItem(item);
   if (IsFolderText(item)) return spoken;
   const Figures figures = FiguresOf(tag);
-  if (figures.size != UnknownFigure)
-    spoken += ", " + SizeText(static_cast<uint64_t>(figures.size));
+  if (figures.size != UnknownFigure) spoken += ", " + SizeText(static_cast<uint64_t>(figures.size));
   if (figures.modified != UnknownFigure)
     spoken += ", " +
               WithArgument(FormText("Seekpane", "modified %1"), FullModifiedText(figures.modified));

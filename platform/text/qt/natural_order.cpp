@@ -69,8 +69,6 @@ QLocale CollationLocaleOf(const QLocale& program) {
 std::atomic<bool> localeFixed{false};
 QLocale fixedLocale{QLocale::C};
 
-
-
 }  // namespace
 
 void FixNaturalKeyLocale() {
