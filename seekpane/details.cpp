@@ -175,11 +175,10 @@ void Seekpane_DetailsArrive() {
 
 void ForgetListedFigures() { listedFigures.clear(); }
 
+// The figures come once the listing is done: asked for now, they are looked up
+// after it, so that the reader's threads serve the listing first.
 void AddItemWithDetails(const std::string& item, const std::string& entry) {
   ListAddTaggedItem(dlgListFiles, item, static_cast<uint32_t>(AskDetails(entry)));
-  // A long listing hands over what has come meanwhile, so that it is not
-  // held twice.
-  if (DetailsOutstanding() >= 4096) KeepArrivedFigures();
 }
 
 void PresentListDetails() {

@@ -100,6 +100,9 @@ struct DetailsSource {
   std::string folderKey;
   std::unique_ptr<ReaderLookUps> lookUps;
   std::shared_ptr<DetailsRun> filling;
+  // Runs of the listing's own folder filled while it lists: the reader's
+  // threads serve the listing first, so these go to them at its end.
+  std::vector<std::shared_ptr<DetailsRun>> held;
   int runsOut = 0;  // sent and not yet handed over
 };
 
@@ -117,14 +120,20 @@ DetailsSource& SourceOf(DetailsPlace place) {
   return listed.sources[place == DetailsPlace::Listed ? 0 : 1];
 }
 
-void Send(DetailsSource& source) {
-  if (source.filling == nullptr) return;
+void SendRun(DetailsSource& source, std::shared_ptr<DetailsRun> run) {
   if (source.lookUps == nullptr)
     source.lookUps = std::make_unique<ReaderLookUps>(source.reader, source.folderKey);
-  source.filling->Seal();
-  source.lookUps->Queue(std::move(source.filling));
-  source.filling.reset();
+  run->Seal();
+  source.lookUps->Queue(std::move(run));
   ++source.runsOut;
+}
+
+void Send(DetailsSource& source) {
+  for (std::shared_ptr<DetailsRun>& run : source.held) SendRun(source, std::move(run));
+  source.held.clear();
+  if (source.filling == nullptr) return;
+  SendRun(source, std::move(source.filling));
+  source.filling.reset();
 }
 
 // A place with nothing out lets the reader's threads go.
@@ -165,7 +174,14 @@ int32_t LookUpDetails(DetailsPlace place, std::string name) {
   if (source.filling == nullptr)
     source.filling = std::make_shared<DetailsRun>(place, listed.settled);
   source.filling->Add(std::move(name), listed.asked);
-  if (source.filling->Full()) Send(source);
+  if (source.filling->Full()) {
+    if (place == DetailsPlace::Listed) {
+      source.held.push_back(std::move(source.filling));
+      source.filling.reset();
+    } else {
+      Send(source);
+    }
+  }
   return listed.asked++;
 }
 

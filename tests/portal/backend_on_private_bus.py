@@ -296,7 +296,8 @@ def two_callers_answered_apart(bus, folder):
           "two callers asked, and their windows were not both shown")
     check(answer_window("Second of two", ["key:Return"]), "Second of two: no window titled so")
     answered(second, "Second of two", [uri(f"{folder}/both.txt")])
-    check(not first.done and shown("First of two"),
+    # A search while the other window goes can miss every window for a moment.
+    check(not first.done and run_until(lambda: shown("First of two"), 5),
           "one caller's dialogue answered, and the other's ended")
     check(answer_window("First of two", ["beta.txt", "key:Return"]),
           "First of two: no window titled so")

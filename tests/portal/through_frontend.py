@@ -188,7 +188,10 @@ def callers_that_leave_end_their_dialogues(bus, client, frontend):
     leaving.close()
     check(run_until(lambda: not shown("Left behind"), 10),
           "a program left the bus, and its dialogue stayed")
-    check(shown("Still here"), "a program left the bus, and another program's dialogue went")
+    # A search while another window goes can miss every window for a moment,
+    # so the one that stays is looked for again before it counts as gone.
+    check(run_until(lambda: shown("Still here"), 5),
+          "a program left the bus, and another program's dialogue went")
     frontend.kill()
     check(run_until(lambda: not shown("Still here"), 10),
           "the frontend left the bus, and its dialogue stayed")
