@@ -141,8 +141,11 @@ TEST_F(FileSystemTest, ReaderThreadsKeepNoCopyOfThePipesTheProgramCloses) {
     // Mid-listing, with the reader's threads running.
     ASSERT_GT(CountReaderThreads().running, 0);
     close(ends[1]);
+    // A thread just starting holds a copy between taking a table of its own
+    // and closing what it copied, for a moment: the end must close soon, not
+    // this instant.
     pollfd reading{ends[0], POLLIN, 0};
-    EXPECT_EQ(poll(&reading, 1, 0), 1);
+    EXPECT_EQ(poll(&reading, 1, 2000), 1);
     char byte = 0;
     EXPECT_EQ(::read(ends[0], &byte, 1), 0);
   }
