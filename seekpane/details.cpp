@@ -1,5 +1,6 @@
 #include "seekpane/details.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -162,9 +163,45 @@ std::string SpokenWithDetails(const std::string& item, uint32_t tag) {
   return spoken;
 }
 
-// Shows what has arrived, in the order the list has.
+// The columns' widths as "90,140,0" (0 for one hidden), kept as the user
+// leaves them; the name's column takes the room left.
+std::string WidthsText(const std::vector<int32_t>& widths) {
+  std::string text;
+  for (size_t column = 1; column < widths.size(); ++column)
+    text += (column > 1 ? "," : "") + std::to_string(widths[column]);
+  return text;
+}
+
+std::vector<int32_t> WidthsOfText(const std::string& text) {
+  std::vector<int32_t> widths{0, 90, 140, 0};
+  size_t column = 1;
+  for (size_t at = 0; at <= text.size() && column < widths.size(); ++column) {
+    const size_t comma = std::min(text.find(',', at), text.size());
+    const std::string part = text.substr(at, comma - at);
+    if (part.empty() || part.size() > 4 ||
+        part.find_first_not_of("0123456789") != std::string::npos)
+      return {0, 90, 140, 0};
+    widths[column] = std::stoi(part);
+    at = comma + 1;
+  }
+  return widths;
+}
+
+std::string keptWidths;
+
+void NoteColumnWidths() {
+  const std::string widths = WidthsText(ListColumnWidths(dlgListFiles));
+  if (widths == keptWidths) return;
+  keptWidths = widths;
+  KeepSetting(Group, "columnWidths", widths);
+}
+
+// Keeps the columns' widths as they change, and shows what has arrived in the
+// order the list has.
 void Seekpane_DetailsArrive() {
-  if (dlgListFiles == nullptr || !KeepArrivedFigures()) return;
+  if (dlgListFiles == nullptr) return;
+  NoteColumnWidths();
+  if (!KeepArrivedFigures()) return;
   if (sortColumn == ColumnSize || sortColumn == ColumnModified)
     SortListBy(dlgListFiles, sortColumn, sortDescending);
   else
@@ -187,7 +224,8 @@ void PresentListDetails() {
                  {FormText("Seekpane", "Name"), FormText("Seekpane", "Size"),
                   FormText("Seekpane", "Modified"), FormText("Seekpane", "Type")},
                  MakeKey, ColumnText, RankOf, ColumnClickedOn, SpokenWithDetails);
-  SetListColumnWidths(dlgListFiles, {0, 90, 140, 0});
+  keptWidths = KeptSetting(Group, "columnWidths");
+  SetListColumnWidths(dlgListFiles, WidthsOfText(keptWidths));
   TakeKeptSort();
   SortListBy(dlgListFiles, sortColumn, sortDescending);
   SetFormTimer(Seekpane, 100, Seekpane_DetailsArrive);

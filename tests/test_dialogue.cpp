@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSettings>
 #include <QTest>
@@ -926,8 +927,8 @@ Names SpokenTexts() {
 // The details: names in their natural order, folders first; Ctrl+2 sorts
 // largest first and again smallest, Ctrl+3 newest first (folders too, before
 // the files); the selection
-// stays; the sort is kept for the next dialogue; rows tell their size and
-// date to screen readers.
+// stays; the sort and the columns' widths are kept for the next dialogue;
+// rows tell their size and date to screen readers.
 TEST_F(FacadeTest, TheDetailsSortAsAskedFoldersFirstAndTheSortIsKept) {
   const fs::file_time_type now = fs::file_time_type::clock::now();
   const struct {
@@ -981,8 +982,17 @@ TEST_F(FacadeTest, TheDetailsSortAsAskedFoldersFirstAndTheSortIsKept) {
     EXPECT_TRUE(inDateOrder(ShownTexts())) << ::testing::PrintToString(ShownTexts());
     const Names spoken = SpokenTexts();
     EXPECT_EQ(spoken[3].rfind("take10.wav, 3.0 kB, modified ", 0), 0u) << spoken[3];
+    auto* header = FormWindow()->findChild<QHeaderView*>("dlgListFilesHeader");
+    ASSERT_NE(header, nullptr);
+    header->resizeSection(1, 123);
+    header->setSectionHidden(3, false);
+    QTest::qWait(300);
   });
   RunFacade(seekpane::OpenFile, options, [&] {
+    auto* header = FormWindow()->findChild<QHeaderView*>("dlgListFilesHeader");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->sectionSize(1), 123) << "the widths are kept";
+    EXPECT_FALSE(header->isSectionHidden(3)) << "so is the Type column, shown";
     EXPECT_TRUE(QTest::qWaitFor([&] { return inDateOrder(ShownTexts()); }, 5000))
         << "the sort by date, newest first, is kept: " << ::testing::PrintToString(ShownTexts());
   });
