@@ -60,19 +60,15 @@ bool KeepArrivedFigures() {
   return !arrived.empty();
 }
 
-bool IsFolderText(std::string_view item) {
-  return item.size() >= 2 && item[0] == ' ' && item[1] == '<';
-}
-
 // A folder item's name without its brackets, a file's as it is.
 std::string_view PlainName(std::string_view item) {
-  if (!IsFolderText(item) || item.size() < 3) return item;
+  if (!IsFolderItem(item) || item.size() < 3) return item;
   return item.substr(2, item.size() - 3);
 }
 
 // Folders first, then each by its name's natural key.
 void MakeKey(std::string& key, std::string_view item) {
-  key.push_back(IsFolderText(item) ? '\x01' : '\x02');
+  key.push_back(IsFolderItem(item) ? '\x01' : '\x02');
   AppendNaturalKey(key, PlainName(item));
 }
 
@@ -83,7 +79,7 @@ uint32_t TypeOfName(std::string_view item) {
 }
 
 ItemRank RankOf(std::string_view item, uint32_t tag, int32_t column) {
-  const bool folder = IsFolderText(item);
+  const bool folder = IsFolderItem(item);
   ItemRank rank{folder ? 0 : 1, UnknownFigure};
   const Figures figures = FiguresOf(tag);
   if (column == ColumnModified) rank.figure = figures.modified;
@@ -103,7 +99,7 @@ int64_t NowNanoseconds() {
 }
 
 std::string ColumnText(const std::string& item, uint32_t tag, int32_t column, bool full) {
-  const bool folder = IsFolderText(item);
+  const bool folder = IsFolderItem(item);
   if (folder && column == ColumnType) return FormText("Seekpane", "Folder");
   const Figures figures = FiguresOf(tag);
   switch (column) {
@@ -154,7 +150,7 @@ void TakeKeptSort() {
 // says it ("Documents, folder").
 std::string SpokenWithDetails(const std::string& item, uint32_t tag) {
   std::string spoken = SpokenItem(item);
-  if (IsFolderText(item)) return spoken;
+  if (IsFolderItem(item)) return spoken;
   const Figures figures = FiguresOf(tag);
   if (figures.size != UnknownFigure) spoken += ", " + SizeText(static_cast<uint64_t>(figures.size));
   if (figures.modified != UnknownFigure)

@@ -152,7 +152,7 @@ std::string FolderItem(const std::string& name) {
 }
 
 // " <" is two one-byte characters, so comparing bytes is comparing characters.
-bool IsFolderItem(const std::string& item) {
+bool IsFolderItem(std::string_view item) {
   return item.size() >= 2 && item[0] == ' ' && item[1] == '<';
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Fills the list with the entries of the folder at path (ending with a
 // backslash, or empty for the current working folder): sub-folders always,
@@ -19,7 +20,7 @@ bool PassesContentFilter(const std::string& file, int32_t byteCount);
 // The list item of a folder: ' <music>'.
 std::string FolderItem(const std::string& name);
 // Whether an item stands for a folder or a drive: it starts with " <".
-bool IsFolderItem(const std::string& item);
+bool IsFolderItem(std::string_view item);
 // The folder or drive name inside a folder or drive item.
 std::string InnerName(const std::string& item);
 // The text of the list's one selected item; empty when none is selected, or
