@@ -498,7 +498,7 @@ class NotedRun : public LookUpRun {
   explicit NotedRun(std::vector<std::string> names)
       : names_(std::move(names)), sizes_(names_.size(), Unsettled) {}
   size_t Count() const override { return names_.size(); }
-  const std::string& NameAt(size_t index) const override { return names_[index]; }
+  std::string_view NameAt(size_t index) const override { return names_[index]; }
   void LookUp(const EntryReader& folder, size_t index) override {
     EntryDetails details;
     Note(index, folder.Details(names_[index], details) ? static_cast<int64_t>(details.size) : -1);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/files/entry_details.h"
 #include "platform/files/entry_reader.h"
@@ -29,7 +30,7 @@ void SetDetailsReader(DetailsPlace place, std::shared_ptr<const EntryReader> rea
                       std::string folderKey);
 
 // The number of an entry to look up by name at the place, whose reader is set.
-int32_t LookUpDetails(DetailsPlace place, std::string name);
+int32_t LookUpDetails(DetailsPlace place, std::string_view name);
 
 // Hands the look-ups asked for so far to the threads: the listing's end.
 void SendDetailsAsked();

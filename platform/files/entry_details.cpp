@@ -3,9 +3,12 @@
 #include <atomic>
 #include <climits>
 #include <mutex>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/files/details_session.h"
+#include "platform/files/discard_apart.h"
 #include "platform/files/read_ahead.h"
 
 namespace {
@@ -38,30 +41,34 @@ class DetailsRun : public LookUpRun, public std::enable_shared_from_this<Details
  public:
   DetailsRun(DetailsPlace place, std::weak_ptr<SettledRuns> settled)
       : place_(place), settled_(std::move(settled)) {
-    names_.reserve(RunEntries);
+    starts_.reserve(RunEntries + 1);
+    starts_.push_back(0);
     numbers_.reserve(RunEntries);
   }
-  void Add(std::string name, int32_t number) {
-    names_.push_back(std::move(name));
+  void Add(std::string_view name, int32_t number) {
+    names_.append(name);
+    starts_.push_back(static_cast<uint32_t>(names_.size()));
     numbers_.push_back(number);
   }
   // Before the run goes to the threads, which then only write its slots.
-  void Seal() { slots_ = std::make_unique<DetailsSlot[]>(names_.size()); }
-  bool Full() const { return names_.size() == RunEntries; }
+  void Seal() { slots_ = std::make_unique<DetailsSlot[]>(numbers_.size()); }
+  bool Full() const { return numbers_.size() == RunEntries; }
   DetailsPlace Place() const { return place_; }
 
-  size_t Count() const override { return names_.size(); }
-  const std::string& NameAt(size_t index) const override { return names_[index]; }
+  size_t Count() const override { return numbers_.size(); }
+  std::string_view NameAt(size_t index) const override {
+    return std::string_view(names_).substr(starts_[index], starts_[index + 1] - starts_[index]);
+  }
   void LookUp(const EntryReader& folder, size_t index) override {
     EntryDetails details;
-    if (!folder.Details(names_[index], details)) details = EntryDetails{};
+    if (!folder.Details(std::string(NameAt(index)), details)) details = EntryDetails{};
     Settle(index, details);
   }
   void NotAnswered(size_t index) override { Settle(index, EntryDetails{}); }
 
   // Once every entry has settled.
   void HandOver(std::vector<ArrivedDetails>& arrived) const {
-    for (size_t index = 0; index < names_.size(); ++index) {
+    for (size_t index = 0; index < numbers_.size(); ++index) {
       const int64_t modified = slots_[index].modified.load(std::memory_order_acquire);
       ArrivedDetails& one = arrived.emplace_back();
       one.number = numbers_[index];
@@ -79,7 +86,7 @@ class DetailsRun : public LookUpRun, public std::enable_shared_from_this<Details
     slot.size = details.size;
     const bool told = details.known && details.modifiedNanoseconds > NotKnown;
     slot.modified.store(told ? details.modifiedNanoseconds : NotKnown, std::memory_order_release);
-    if (settledCount_.fetch_add(1) + 1 != names_.size()) return;
+    if (settledCount_.fetch_add(1) + 1 != numbers_.size()) return;
     if (const std::shared_ptr<SettledRuns> settled = settled_.lock()) {
       std::lock_guard<std::mutex> hold(settled->lock);
       settled->runs.push_back(shared_from_this());
@@ -88,7 +95,9 @@ class DetailsRun : public LookUpRun, public std::enable_shared_from_this<Details
 
   DetailsPlace place_;
   std::weak_ptr<SettledRuns> settled_;
-  std::vector<std::string> names_;
+  // The names end to end, so that asking for an entry costs no allocation.
+  std::string names_;
+  std::vector<uint32_t> starts_;
   std::vector<int32_t> numbers_;
   std::unique_ptr<DetailsSlot[]> slots_;
   std::atomic<size_t> settledCount_{0};
@@ -120,20 +129,21 @@ DetailsSource& SourceOf(DetailsPlace place) {
   return listed.sources[place == DetailsPlace::Listed ? 0 : 1];
 }
 
-void SendRun(DetailsSource& source, std::shared_ptr<DetailsRun> run) {
+void Send(DetailsSource& source) {
+  if (source.filling != nullptr) source.held.push_back(std::move(source.filling));
+  source.filling.reset();
+  if (source.held.empty()) return;
   if (source.lookUps == nullptr)
     source.lookUps = std::make_unique<ReaderLookUps>(source.reader, source.folderKey);
-  run->Seal();
-  source.lookUps->Queue(std::move(run));
-  ++source.runsOut;
-}
-
-void Send(DetailsSource& source) {
-  for (std::shared_ptr<DetailsRun>& run : source.held) SendRun(source, std::move(run));
+  std::vector<std::shared_ptr<LookUpRun>> runs;
+  runs.reserve(source.held.size());
+  for (std::shared_ptr<DetailsRun>& run : source.held) {
+    run->Seal();
+    runs.push_back(std::move(run));
+  }
   source.held.clear();
-  if (source.filling == nullptr) return;
-  SendRun(source, std::move(source.filling));
-  source.filling.reset();
+  source.runsOut += static_cast<int>(runs.size());
+  source.lookUps->Queue(std::move(runs));
 }
 
 // A place with nothing out lets the reader's threads go.
@@ -153,7 +163,12 @@ void HandOverSettled(std::vector<ArrivedDetails>& arrived) {
 
 }  // namespace
 
-void StartDetails() { listed = DetailsOfListing{}; }
+// The last listing's runs are many small blocks: they are freed on a thread of
+// their own, while what they still have queued is dropped at once.
+void StartDetails() {
+  for (DetailsSource& source : listed.sources) source.lookUps.reset();
+  DiscardApart(std::make_unique<DetailsOfListing>(std::exchange(listed, DetailsOfListing{})));
+}
 
 int32_t DetailsKnownAtOnce(const EntryDetails& details) {
   listed.knownAtOnce.push_back(ArrivedDetails{listed.asked, details});
@@ -169,11 +184,11 @@ void SetDetailsReader(DetailsPlace place, std::shared_ptr<const EntryReader> rea
   source.folderKey = std::move(folderKey);
 }
 
-int32_t LookUpDetails(DetailsPlace place, std::string name) {
+int32_t LookUpDetails(DetailsPlace place, std::string_view name) {
   DetailsSource& source = SourceOf(place);
   if (source.filling == nullptr)
     source.filling = std::make_shared<DetailsRun>(place, listed.settled);
-  source.filling->Add(std::move(name), listed.asked);
+  source.filling->Add(name, listed.asked);
   if (source.filling->Full()) {
     if (place == DetailsPlace::Listed) {
       source.held.push_back(std::move(source.filling));

@@ -187,7 +187,7 @@ int ThreadCap() { return ColdThreadTarget() + StalledThreadCap; }
 
 int LiveThreads(const Pool& pool) { return pool.threads - pool.stalled; }
 
-std::string EntryKey(const std::string& folderKey, const std::string& name) {
+std::string EntryKey(const std::string& folderKey, std::string_view name) {
   std::string key = folderKey;
   key.push_back('\0');
   return key.append(name);
@@ -324,7 +324,7 @@ HeadResult ReadOpened(HeadJob& job, intptr_t handle) {
   return result;
 }
 
-bool StalledOnEntry(Pool& pool, const std::string& folderKey, const std::string& name) {
+bool StalledOnEntry(Pool& pool, const std::string& folderKey, std::string_view name) {
   if (pool.stalledEntryCount.load() == 0) return false;
   std::lock_guard<std::mutex> hold(pool.lock);
   return pool.stalledEntries.count(EntryKey(folderKey, name)) != 0;
@@ -600,7 +600,7 @@ void LeaveBehindOverdue(Pool& pool, Clock::time_point now) {
     if (job == nullptr || Nanoseconds(now) < started + BoundNanoseconds) continue;
     int64_t claim = Started;
     if (!job->claim.compare_exchange_strong(claim, LeftBehind)) continue;
-    if (job->lookUps != nullptr) job->name = job->lookUps->NameAt(at);
+    if (job->lookUps != nullptr) job->name = std::string(job->lookUps->NameAt(at));
     RegisterStalled(pool, *job);
     if (job->lookUps != nullptr) {
       job->lookUps->NotAnswered(at);
@@ -871,14 +871,27 @@ ReaderLookUps::~ReaderLookUps() {
 }
 
 void ReaderLookUps::Queue(std::shared_ptr<LookUpRun> run) {
-  const size_t count = run->Count();
-  std::shared_ptr<HeadJob> job = LookUpJob(reads_, std::move(run), 0, count);
+  std::vector<std::shared_ptr<LookUpRun>> runs;
+  runs.push_back(std::move(run));
+  Queue(std::move(runs));
+}
+
+void ReaderLookUps::Queue(std::vector<std::shared_ptr<LookUpRun>> runs) {
+  if (runs.empty()) return;
+  std::vector<std::shared_ptr<HeadJob>> jobs;
+  jobs.reserve(runs.size());
+  for (std::shared_ptr<LookUpRun>& run : runs) {
+    const size_t count = run->Count();
+    jobs.push_back(LookUpJob(reads_, std::move(run), 0, count));
+  }
   Pool& pool = ThePool();
   std::unique_lock<std::mutex> hold(pool.lock);
   HandOnRestOfSlowRuns(pool, Clock::now());
-  pool.queue.push_back(std::move(job));
-  if (pool.idle > 0) pool.work.notify_one();
-  const int wanted = std::min(1 - pool.idle, LiveThreadTarget() - LiveThreads(pool));
+  const int count = static_cast<int>(std::min<size_t>(jobs.size(), INT32_MAX));
+  for (std::shared_ptr<HeadJob>& job : jobs) pool.queue.push_back(std::move(job));
+  if (pool.idle == 1 || count == 1) pool.work.notify_one();
+  if (pool.idle > 1 && count > 1) pool.work.notify_all();
+  const int wanted = std::min(count - pool.idle, LiveThreadTarget() - LiveThreads(pool));
   AddThreads(pool, hold, std::min(wanted, ThreadCap() - pool.threads));
   std::vector<std::shared_ptr<HeadJob>> released;
   released.swap(pool.released);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files/entry_reader.h"
@@ -76,7 +77,7 @@ class LookUpRun {
   virtual ~LookUpRun() = default;
   virtual size_t Count() const = 0;
   // The entry's name, as the folder's reader takes it.
-  virtual const std::string& NameAt(size_t index) const = 0;
+  virtual std::string_view NameAt(size_t index) const = 0;
   virtual void LookUp(const EntryReader& folder, size_t index) = 0;
   // The look-up did not answer, or was never made.
   virtual void NotAnswered(size_t index) = 0;
@@ -91,8 +92,9 @@ class ReaderLookUps {
   ReaderLookUps(const ReaderLookUps&) = delete;
   ReaderLookUps& operator=(const ReaderLookUps&) = delete;
 
-  // Hands the run to the threads at once.
+  // Hands the runs to the threads at once.
   void Queue(std::shared_ptr<LookUpRun> run);
+  void Queue(std::vector<std::shared_ptr<LookUpRun>> runs);
   // Gives up on look-ups overdue, starts the threads that queued runs lack,
   // and gives up on runs that no thread can take: the caller's poll.
   void Tend();

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -80,7 +81,62 @@ void CallHelpers(PartPool& pool, size_t helpers) {
   pool.work.notify_all();
 }
 
+// The helpers of RunApart, apart from those of the steps: a step may wait for
+// works they are doing.
+constexpr size_t MostApartThreads = 3;
+
+struct ApartPool {
+  std::mutex lock;
+  std::condition_variable work;
+  std::deque<std::function<void()>> queue;
+  size_t idle = 0;
+  size_t threads = 0;
+};
+
+ApartPool& TheApartPool() {
+  static ApartPool* const pool = new ApartPool;
+  return *pool;
+}
+
+void ServeApart() {
+  ApartPool& pool = TheApartPool();
+  std::unique_lock<std::mutex> hold(pool.lock);
+  for (;;) {
+    ++pool.idle;
+    const bool called = pool.work.wait_for(hold, IdleLinger, [&] { return !pool.queue.empty(); });
+    --pool.idle;
+    if (!called) {
+      --pool.threads;
+      return;
+    }
+    std::function<void()> next = std::move(pool.queue.front());
+    pool.queue.pop_front();
+    hold.unlock();
+    next();
+    hold.lock();
+  }
+}
+
 }  // namespace
+
+void RunApart(std::function<void()> work) {
+  ApartPool& pool = TheApartPool();
+  std::unique_lock<std::mutex> hold(pool.lock);
+  if (pool.idle < pool.queue.size() + 1 && pool.threads < MostApartThreads) {
+    try {
+      std::thread(ServeApart).detach();
+      ++pool.threads;
+    } catch (const std::system_error&) {
+      if (pool.threads == 0) {
+        hold.unlock();
+        work();
+        return;
+      }
+    }
+  }
+  pool.queue.push_back(std::move(work));
+  pool.work.notify_one();
+}
 
 size_t PartThreads(size_t items, size_t minimumPart) {
   const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());

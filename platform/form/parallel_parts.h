@@ -21,3 +21,9 @@ void RunInParts(size_t items, size_t minimumPart,
 
 // How many threads a step over items may use, at least minimumPart items each.
 size_t PartThreads(size_t items, size_t minimumPart);
+
+// Runs work on a helper thread soon and returns at once: work that a later
+// step waits for, done meanwhile. Works are taken in the order given, by a
+// few helpers that linger a moment for the next; where no helper can be
+// started the caller runs it.
+void RunApart(std::function<void()> work);

@@ -1,8 +1,12 @@
 #include "platform/form/qt/item_list_model.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/errors.h"
@@ -14,6 +18,30 @@
 #include "platform/text/utf8.h"
 
 namespace {
+
+// Items whose keys are handed to a thread together: enough that a thread's
+// start costs little beside them.
+constexpr size_t KeyRunItems = 2048;
+
+// A vector of an allocator of its own copies element by element as it grows,
+// so bytes grow here, with one copy of what they hold at memory speed.
+void ReserveBytes(UnsetVector<char>& bytes, size_t capacity) {
+  if (capacity <= bytes.capacity()) return;
+  UnsetVector<char> grown;
+  grown.reserve(capacity);
+  grown.resize(bytes.size());
+  if (!bytes.empty()) std::memcpy(grown.data(), bytes.data(), bytes.size());
+  bytes.swap(grown);
+}
+
+void AppendBytes(UnsetVector<char>& bytes, std::string_view text) {
+  if (text.empty()) return;
+  const size_t size = bytes.size();
+  if (size + text.size() > bytes.capacity())
+    ReserveBytes(bytes, std::max(size + text.size(), 2 * bytes.capacity()));
+  bytes.resize(size + text.size());
+  std::memcpy(bytes.data() + size, text.data(), text.size());
+}
 
 // Whether the folded form of text may differ from text: it holds a capital
 // ASCII letter or a character beyond ASCII.
@@ -139,6 +167,7 @@ void ItemListModel::StopMatching() {
     const size_t bytes =
         matched_ < batch.items.size() ? batch.items[matched_].text : batch.bytes.size();
     pending_.assign(batch.items.begin(), batch.items.begin() + static_cast<ptrdiff_t>(matched_));
+    keysHandedOn_ = pending_.size();
     bytes_.assign(batch.bytes.begin(), batch.bytes.begin() + static_cast<ptrdiff_t>(bytes));
   }
   matched_ = 0;
@@ -242,7 +271,7 @@ void ItemListModel::Append(std::string_view text, uint32_t icon, uint32_t tag) {
   Item item{};
   item.text = static_cast<uint32_t>(bytes_.size());
   item.textLength = static_cast<uint32_t>(text.size());
-  bytes_.insert(bytes_.end(), text.begin(), text.end());
+  AppendBytes(bytes_, text);
   item.key = item.text;
   item.keyLength = item.textLength;
   item.icon = icon;
@@ -256,10 +285,11 @@ void ItemListModel::Append(std::string_view text, uint32_t icon, uint32_t tag) {
     if (folded_ != text) {
       item.key = static_cast<uint32_t>(bytes_.size());
       item.keyLength = static_cast<uint32_t>(folded_.size());
-      bytes_.insert(bytes_.end(), folded_.begin(), folded_.end());
+      AppendBytes(bytes_, folded_);
     }
   }
   pending_.push_back(item);
+  if (makeKey_ != nullptr && pending_.size() - keysHandedOn_ >= KeyRunItems) HandOnKeyRun();
 }
 
 // The batch no longer gives the list as it stands, so the list is not kept.
@@ -286,6 +316,7 @@ void ItemListModel::Clear() {
   UnsetVector<char>().swap(bytes_);
   UnsetVector<Item>().swap(items_);
   UnsetVector<Item>().swap(pending_);
+  DropKeyRuns();
   endResetModel();
 }
 
@@ -337,6 +368,7 @@ int ItemListModel::Merge(int oldRow) {
     items_.swap(merged);
   }
   UnsetVector<Item>().swap(pending_);
+  DropKeyRuns();
   const std::vector<uint32_t> ordered = OrderOtherThanKeys();
   if (!ordered.empty()) {
     Permute(ordered);
@@ -434,38 +466,94 @@ void ItemListModel::SetOrder(int32_t column, bool descending, ItemRankOf rank) {
 // Keys the maker makes cost far more than folding a text, so the pending
 // items' keys are made in parts on several threads, each part into a buffer
 // of its own, and the buffers then go to the end of the list's bytes.
+// A run's texts are copied, so that its thread reads nothing the list may
+// move; the keys come back in the same order.
+struct ItemKeyRun {
+  std::vector<uint32_t> items;  // indexes of pending items
+  std::string texts;
+  std::vector<uint32_t> textEnds;
+  std::string keys;
+  std::vector<uint32_t> keyEnds;
+  std::mutex lock;
+  std::condition_variable made;
+  bool done = false;
+};
+
+namespace {
+
+void MakeRunKeys(ItemKeyRun& run, ItemKeyMaker makeKey) {
+  uint32_t start = 0;
+  for (const uint32_t end : run.textEnds) {
+    makeKey(run.keys, std::string_view(run.texts).substr(start, end - start));
+    run.keyEnds.push_back(static_cast<uint32_t>(run.keys.size()));
+    start = end;
+  }
+  std::lock_guard<std::mutex> hold(run.lock);
+  run.done = true;
+  run.made.notify_all();
+}
+
+}  // namespace
+
+std::shared_ptr<ItemKeyRun> ItemListModel::NewKeyRun(size_t first, size_t last) const {
+  auto run = std::make_shared<ItemKeyRun>();
+  for (size_t index = first; index < last; ++index) {
+    if (pending_[index].keyLength != KeyToMake) continue;
+    run->items.push_back(static_cast<uint32_t>(index));
+    run->texts.append(TextOf(pending_[index]));
+    run->textEnds.push_back(static_cast<uint32_t>(run->texts.size()));
+  }
+  return run;
+}
+
+void ItemListModel::HandOnKeyRun() {
+  std::shared_ptr<ItemKeyRun> run = NewKeyRun(keysHandedOn_, pending_.size());
+  keysHandedOn_ = pending_.size();
+  const ItemKeyMaker makeKey = makeKey_;
+  RunApart([run, makeKey] { MakeRunKeys(*run, makeKey); });
+  keyRuns_.push_back(std::move(run));
+}
+
+// A run still under way ends on its own; nothing waits for it.
+void ItemListModel::DropKeyRuns() {
+  keyRuns_.clear();
+  keysHandedOn_ = 0;
+}
+
+// The items since the last run handed on are made here, side by side; then
+// every run's keys join the texts, in one copy.
 void ItemListModel::MakePendingKeys() {
-  std::vector<uint32_t> waiting;
-  for (size_t index = 0; index < pending_.size(); ++index) {
-    if (pending_[index].keyLength == KeyToMake) waiting.push_back(static_cast<uint32_t>(index));
+  const size_t rest = pending_.size() - keysHandedOn_;
+  if (makeKey_ != nullptr && rest > 0) {
+    constexpr size_t KeysPerPart = 4096;
+    const size_t parts = std::max<size_t>(1, PartThreads(rest, KeysPerPart));
+    std::vector<std::shared_ptr<ItemKeyRun>> runs;
+    for (size_t part = 0; part < parts; ++part)
+      runs.push_back(NewKeyRun(keysHandedOn_ + rest * part / parts,
+                               keysHandedOn_ + rest * (part + 1) / parts));
+    RunTasks(parts, parts, [&](size_t part) { MakeRunKeys(*runs[part], makeKey_); });
+    keyRuns_.insert(keyRuns_.end(), runs.begin(), runs.end());
+    keysHandedOn_ = pending_.size();
   }
-  if (waiting.empty()) return;
-  constexpr size_t KeysPerPart = 4096;
-  const size_t parts = std::max<size_t>(1, PartThreads(waiting.size(), KeysPerPart));
-  std::vector<std::string> buffers(parts);
-  std::vector<uint32_t> ends(waiting.size());
-  RunTasks(parts, parts, [&](size_t part) {
-    const size_t first = waiting.size() * part / parts;
-    const size_t last = waiting.size() * (part + 1) / parts;
-    std::string& buffer = buffers[part];
-    for (size_t at = first; at < last; ++at) {
-      makeKey_(buffer, TextOf(pending_[waiting[at]]));
-      ends[at] = static_cast<uint32_t>(buffer.size());
-    }
-  });
-  for (size_t part = 0; part < parts; ++part) {
-    const size_t first = waiting.size() * part / parts;
-    const size_t last = waiting.size() * (part + 1) / parts;
+  size_t total = bytes_.size();
+  for (const std::shared_ptr<ItemKeyRun>& run : keyRuns_) {
+    std::unique_lock<std::mutex> hold(run->lock);
+    run->made.wait(hold, [&run] { return run->done; });
+    total += run->keys.size();
+  }
+  if (total > std::numeric_limits<uint32_t>::max())
+    throw PlatformError("The list cannot hold more items");
+  ReserveBytes(bytes_, total);
+  for (const std::shared_ptr<ItemKeyRun>& run : keyRuns_) {
     const auto base = static_cast<uint32_t>(bytes_.size());
+    AppendBytes(bytes_, run->keys);
     uint32_t start = 0;
-    for (size_t at = first; at < last; ++at) {
-      Item& item = pending_[waiting[at]];
+    for (size_t at = 0; at < run->items.size(); ++at) {
+      Item& item = pending_[run->items[at]];
       item.key = base + start;
-      item.keyLength = ends[at] - start;
-      start = ends[at];
+      item.keyLength = run->keyEnds[at] - start;
+      start = run->keyEnds[at];
     }
-    if (bytes_.size() + buffers[part].size() > std::numeric_limits<uint32_t>::max())
-      throw PlatformError("The list cannot hold more items");
-    bytes_.insert(bytes_.end(), buffers[part].begin(), buffers[part].end());
   }
+  keyRuns_.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,8 @@ using UnsetVector = std::vector<T, UnsetAllocator<T>>;
 constexpr int ItemTextRole = Qt::UserRole;
 // The role of an item's tag (see ListAddTaggedItem).
 constexpr int ItemTagRole = Qt::UserRole + 1;
+
+struct ItemKeyRun;
 
 class ItemListModel : public QAbstractListModel {
   Q_OBJECT
@@ -110,8 +113,15 @@ class ItemListModel : public QAbstractListModel {
   // The old row of each item in the keys' order.
   std::vector<uint32_t> KeyOrder() const;
   void Permute(const std::vector<uint32_t>& oldRows);
-  // The keys of the pending items appended with a key maker.
+  // The keys of the pending items appended with a key maker: those of each
+  // large run of them are made on a thread of their own while the list still
+  // fills, the rest at the merge.
   void MakePendingKeys();
+  std::shared_ptr<ItemKeyRun> NewKeyRun(size_t first, size_t last) const;
+  void HandOnKeyRun();
+  void DropKeyRuns();
+  std::vector<std::shared_ptr<ItemKeyRun>> keyRuns_;
+  size_t keysHandedOn_ = 0;  // the pending items before this one are in a run
   static constexpr uint32_t KeyToMake = UINT32_MAX;
   // Returns the batch as it came.
   UnsetVector<Item> SortPending();
