@@ -38,7 +38,9 @@ class OpeningWatcher : public QObject {
   }
 };
 
-constexpr int OpeningListings = 2;
+// The classic look lists its start folder twice as it opens, the desktop
+// look once.
+int OpeningListings() { return SeekpaneState.DesktopLook ? 1 : 2; }
 
 int itemsOfLastOpening = 0;
 
@@ -46,7 +48,7 @@ int itemsOfLastOpening = 0;
 void CloseWhenWaiting(const OpeningWatcher& watcher, BenchClock::time_point start,
                       double& elapsed) {
   QTimer::singleShot(0, [&watcher, start, &elapsed] {
-    if (Seekpane != nullptr && watcher.listingsDone >= OpeningListings &&
+    if (Seekpane != nullptr && watcher.listingsDone >= OpeningListings() &&
         watcher.paintedAfterLast) {
       elapsed = MillisecondsSince(start);
       itemsOfLastOpening = ListCount(dlgListFiles);
@@ -67,7 +69,7 @@ void ResortWhenFiguresCame(const OpeningWatcher& watcher, BenchClock::time_point
                            double& elapsed) {
   QTimer::singleShot(20, [&watcher, start, &elapsed] {
     if (Seekpane == nullptr) return;
-    const bool listed = watcher.listingsDone >= OpeningListings && watcher.paintedAfterLast;
+    const bool listed = watcher.listingsDone >= OpeningListings() && watcher.paintedAfterLast;
     if (listed && DetailsOutstanding() == 0) {
       QTimer::singleShot(300, [&elapsed] {
         if (Seekpane == nullptr) return;

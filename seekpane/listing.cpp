@@ -31,6 +31,18 @@ enum FilterKinds : int32_t { AllFiles = 0, ByExtension = 1, ByContent = 2 };
 std::vector<unsigned char> headBytes;
 // Whether the listing's content filter names MIME types, decided as it starts.
 bool byMimeType = false;
+// What the list holds the whole of: the folder and the filter and hidden
+// entries it was listed with; empty while a listing runs, after one that did
+// not end, and when the list holds other entries.
+std::string wholeListing;
+
+std::string ListingStamp(const std::string& path) {
+  std::string stamp = path;
+  stamp.append("\n").append(std::to_string(SeekpaneState.FilterKind));
+  stamp.append("\n").append(std::to_string(ListingMask()));
+  for (const std::string& item : SeekpaneState.FilterList) stamp.append("\n").append(item);
+  return stamp;
+}
 
 int32_t LongestFilterEntry() {
   int32_t longest = 0;
@@ -169,8 +181,17 @@ std::string SelectedItem() { return ListItemText(dlgListFiles, SelectedIndex());
 
 std::string FolderOfItem(const std::string& item) { return BoxText(dlgPathName) + InnerName(item); }
 
-void ListFolder(const std::string& path) {
+bool ListHoldsWholeFolder(const std::string& path) {
+  return !wholeListing.empty() && wholeListing == ListingStamp(path);
+}
+
+void ClearFileList() {
+  wholeListing.clear();
   ListClear(dlgListFiles);
+}
+
+void ListFolder(const std::string& path) {
+  ClearFileList();
   WaitForEvent();
   if (dlgListFiles == nullptr) return;
   const int32_t byteCount = LongestFilterEntry();
@@ -183,6 +204,7 @@ void ListFolder(const std::string& path) {
     if (!ListEntries(path, byteCount)) return;
     EndProgress(keptCaption);
     LeaveCannotList();
+    wholeListing = ListingStamp(path);
   } catch (const ListingError& error) {
     if (Seekpane == nullptr) return;
     EndProgress(keptCaption);

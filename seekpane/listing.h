@@ -9,6 +9,12 @@
 // files as SeekpaneState.FilterKind allows. The caption shows the progress.
 void ListFolder(const std::string& path);
 
+// Whether the list holds the whole of the folder at path as the last listing
+// left it, listed with the filter and the hidden entries now in force.
+bool ListHoldsWholeFolder(const std::string& path);
+// Empties the list for entries other than a folder's own.
+void ClearFileList();
+
 // Whether name ends with "." and one of the extensions in FilterList.
 bool PassesExtensionFilter(const std::string& name);
 

@@ -42,7 +42,7 @@ void ListDrives() {
     ListPlacesAsEntries();
     return;
   }
-  ListClear(dlgListFiles);
+  ClearFileList();
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     if (NamesFolder(std::string(1, letter) + ":")) ListAddItem(dlgListFiles, DriveItem(letter));
   }

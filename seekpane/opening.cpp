@@ -98,8 +98,11 @@ void ListAndFocus() {
   SetControlWidth(dlgPathOptions, 24);
   // A start folder that cannot be listed is reported; the window stays open so
   // that the user can move elsewhere.
+  // The desktop look lists the start folder once: the path box's change
+  // listed it already.
   try {
-    ListFolder(BoxText(dlgPathName));
+    const std::string folder = BoxText(dlgPathName);
+    if (!SeekpaneState.DesktopLook || !ListHoldsWholeFolder(folder)) ListFolder(folder);
   } catch (const std::exception& error) {
     ReportFailure("Listing the start folder", error);
   }

@@ -116,7 +116,7 @@ void ShowPlaces() {
 }
 
 void ListPlacesAsEntries() {
-  ListClear(dlgListFiles);
+  ClearFileList();
   for (const Place& place : placesShown) {
     if (place.answers) ListAddItem(dlgListFiles, FolderItem(Left(place.path, Len(place.path) - 1)));
   }

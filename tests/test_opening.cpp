@@ -2,6 +2,10 @@
 
 #include <filesystem>
 
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
 #include "platform/form/qt/qt_text.h"
 #include "seekpane/dialogue_request.h"
 #include "seekpane/seekpane.h"
@@ -96,6 +100,39 @@ TEST_F(OpeningTest, CancelLeavesEveryResultAsItWas) {
   EXPECT_EQ(SeekpaneState.OpenPath, folder_.Dialogue() + "song.wav");
   EXPECT_EQ(SeekpaneState.SavePath, "C:\\kept.wav");
   EXPECT_EQ(FormWindow(), nullptr);
+}
+
+// Counts how often any window's caption tells a listing complete.
+class CompleteListings : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowTitleChange && watched->isWidgetType() &&
+        FromQt(static_cast<QWidget*>(watched)->windowTitle()) == "Listing Files: 100%")
+      ++count;
+    return false;
+  }
+};
+
+// The classic look lists its start folder twice as it opens; the desktop
+// look lists it once.
+TEST_F(OpeningTest, TheDesktopLookListsTheStartFolderOnce) {
+  for (const bool desktop : {false, true}) {
+    SCOPED_TRACE(desktop ? "desktop look" : "classic look");
+    SeekpaneState = SeekpaneRecord{};
+    SeekpaneState.DesktopLook = desktop;
+    SeekpaneState.OpenPath = folder_.Dialogue() + "song.wav";
+    CompleteListings listings;
+    qApp->installEventFilter(&listings);
+    RunDialogue(0, [&] {
+      EXPECT_EQ(listings.count, desktop ? 1 : 2);
+      EXPECT_EQ(ListTexts(), (std::vector<std::string>{" <music>", "song.wav"}));
+      EXPECT_EQ(FromQt(NameBox()->text()), "song.wav");
+    });
+    qApp->removeEventFilter(&listings);
+  }
 }
 
 }  // namespace
