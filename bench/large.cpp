@@ -26,7 +26,7 @@ constexpr double OpeningGoal = 1.5;
 constexpr double PeakGoalMegabytes = 150;
 
 struct LargeSamples {
-  std::vector<double> contentOpening, parallelFloor;
+  std::vector<double> contentOpening, parallelFloor, desktopContentOpening;
   std::vector<double> allOpening, namesFloor;
 };
 
@@ -61,6 +61,7 @@ void RunOpenings(const Fixture& fixture, int runs, int threads, LargeSamples& sa
     const bool floorFirst = run % 2 == 1;
     if (floorFirst) samples.parallelFloor.push_back(TimeParallelFloor(fixture, threads));
     samples.contentOpening.push_back(FirstOpening(fixture, ContentKind));
+    samples.desktopContentOpening.push_back(FirstOpening(fixture, ContentKind, Look::Desktop));
     if (!floorFirst) samples.parallelFloor.push_back(TimeParallelFloor(fixture, threads));
     if (floorFirst) samples.namesFloor.push_back(TimeNamesFloor(fixture));
     samples.allOpening.push_back(FirstOpening(fixture, AllFiles));
@@ -83,6 +84,8 @@ int RunLarge(int argc, char** argv) {
   RunOpenings(fixture, runs, threads, samples);
   const double peak = PeakMemoryOfOpening(ProgramPath(), MillionEntries, ContentKind);
   const double detailsPeak = PeakMemoryOfDetails(ProgramPath(), MillionEntries);
+  const double desktopPeak =
+      PeakMemoryOfOpening(ProgramPath(), MillionEntries, ContentKind, Look::Desktop);
   std::printf(
       "%d entries: opening kind 2 %.1f ms, parallel floor %.1f ms (%d threads); "
       "opening kind 0 %.1f ms, floor of names and types %.1f ms; peak resident %.1f MB\n",
@@ -94,5 +97,10 @@ int RunLarge(int argc, char** argv) {
       "open_par_kind2_1m=%.2f (goal <= %.1f) open_kind0_1m=%.2f (goal <= %.1f) "
       "peak_mb_1m=%.1f (goal <= %.0f) details_peak_mb_1m=%.1f\n",
       contentRatio, OpeningGoal, allRatio, OpeningGoal, peak, PeakGoalMegabytes, detailsPeak);
+  // The desktop look with its columns, against the same floor.
+  std::printf(
+      "open_par_kind2_1m_desktop=%.2f (goal <= %.1f) peak_mb_1m_desktop=%.1f (goal <= %.0f)\n",
+      MedianRatio(samples.desktopContentOpening, samples.parallelFloor), OpeningGoal, desktopPeak,
+      PeakGoalMegabytes);
   return 0;
 }

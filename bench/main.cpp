@@ -505,8 +505,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "seekpane-bench: cannot make a folder for the settings\n");
     return 1;
   }
-  if (argc >= 2 &&
-      (std::strcmp(argv[1], PeakMemoryOption) == 0 || std::strcmp(argv[1], PeakOpeningOption) == 0))
+  if (argc >= 2 && (std::strcmp(argv[1], PeakMemoryOption) == 0 ||
+                    std::strcmp(argv[1], PeakOpeningOption) == 0 ||
+                    std::strcmp(argv[1], PeakDesktopOpeningOption) == 0))
     return ReportPeakMemory(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], PeakDetailsOption) == 0)
     return ReportPeakOfDetails(argc, argv);

@@ -42,8 +42,10 @@ double PeakMemoryOfListing(const std::string& program, int entries, int filterKi
   return PeakMemoryOfChild(program, PeakMemoryOption, entries, filterKind);
 }
 
-double PeakMemoryOfOpening(const std::string& program, int entries, int filterKind) {
-  return PeakMemoryOfChild(program, PeakOpeningOption, entries, filterKind);
+double PeakMemoryOfOpening(const std::string& program, int entries, int filterKind, Look look) {
+  return PeakMemoryOfChild(program,
+                           look == Look::Desktop ? PeakDesktopOpeningOption : PeakOpeningOption,
+                           entries, filterKind);
 }
 
 double PeakMemoryOfDetails(const std::string& program, int entries) {
@@ -55,9 +57,10 @@ int ReportPeakMemory(int argc, char** argv) {
   QApplication application(argc, argv);
   const Fixture fixture = MakeFixture(std::atoi(argv[2]));
   const int filterKind = std::atoi(argv[3]);
-  const bool opening = std::strcmp(argv[1], PeakOpeningOption) == 0;
+  const bool desktop = std::strcmp(argv[1], PeakDesktopOpeningOption) == 0;
+  const bool opening = desktop || std::strcmp(argv[1], PeakOpeningOption) == 0;
   if (opening) {
-    TimeOpening(fixture, filterKind);
+    TimeOpening(fixture, filterKind, desktop ? Look::Desktop : Look::Classic);
   } else {
     OpenBenchForm();
     ListAndPaint(fixture, filterKind);

@@ -5,8 +5,8 @@
 enum class Look { Classic, Desktop };
 
 // Milliseconds from calling OpenSeekpane(0) on the fixture's folder until its
-// listings are done (the classic look's two, the desktop look's one), the list has been painted and the dialogue waits for
-// input; the dialogue is then closed. No bench form may be loaded meanwhile.
+// listings are done (the classic look's two, the desktop look's one), the list has been painted and
+// the dialogue waits for input; the dialogue is then closed. No bench form may be loaded meanwhile.
 // Each starts from empty settings: the desktop look at its first size.
 double TimeOpening(const Fixture& fixture, int filterKind, Look look = Look::Classic);
 

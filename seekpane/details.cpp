@@ -66,10 +66,11 @@ std::string_view PlainName(std::string_view item) {
   return item.substr(2, item.size() - 3);
 }
 
-// Folders first, then each by its name's natural key.
+// Folders first, then each by its name's natural key; the list tells names
+// of equal keys apart by their bytes.
 void MakeKey(std::string& key, std::string_view item) {
   key.push_back(IsFolderItem(item) ? '\x01' : '\x02');
-  AppendNaturalKey(key, PlainName(item));
+  AppendNaturalCollationKey(key, PlainName(item));
 }
 
 uint32_t TypeOfName(std::string_view item) {

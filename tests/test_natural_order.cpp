@@ -101,4 +101,31 @@ TEST(NaturalOrder, EveryNameHasAKeyOfItsOwn) {
   QLocale::setDefault(QLocale::c());
 }
 
+// Without the name's bytes the keys still order names the same way, and names
+// the locale counts as equal have equal keys.
+TEST(NaturalOrder, CollationKeysOrderAsTheWholeKeysDo) {
+  const auto collationKey = [](const std::string& name) {
+    std::string key = "kept";
+    AppendNaturalCollationKey(key, name);
+    return key.substr(4);
+  };
+  QLocale::setDefault(QLocale("de_DE"));
+  for (const Order& order : Orders) {
+    SCOPED_TRACE(order.what);
+    if (std::find(order.locales.begin(), order.locales.end(), std::string_view("de_DE")) ==
+        order.locales.end())
+      continue;
+    for (size_t index = 1; index < order.names.size(); ++index) {
+      const std::string& before = order.names[index - 1];
+      const std::string& after = order.names[index];
+      EXPECT_LE(collationKey(before), collationKey(after)) << before << " before " << after;
+      EXPECT_EQ(KeyOf(after).rfind(collationKey(after), 0), 0u) << after;
+    }
+  }
+  EXPECT_EQ(collationKey("take02"), collationKey("take2"));
+  EXPECT_EQ(collationKey("\xC3\xA9"), collationKey("e\xCC\x81"));
+  EXPECT_LT(collationKey("take2"), collationKey("take10"));
+  QLocale::setDefault(QLocale::c());
+}
+
 }  // namespace

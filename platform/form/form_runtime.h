@@ -29,7 +29,8 @@ using ItemSpeech = std::string (*)(const std::string& item);
 using ItemDisplay = std::string (*)(const std::string& item);
 using ItemIconKey = std::string (*)(const std::string& item);
 // The key a list box orders an item by, appended to key: the items' keys
-// compared as bytes give the list's order by name.
+// compared as bytes give the list's order by name, items of equal keys in the
+// order of their texts' bytes.
 using ItemKeyMaker = void (*)(std::string& key, std::string_view item);
 // Where an item stands when a list box is sorted by a column: its group
 // first (folders before files), then its figure in that column (a size, a

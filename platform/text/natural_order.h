@@ -13,6 +13,11 @@
 // thread.
 void AppendNaturalKey(std::string& key, std::string_view name);
 
+// The same key without the name's own bytes at its end: names the locale
+// counts as equal have equal keys, for a caller that tells them apart itself.
+// A third shorter, which a list of a million names feels.
+void AppendNaturalCollationKey(std::string& key, std::string_view name);
+
 // Takes the program's locale of now for the keys made from here on, so that
 // each key need not ask for it; until called, each key asks.
 void FixNaturalKeyLocale();

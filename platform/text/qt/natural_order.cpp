@@ -77,9 +77,7 @@ void FixNaturalKeyLocale() {
   localeFixed.store(true, std::memory_order_release);
 }
 
-// The collation's key ends in its one zero byte, so the name's own bytes
-// after it decide between names the collation counts as equal.
-void AppendNaturalKey(std::string& key, std::string_view name) {
+void AppendNaturalCollationKey(std::string& key, std::string_view name) {
   if (!name.empty()) {
     thread_local std::u16string collated;
     CollatedForm(collated, name);
@@ -92,5 +90,11 @@ void AppendNaturalKey(std::string& key, std::string_view name) {
   } else {
     key.push_back('\0');
   }
+}
+
+// The collation's key ends in its one zero byte, so the name's own bytes
+// after it decide between names the collation counts as equal.
+void AppendNaturalKey(std::string& key, std::string_view name) {
+  AppendNaturalCollationKey(key, name);
   key.append(name);
 }
