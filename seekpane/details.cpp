@@ -40,24 +40,32 @@ struct Figures {
 };
 
 std::vector<Figures> listedFigures;
-std::vector<ArrivedDetails> arrived;
 
 Figures FiguresOf(uint32_t tag) {
   return tag < listedFigures.size() ? listedFigures[tag] : Figures{};
 }
 
-// Keeps what has arrived; whether anything had.
+void KeepFigures(int32_t number, const EntryDetails& details) {
+  if (number < 0 || !details.known) return;
+  const auto at = static_cast<size_t>(number);
+  if (at >= listedFigures.size()) listedFigures.resize(at + 1);
+  listedFigures[at] = {static_cast<int64_t>(details.size), details.modifiedNanoseconds};
+}
+
+// Keeps what has arrived, a few thousand at a time so that a million never
+// stand in a second copy; whether anything had.
 bool KeepArrivedFigures() {
-  arrived.clear();
-  TakeArrivedDetails(arrived);
-  for (const ArrivedDetails& each : arrived) {
-    if (each.number < 0 || !each.details.known) continue;
-    const auto number = static_cast<size_t>(each.number);
-    if (number >= listedFigures.size()) listedFigures.resize(number + 1);
-    listedFigures[number] = {static_cast<int64_t>(each.details.size),
-                             each.details.modifiedNanoseconds};
-  }
-  return !arrived.empty();
+  constexpr size_t AtATime = 4096;
+  std::vector<ArrivedDetails> arrived;
+  arrived.reserve(AtATime + 256);
+  bool any = false;
+  do {
+    arrived.clear();
+    TakeArrivedDetails(arrived, AtATime);
+    for (const ArrivedDetails& each : arrived) KeepFigures(each.number, each.details);
+    any = any || !arrived.empty();
+  } while (arrived.size() >= AtATime);
+  return any;
 }
 
 // A folder item's name without its brackets, a file's as it is.
@@ -207,12 +215,15 @@ void Seekpane_DetailsArrive() {
 
 }  // namespace
 
-void ForgetListedFigures() { listedFigures.clear(); }
+void ForgetListedFigures() { std::vector<Figures>().swap(listedFigures); }
 
 // The figures come once the listing is done: asked for now, they are looked up
 // after it, so that the reader's threads serve the listing first.
 void AddItemWithDetails(const std::string& item, const std::string& entry) {
-  ListAddTaggedItem(dlgListFiles, item, static_cast<uint32_t>(AskDetails(entry)));
+  DetailsNow now;
+  const int32_t number = AskDetails(entry, &now);
+  if (now.arrived) KeepFigures(number, now.details);
+  ListAddTaggedItem(dlgListFiles, item, static_cast<uint32_t>(number));
 }
 
 void PresentListDetails() {

@@ -20,8 +20,9 @@ enum class DetailsPlace { Listed, Elsewhere };
 // A new listing: what the one before was asked is forgotten.
 void StartDetails();
 
-// The number of an entry whose details are known already.
-int32_t DetailsKnownAtOnce(const EntryDetails& details);
+// The number of an entry whose details are known already: written to now
+// when the caller gave it, else handed over with the rest.
+int32_t DetailsKnownAtOnce(const EntryDetails& details, DetailsNow* now);
 
 // Whether the place has its reader for this listing; SetDetailsReader gives
 // it, with the folder's name for the reads kept between listings.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <climits>
+#include <iterator>
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -147,11 +148,17 @@ void Send(DetailsSource& source) {
 }
 
 // A place with nothing out lets the reader's threads go.
-void HandOverSettled(std::vector<ArrivedDetails>& arrived) {
+void HandOverSettled(std::vector<ArrivedDetails>& arrived, size_t most) {
   std::vector<std::shared_ptr<DetailsRun>> runs;
   {
     std::lock_guard<std::mutex> hold(listed.settled->lock);
-    runs.swap(listed.settled->runs);
+    std::vector<std::shared_ptr<DetailsRun>>& settled = listed.settled->runs;
+    size_t taken = 0;
+    for (size_t count = arrived.size(); taken < settled.size() && count < most; ++taken)
+      count += settled[taken]->Count();
+    runs.assign(std::make_move_iterator(settled.begin()),
+                std::make_move_iterator(settled.begin() + static_cast<ptrdiff_t>(taken)));
+    settled.erase(settled.begin(), settled.begin() + static_cast<ptrdiff_t>(taken));
   }
   for (const std::shared_ptr<DetailsRun>& run : runs) {
     run->HandOver(arrived);
@@ -170,8 +177,13 @@ void StartDetails() {
   DiscardApart(std::make_unique<DetailsOfListing>(std::exchange(listed, DetailsOfListing{})));
 }
 
-int32_t DetailsKnownAtOnce(const EntryDetails& details) {
-  listed.knownAtOnce.push_back(ArrivedDetails{listed.asked, details});
+int32_t DetailsKnownAtOnce(const EntryDetails& details, DetailsNow* now) {
+  if (now != nullptr) {
+    *now = DetailsNow{true, details};
+    ++listed.handedOver;
+  } else {
+    listed.knownAtOnce.push_back(ArrivedDetails{listed.asked, details});
+  }
   return listed.asked++;
 }
 
@@ -204,15 +216,15 @@ void SendDetailsAsked() {
   for (DetailsSource& source : listed.sources) Send(source);
 }
 
-void TakeArrivedDetails(std::vector<ArrivedDetails>& arrived) {
+void TakeArrivedDetails(std::vector<ArrivedDetails>& arrived, size_t most) {
   SendDetailsAsked();
   for (DetailsSource& source : listed.sources) {
     if (source.lookUps != nullptr) source.lookUps->Tend();
   }
   arrived.insert(arrived.end(), listed.knownAtOnce.begin(), listed.knownAtOnce.end());
   listed.handedOver += static_cast<int32_t>(listed.knownAtOnce.size());
-  listed.knownAtOnce.clear();
-  HandOverSettled(arrived);
+  std::vector<ArrivedDetails>().swap(listed.knownAtOnce);
+  HandOverSettled(arrived, most);
 }
 
 int32_t DetailsOutstanding() { return listed.asked - listed.handedOver; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,13 +36,21 @@ struct ArrivedDetails {
 // for each listing in the order asked; the details arrive under it. Each
 // listing (ListFirstInto) starts afresh and forgets what the one before was
 // asked, delivered or not. Never waits on the host, never raises.
-int32_t AskDetails(const std::string& path);
+// With now, details known at once are written there (now->arrived) in place
+// of being handed over later, so that a listing of a million entries keeps
+// no second copy of them.
+struct DetailsNow {
+  bool arrived = false;
+  EntryDetails details;
+};
+int32_t AskDetails(const std::string& path, DetailsNow* now = nullptr);
 
 // Appends to arrived the details that have arrived since the last call, each
 // handed over once; what is handed over is kept no longer, so a caller that
 // asks for many entries while it lists takes them now and then meanwhile.
-// Gives up on look-ups overdue, which then arrive as not known.
-void TakeArrivedDetails(std::vector<ArrivedDetails>& arrived);
+// Gives up on look-ups overdue, which then arrive as not known. Hands over
+// about most at a time (whole runs of look-ups), the rest at the next call.
+void TakeArrivedDetails(std::vector<ArrivedDetails>& arrived, size_t most = SIZE_MAX);
 
 // How many entries of this listing have been asked for and not yet handed over.
 int32_t DetailsOutstanding();

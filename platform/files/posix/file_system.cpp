@@ -660,24 +660,24 @@ int32_t Attributes(const std::string& path) {
   return AttributesFromType(S_ISDIR(info.st_mode), hidden);
 }
 
-int32_t AskDetails(const std::string& path) {
+int32_t AskDetails(const std::string& path, DetailsNow* now) {
   EntryDetails details;
-  if (DoesNotAnswer(path)) return DetailsKnownAtOnce(EntryDetails{});
+  if (DoesNotAnswer(path)) return DetailsKnownAtOnce(EntryDetails{}, now);
   if (listing.IsLastListedEntry(path)) {
-    if (listing.LastDetails(details)) return DetailsKnownAtOnce(details);
-    if (lastListedDetails.known) return DetailsKnownAtOnce(lastListedDetails);
+    if (listing.LastDetails(details)) return DetailsKnownAtOnce(details, now);
+    if (lastListedDetails.known) return DetailsKnownAtOnce(lastListedDetails, now);
     if (!HasDetailsReader(DetailsPlace::Listed)) {
       try {
         SetDetailsReader(DetailsPlace::Listed, listing.Reader(), listing.FolderKey());
       } catch (const PlatformError&) {
-        return DetailsKnownAtOnce(EntryDetails{});
+        return DetailsKnownAtOnce(EntryDetails{}, now);
       }
     }
     return LookUpDetails(DetailsPlace::Listed, listing.LastName());
   }
   std::string host;
   if (IsTooLongForAnyHostPath(path) || !MapToHostPath(path, host) || host.empty())
-    return DetailsKnownAtOnce(EntryDetails{});
+    return DetailsKnownAtOnce(EntryDetails{}, now);
   if (!HasDetailsReader(DetailsPlace::Elsewhere))
     SetDetailsReader(DetailsPlace::Elsewhere,
                      std::make_shared<FolderReader>(AT_FDCWD, FileIdentity{}, std::string()),

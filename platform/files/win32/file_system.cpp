@@ -616,18 +616,18 @@ int32_t Attributes(const std::string& path) {
   return DialogueBits(attributes);
 }
 
-int32_t AskDetails(const std::string& path) {
+int32_t AskDetails(const std::string& path, DetailsNow* now) {
   EntryDetails details;
-  if (DoesNotAnswer(path)) return DetailsKnownAtOnce(EntryDetails{});
+  if (DoesNotAnswer(path)) return DetailsKnownAtOnce(EntryDetails{}, now);
   if (listing.IsLastListedEntry(path)) {
-    if (listing.LastDetails(details)) return DetailsKnownAtOnce(details);
+    if (listing.LastDetails(details)) return DetailsKnownAtOnce(details, now);
     if (!HasDetailsReader(DetailsPlace::Listed))
       SetDetailsReader(DetailsPlace::Listed, listing.Reader(), listing.FolderKey());
     return LookUpDetails(DetailsPlace::Listed, listing.LastName());
   }
   std::wstring host;
   if (!WideHostPathOf(path, host) || host.back() == L'\\')
-    return DetailsKnownAtOnce(EntryDetails{});
+    return DetailsKnownAtOnce(EntryDetails{}, now);
   if (!HasDetailsReader(DetailsPlace::Elsewhere))
     SetDetailsReader(DetailsPlace::Elsewhere, std::make_shared<DiskFileReader>(std::wstring()),
                      std::string());

@@ -375,13 +375,17 @@ int ItemListModel::Merge(int oldRow) {
     batch.clear();
     newRow = RowOfText(keptText);
   }
-  UnsetVector<char> unpacked = PackInOrder();
-  // Below this many items a sort costs less than keeping the batch.
+  // Below this many items a sort costs less than keeping the batch. A list
+  // ordered by made keys, which the desktop look lists once, keeps none and
+  // is not packed: its keys would stand twice in memory.
   constexpr size_t KeptBatchMinimum = 4096;
   listBatch_ = {};
-  if (intoEmpty && batch.size() >= KeptBatchMinimum) {
-    listBatch_.items.swap(batch);
-    listBatch_.bytes.swap(unpacked);
+  if (makeKey_ == nullptr) {
+    UnsetVector<char> unpacked = PackInOrder();
+    if (intoEmpty && batch.size() >= KeptBatchMinimum) {
+      listBatch_.items.swap(batch);
+      listBatch_.bytes.swap(unpacked);
+    }
   }
   endResetModel();
   return newRow;
@@ -488,6 +492,8 @@ void MakeRunKeys(ItemKeyRun& run, ItemKeyMaker makeKey) {
     run.keyEnds.push_back(static_cast<uint32_t>(run.keys.size()));
     start = end;
   }
+  std::string().swap(run.texts);
+  std::vector<uint32_t>().swap(run.textEnds);
   std::lock_guard<std::mutex> hold(run.lock);
   run.done = true;
   run.made.notify_all();
