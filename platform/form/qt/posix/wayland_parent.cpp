@@ -106,6 +106,12 @@ struct RegistryListener {
 const RegistryListener registryCalls = {GlobalAdded, GlobalRemoved};
 const DestroyedCall importedCalls[] = {ImportDestroyed};
 
+// A listener is the calls of its interface's events in their order; libwayland
+// only reads it, though it takes it as a mutable table.
+void Listen(const WaylandCalls& calls, wl_proxy* proxy, const void* listener, void* data) {
+  calls.listen(proxy, reinterpret_cast<void (**)(void)>(const_cast<void*>(listener)), data);
+}
+
 }  // namespace
 
 // The calls and this import's own event queue, on which its roundtrips wait,
@@ -140,9 +146,7 @@ bool FindImporters(ImportedParent& parent) {
   parent.registry = calls.send(parent.displayOnQueue, DisplayGetRegistry, calls.registryInterface,
                                calls.versionOf(parent.displayOnQueue), 0, nullptr);
   if (parent.registry == nullptr) return false;
-  calls.listen(parent.registry,
-               reinterpret_cast<void (**)(void)>(const_cast<RegistryListener*>(&registryCalls)),
-               &parent.importers);
+  Listen(calls, parent.registry, &registryCalls, &parent.importers);
   return calls.roundtrip(parent.display, parent.queue) >= 0;
 }
 
@@ -161,9 +165,7 @@ bool Import(ImportedParent& parent, const std::string& handle) {
   parent.imported = calls.send(parent.importer, ImportToplevel, v2 ? &importedV2 : &importedV1, 1,
                                0, nullptr, handle.c_str());
   if (parent.imported == nullptr) return false;
-  calls.listen(parent.imported,
-               reinterpret_cast<void (**)(void)>(const_cast<DestroyedCall*>(importedCalls)),
-               &parent.destroyed);
+  Listen(calls, parent.imported, importedCalls, &parent.destroyed);
   return calls.roundtrip(parent.display, parent.queue) >= 0 && !parent.destroyed;
 }
 
