@@ -96,13 +96,27 @@ void AddToRecent(const ChooserRequest& request, const std::vector<std::string>& 
                     request.appId.empty() ? "Seekpane" : request.appId);
 }
 
-int ShowDialogue() {
-  const ChooserRequest& request = Dialogue.request;
+// The caller's window the dialogue stays above; without it, one line says why.
+void SetOwner(const ChooserRequest& request) {
+  if (!request.waylandOwner.empty()) {
+    const std::string problem = SetForeignWaylandOwner(request.waylandOwner, request.modal);
+    if (!problem.empty())
+      std::fprintf(stderr,
+                   "seekpane-portal: the parent window 'wayland:%s' cannot be used: %s; the "
+                   "dialogue is shown without a parent\n",
+                   request.waylandOwner.c_str(), problem.c_str());
+    return;
+  }
   if (!SetForeignOwner(request.ownerWindow, request.modal))
     std::fprintf(stderr,
                  "seekpane-portal: the parent window x11:%llx names no window; the dialogue is "
                  "shown without a parent\n",
                  static_cast<unsigned long long>(request.ownerWindow));
+}
+
+int ShowDialogue() {
+  const ChooserRequest& request = Dialogue.request;
+  SetOwner(request);
   SetAcceptCaption(request.acceptLabel);
   seekpane::Options options;
   options.title = request.title;
@@ -142,5 +156,9 @@ int ShowDialogueOfInput(char* programPath) {
   if (!dialogue) return Fail("the dialogue's request could not be read");
   Dialogue = *dialogue;
   UsePortalSettings();
+  if (!Dialogue.request.waylandOwner.empty())
+    PreferWindowSystem(WindowSystem::Wayland);
+  else if (Dialogue.request.ownerWindow != 0)
+    PreferWindowSystem(WindowSystem::X11);
   return RunWindowedProgram(programPath, ShowDialogue, ExitFailed);
 }

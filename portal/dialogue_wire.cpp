@@ -114,6 +114,8 @@ bool Take(WiredDialogue& wired, const std::string& key, const std::string& value
     wired.startPath = value;
   } else if (key == "owner" && ReadNumber(value, number)) {
     request.ownerWindow = number;
+  } else if (key == "wayland") {
+    request.waylandOwner = value;
   } else if (key == "initial" && ReadNumber(value, number)) {
     request.initialFilter = static_cast<size_t>(number);
   } else if (key == "name" && !value.empty()) {
@@ -142,6 +144,7 @@ std::string EncodeDialogue(const ChooserRequest& request, const std::string& sta
   Put(wire, "title", request.title);
   Put(wire, "accept", request.acceptLabel);
   Put(wire, "owner", std::to_string(request.ownerWindow));
+  Put(wire, "wayland", request.waylandOwner);
   Put(wire, "start", startPath);
   Put(wire, "multiple", request.multiple ? "1" : "0");
   Put(wire, "modal", request.modal ? "1" : "0");

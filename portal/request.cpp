@@ -156,11 +156,18 @@ bool ReadHexWindow(const std::string& digits, uint64_t& window) {
   return true;
 }
 
-// "x11:<hex>" names a window to stay above; a handle of another kind cannot
-// be used here: the dialogue is shown without a parent, and says so.
-bool ReadParent(const std::string& parentWindow, uint64_t& window, std::string& problem) {
-  const std::string prefix = "x11:";
-  if (parentWindow.compare(0, prefix.size(), prefix) != 0) {
+// "x11:<hex>" names a window to stay above, "wayland:<handle>" a toplevel the
+// caller exported; a handle of another kind cannot be used here: the
+// dialogue is shown without a parent, and says so.
+bool ReadParent(const std::string& parentWindow, ChooserRequest& request, std::string& problem) {
+  const std::string x11 = "x11:";
+  const std::string wayland = "wayland:";
+  if (parentWindow.compare(0, wayland.size(), wayland) == 0 &&
+      parentWindow.size() > wayland.size()) {
+    request.waylandOwner = parentWindow.substr(wayland.size());
+    return true;
+  }
+  if (parentWindow.compare(0, x11.size(), x11) != 0) {
     if (!parentWindow.empty())
       std::fprintf(stderr,
                    "seekpane-portal: the parent window '%s' is of a kind this backend cannot "
@@ -168,9 +175,9 @@ bool ReadParent(const std::string& parentWindow, uint64_t& window, std::string& 
                    parentWindow.c_str());
     return true;
   }
-  std::string digits = parentWindow.substr(prefix.size());
+  std::string digits = parentWindow.substr(x11.size());
   if (digits.compare(0, 2, "0x") == 0) digits = digits.substr(2);
-  if (ReadHexWindow(digits, window)) return true;
+  if (ReadHexWindow(digits, request.ownerWindow)) return true;
   problem = "the parent window '" + parentWindow + "' is not x11: and a hexadecimal window id";
   return false;
 }
@@ -273,7 +280,7 @@ std::optional<ChooserRequest> RequestOf(const PortalCall& call, std::string& pro
   request.saves = call.method != PortalMethod::OpenFile;
   if (const PortalValue* label = Option(options, "accept_label"))
     request.acceptLabel = WithoutMnemonic(label->text);
-  if (!ReadParent(call.parentWindow, request.ownerWindow, problem)) return std::nullopt;
+  if (!ReadParent(call.parentWindow, request, problem)) return std::nullopt;
   if (!ReadPath(options, "current_folder", request.startFolder, problem)) return std::nullopt;
   if (call.method == PortalMethod::SaveFile && !ReadSaveStart(options, request, problem))
     return std::nullopt;

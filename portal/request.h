@@ -18,6 +18,7 @@ struct ChooserRequest {
   std::string title;         // empty: the usual caption
   std::string acceptLabel;   // without its mnemonic underscore; empty: the usual one
   uint64_t ownerWindow = 0;  // an X11 window of the caller; 0: none
+  std::string waylandOwner;  // the handle a Wayland caller exported its window under; empty: none
   bool modal = true;         // false: kept above the caller's window, not modal to it
   std::string startFolder;   // host path; empty: where its program last chose
   std::string startName;     // Save: into the name box

@@ -29,6 +29,13 @@ packages+=(shared-mime-info)
 # The icons of files, folders and places: the icon theme the runtime chooses
 # when the platform names none, and Qt's engine for its scalable icons.
 packages+=(adwaita-icon-theme libqt6svg6)
+# A Wayland caller's window as the dialogue's parent: Qt's Wayland platform,
+# its platform headers and Wayland's client headers (the library is taken
+# from Qt's at run time); the test's headless compositor (mutter, on Mesa's
+# software rendering); GTK 4 for that test's caller and for the GTK client of
+# the choices through the frontend.
+packages+=(qt6-wayland qt6-base-private-dev libwayland-dev mutter gsettings-desktop-schemas
+  libegl-mesa0 libgl1-mesa-dri gir1.2-gtk-4.0)
 # The desktop's recent files, through GLib's bookmark file.
 packages+=(libglib2.0-dev)
 # The preview's pictures: Qt's readers of the other image formats (SVG's

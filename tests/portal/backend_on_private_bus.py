@@ -590,6 +590,8 @@ def parents_and_modality(bus):
             (f"x11:{kept_above}", {"modal": dbus.Boolean(False)}, kept_above, False, None),
             (f"x11:{missing}", {}, None, None, "names no window"),
             ("mir:42", {}, None, None, "'mir:42' is of a kind this backend cannot use"),
+            ("wayland:exported", {}, None, None,
+             "'wayland:exported' cannot be used: the dialogue is no Wayland client"),
         ]
         for number, (parent, options, owner, modal, said) in enumerate(cases):
             title = f"Parent {number}"

@@ -313,6 +313,30 @@ TEST(Request, ReadsKindStartFilterAndCaptions) {
   }
 }
 
+TEST(Request, TellsAnX11ParentFromAWaylandOne) {
+  const struct {
+    std::string parent;
+    uint64_t x11;
+    std::string wayland;
+  } cases[] = {
+      {"x11:4a0000b", 0x4a0000b, ""},
+      {"x11:0x4A0000B", 0x4a0000b, ""},
+      {"wayland:H5k=Az;/x", 0, "H5k=Az;/x"},
+      // Without a handle, or of a kind unknown: no parent, and no failure.
+      {"wayland:", 0, ""},
+      {"Wayland:abc", 0, ""},
+      {"mir:42", 0, ""},
+      {"", 0, ""},
+  };
+  for (const auto& each : cases) {
+    std::string problem;
+    const auto request = RequestOf(Call(PortalMethod::OpenFile, {}, each.parent), problem);
+    ASSERT_TRUE(request) << each.parent << ": " << problem;
+    EXPECT_EQ(request->ownerWindow, each.x11) << each.parent;
+    EXPECT_EQ(request->waylandOwner, each.wayland) << each.parent;
+  }
+}
+
 TEST(Request, SaveFilesKeepsItsNamesAndTheCallersAppId) {
   const std::string nul(1, '\0');
   std::string problem;
@@ -483,6 +507,7 @@ TEST(DialogueWire, CarriesARequestWhole) {
   request.title = "Export \xc3\xa9";
   request.acceptLabel = "Export";
   request.ownerWindow = UINT64_MAX;
+  request.waylandOwner = "u'Ah3 R5&8X^(%";
   request.multiple = true;
   request.filters = {{"Sounds ", {{}, {"audio/x-wav", "image/*"}, {}, {}}, ""},
                      {"Texts", {{}, {}, {}, {"txt"}}, ""},
@@ -501,6 +526,7 @@ TEST(DialogueWire, CarriesARequestWhole) {
   EXPECT_EQ(wired->request.title, request.title);
   EXPECT_EQ(wired->request.acceptLabel, request.acceptLabel);
   EXPECT_EQ(wired->request.ownerWindow, request.ownerWindow);
+  EXPECT_EQ(wired->request.waylandOwner, request.waylandOwner);
   EXPECT_TRUE(wired->request.multiple);
   ASSERT_EQ(wired->request.filters.size(), 3u);
   for (size_t index = 0; index < 3; ++index) {

@@ -173,6 +173,67 @@ def qt_client_asks(program, environment, monitor, folder):
           f"Qt open-files: printed {printed}")
 
 
+GTK_CLIENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "gtk_choices_client.py")
+GTK_CHOICES = [("encoding", "_Encoding", [("utf8", "UTF-8"), ("latin1", "Latin-1"),
+                                          ("ascii", "ASCII")], "latin1"),
+               ("bom", "Byte order _mark", [], "true")]
+
+
+def screenshot(title):
+    """The dialogue's picture into $SEEKPANE_PORTAL_SCREENSHOT, when it names a file."""
+    path = os.environ.get("SEEKPANE_PORTAL_SCREENSHOT")
+    if not path:
+        return
+    window = xdotool("search", "--onlyvisible", "--name", "^" + re.escape(title) + "$")
+    subprocess.run(["import", "-window", window.split("\n")[0], path], check=True, timeout=30)
+    print(f"the dialogue's picture is in {path}", file=sys.stderr)
+
+
+def gtk_client_asks(environment, monitor, home):
+    """A GTK 4 program's GtkFileChooserNative with two choices, through the
+    frontend: the user changes both, and the program reads back the values
+    the user left. Left out, and said so, where GTK 4 cannot start."""
+    calls, responses = len(monitor.calls), len(monitor.responses)
+    client = subprocess.Popen([sys.executable, GTK_CLIENT, home], env=dict(
+        environment, GDK_BACKEND="x11", GDK_DEBUG="portals", GTK_USE_PORTAL="1",
+        GSK_RENDERER="cairo", NO_AT_BRIDGE="1"), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        text=True)
+    title = "GTK choices"
+    if not run_until(lambda: client.poll() is not None or shown(title), 30) or \
+            client.poll() is not None:
+        printed, errors = client.communicate(timeout=30) if client.poll() is not None else ("", "")
+        if client.returncode == 77:
+            print(f"SKIP: the GTK 4 client: {errors.strip()}", file=sys.stderr)
+            return
+        client.kill()
+        check(False, f"GTK: no dialogue titled {title}: {errors.strip()}")
+        return
+    # The name, then down to the encoding and the check box, each changed.
+    check(answer_window(title, ["alpha.txt", "key:Tab", "key:Down", "key:Tab", "key:space"]),
+          f"GTK: no window titled {title}")
+    screenshot(title)
+    answer_window(title, ["key:shift+Tab", "key:shift+Tab", "key:Return"])
+    try:
+        printed, errors = client.communicate(timeout=30)
+    except subprocess.TimeoutExpired:
+        client.kill()
+        printed, errors = client.communicate()
+        check(False, "GTK: the client did not end within 30 s")
+    run_until(lambda: len(monitor.responses) > responses, 5)
+    got = monitor.calls[calls:]
+    for method, options in got:
+        print(f"GTK: the backend got {method} {options}", file=sys.stderr)
+    for response in monitor.responses[responses:]:
+        print(f"GTK: the client got the Response {response}", file=sys.stderr)
+    print(f"GTK: the client printed {printed.splitlines()}, exit {client.returncode}",
+          file=sys.stderr)
+    check(len(got) == 1 and got[0][0] == "OpenFile" and got[0][1].get("choices") == GTK_CHOICES,
+          f"GTK: the backend got {got}")
+    check(printed.splitlines() == ["response: accept", f"file: {home}/alpha.txt",
+                                   "encoding: ascii", "bom: false"],
+          f"GTK: the client printed {printed.splitlines()}; its standard error: {errors.strip()}")
+
+
 def shown(title):
     return xdotool("search", "--onlyvisible", "--name", "^" + re.escape(title) + "$") != ""
 
@@ -246,6 +307,9 @@ def main():
             [uri(f"{home}/music/copy.txt")])
         ask(client, "OpenFile", "Pick a picture again", {}, ["pi", "key:Return"], 0,
             [uri(f"{home}/picture.wav")])
+        # Neither does GTK's: its dialogue opens in the home folder, as the last
+        # Open chose there.
+        gtk_client_asks(dict(environment, DBUS_SESSION_BUS_ADDRESS=bus.address), monitor, home)
         # Qt's portal dialog forwards no folder for Open: it opens where this
         # one chose.
         make_qt_folder(f"{home}/qt")
