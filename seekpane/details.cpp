@@ -215,7 +215,10 @@ void Seekpane_DetailsArrive() {
 
 }  // namespace
 
-void ForgetListedFigures() { std::vector<Figures>().swap(listedFigures); }
+void ForgetListedFigures(int32_t expected) {
+  std::vector<Figures>().swap(listedFigures);
+  if (expected > 0) listedFigures.reserve(static_cast<size_t>(expected));
+}
 
 // The figures come once the listing is done: asked for now, they are looked up
 // after it, so that the reader's threads serve the listing first.

@@ -17,7 +17,8 @@ extern bool SortAskedDescending;
 // Gives the list its header and columns, sorted as kept or asked.
 void PresentListDetails();
 
-// A listing starts: the figures of the one before are gone.
-void ForgetListedFigures();
+// A listing of about expected entries starts: the figures of the one before
+// are gone.
+void ForgetListedFigures(int32_t expected);
 // Adds the item of the entry at this dialogue path, its figures asked for.
 void AddItemWithDetails(const std::string& item, const std::string& entry);

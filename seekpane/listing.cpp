@@ -5,6 +5,7 @@
 #include "platform/files/file_system.h"
 #include "platform/files/path_mapping.h"
 #include "platform/form/form_runtime.h"
+#include "platform/process/freed_memory.h"
 #include "seekpane/content_pattern.h"
 #include "seekpane/details.h"
 #include "seekpane/form.h"
@@ -35,6 +36,10 @@ bool byMimeType = false;
 // entries it was listed with; empty while a listing runs, after one that did
 // not end, and when the list holds other entries.
 std::string wholeListing;
+// The entries the last listing counted, and how many make freed memory
+// worth handing back once it is done.
+int32_t entriesCounted = 0;
+constexpr int32_t ManyEntries = 200000;
 
 std::string ListingStamp(const std::string& path) {
   std::string stamp = path;
@@ -120,6 +125,8 @@ void AddItem(const std::string& item, const std::string& entry) {
 bool ListEntries(const std::string& path, int32_t byteCount) {
   const std::string pattern = path + "*.*";
   const int32_t total = CountEntries(pattern);
+  entriesCounted = total;
+  ListReserve(dlgListFiles, total);
   int32_t processed = 0;
   // No event runs during the pass, so the caption changes only with the
   // percentage, and a step that leaves it alone need not set it again.
@@ -127,7 +134,7 @@ bool ListEntries(const std::string& path, int32_t byteCount) {
   std::string name;
   std::string entry;
   std::string item;
-  if (SeekpaneState.DesktopLook) ForgetListedFigures();
+  if (SeekpaneState.DesktopLook) ForgetListedFigures(total);
   for (ListFirstInto(pattern, ListingMask(), name); !name.empty(); ListNextInto(name)) {
     entry.assign(path).append(name);
     if (dlgListFiles == nullptr) return false;
@@ -202,6 +209,12 @@ void ListFolder(const std::string& path) {
   // caption says why; the dialogue stays there, as at any folder.
   try {
     if (!ListEntries(path, byteCount)) return;
+    // The desktop look lists a folder once; what was kept of its entries
+    // would only stand beside the list while it is sorted.
+    if (SeekpaneState.DesktopLook) {
+      ForgetListedEntries();
+      if (entriesCounted >= ManyEntries) ReturnFreedMemory();
+    }
     EndProgress(keptCaption);
     LeaveCannotList();
     wholeListing = ListingStamp(path);

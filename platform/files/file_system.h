@@ -53,6 +53,11 @@ inline std::string ListFirst(const std::string& pattern, int32_t mask) {
 
 // The next name of the listing that ListFirst started, or empty text at its end.
 void ListNextInto(std::string& name);
+
+// A listing's enumeration is kept for a moment, so that the passes over one
+// folder and a listing again at once read it only once; a caller that has
+// listed the folder for the last time for now lets it go.
+void ForgetListedEntries();
 inline std::string ListNext() {
   std::string name;
   ListNextInto(name);

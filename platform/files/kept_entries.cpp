@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/files/file_system.h"
 #include "platform/files/kept_heads.h"
 
 namespace {
@@ -59,6 +60,8 @@ std::shared_ptr<const KeptEntries> KeptEntriesOf(const FileIdentity& folder) {
     return nullptr;
   return kept;
 }
+
+void ForgetListedEntries() { ForgetKeptEntries(); }
 
 void ForgetKeptEntries() {
   std::shared_ptr<const KeptEntries> forgotten;

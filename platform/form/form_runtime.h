@@ -195,6 +195,10 @@ void PresentNames(ControlRef textBox, NameForm shown, NameForm read);
 // whose text is empty. Setting the index from code raises no Click.
 void ListAddItem(ControlRef list, const std::string& text);
 void ListClear(ControlRef list);
+// Makes room in an empty list box for about count items before they come, so
+// that a large listing copies nothing as the list grows; room never used
+// costs no memory.
+void ListReserve(ControlRef list, int32_t count);
 int32_t ListCount(ControlRef list);
 std::string ListItemText(ControlRef list, int32_t index);
 // The same text into the storage of text, for a search over the whole list.

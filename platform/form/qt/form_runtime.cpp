@@ -455,6 +455,12 @@ void ListClear(ControlRef list) {
   WakeWaiter(loaded.widget);
 }
 
+void ListReserve(ControlRef list, int32_t count) {
+  RuntimeControl& loaded = Loaded(list);
+  CheckListControl(loaded);
+  if (!IsDropDown(loaded) && count > 0) loaded.items->Reserve(static_cast<size_t>(count));
+}
+
 int32_t ListCount(ControlRef list) {
   RuntimeControl& loaded = Loaded(list);
   CheckListControl(loaded);

@@ -215,6 +215,9 @@ UnsetVector<ItemListModel::Item> ItemListModel::SortPending() {
       run = end;
     }
   }
+  // A million items' slots are tens of megabytes: the spare ones go before
+  // the sorted items come.
+  UnsetVector<SortSlot>().swap(spare);
   UnsetVector<Item> sorted(pending_.size());
   RunInParts(order.size(), MinimumPartItems, [&](size_t first, size_t last) {
     for (size_t index = first; index < last; ++index) sorted[index] = pending_[order[index].item];
@@ -318,6 +321,15 @@ void ItemListModel::Clear() {
   UnsetVector<Item>().swap(pending_);
   DropKeyRuns();
   endResetModel();
+}
+
+void ItemListModel::Reserve(size_t count) {
+  if (!items_.empty() || !pending_.empty() || !kept_.batch.items.empty()) return;
+  // Enough for names and keys of the usual lengths; beyond it the list grows.
+  constexpr size_t BytesPerItem = 64;
+  constexpr size_t MostReserved = size_t{1} << 30;
+  pending_.reserve(count);
+  ReserveBytes(bytes_, std::min(count * BytesPerItem, MostReserved));
 }
 
 void ItemListModel::TakeKeptList() {

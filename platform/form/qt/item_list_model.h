@@ -81,6 +81,8 @@ class ItemListModel : public QAbstractListModel {
   // icon: the number of the item's icon key (see IconKeyNumber), 0 for none.
   void Append(std::string_view text, uint32_t icon = 0, uint32_t tag = NoItemTag);
   void Clear();
+  // Room for about count items, texts and keys, while the list is empty.
+  void Reserve(size_t count);
   bool HasPending() const { return !pending_.empty() || matched_ > 0; }
   // Merges the pending items; returns where the item at oldRow now stands.
   int Merge(int oldRow);
