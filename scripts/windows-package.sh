@@ -58,6 +58,7 @@ lib/libseekpane.a
 lib/pkgconfig/seekpane.pc
 share/mime/COPYING.shared-mime-info
 share/mime/aliases
+share/mime/comments
 share/mime/generic-icons
 share/mime/globs2
 share/mime/icons

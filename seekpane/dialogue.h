@@ -174,7 +174,8 @@ std::string MimeTypeOf(const std::filesystem::path& path);
 // A file's two types, as the desktop look's marks compare them: by its name
 // (the type of its best glob; empty for a name of none, such as one without
 // an extension) and by its content (MimeTypeOf's verdict; empty for a path
-// that names nothing readable, "inode/directory" for a folder).
+// that names nothing readable and for an empty file, "inode/directory" for a
+// folder).
 std::pair<std::string, std::string> TypesOf(const std::filesystem::path& path);
 
 }  // namespace seekpane

@@ -193,6 +193,11 @@ void ForgetContentTypes(const std::string& folder) {
   StartTypeVerdicts(database == nullptr ? nullptr : JudgeOf(*database));
 }
 
+void DropContentTypes() {
+  listed = ListedTypes{};
+  StartTypeVerdicts(nullptr);
+}
+
 bool TakeArrivedContentTypes() {
   arrived.clear();
   TakeArrivedTypes(arrived);

@@ -34,6 +34,10 @@ bool IsProgramType(const MimeDatabase& database, uint32_t type);
 // types of the one before are forgotten, and those still queued dropped.
 void ForgetContentTypes(const std::string& folder);
 
+// The dialogue has closed: what is queued is dropped, and what was listed
+// forgotten.
+void DropContentTypes();
+
 // Takes the types that have arrived and asks for more of the list's files;
 // whether any arrived. The forms' timer calls it.
 bool TakeArrivedContentTypes();

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTest>
 #include <optional>
@@ -205,6 +206,18 @@ TEST_F(MarksTest, IconsFollowTheContentAndMarksSayWhy) {
     EXPECT_EQ(FromQt(RowData("statement.pdf", Qt::AccessibleTextRole).toString()).rfind(words, 0),
               0u);
   });
+}
+
+// The words come from the database's comments in the program's language.
+TEST_F(MarksTest, TheMarksSpeakTheProgramsLanguage) {
+  QLocale::setDefault(QLocale("de_DE"));
+  OpenHere([&] {
+    AwaitTypes();
+    EXPECT_EQ(ToolTipOf("statement.pdf"),
+              "statement.pdf: benannt als PDF-Dokument, aber der Inhalt ist "
+              "DOS/Windows-Programmdatei");
+  });
+  QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(MarksTest, OpeningAStronglyMarkedFileAsksFirstAndNoStays) {

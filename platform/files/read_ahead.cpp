@@ -870,13 +870,16 @@ ReaderLookUps::~ReaderLookUps() {
   hold.unlock();
 }
 
-void ReaderLookUps::Queue(std::shared_ptr<LookUpRun> run) {
+void ReaderLookUps::Queue(std::shared_ptr<LookUpRun> run, bool first) {
   const size_t count = run->Count();
   std::shared_ptr<HeadJob> job = LookUpJob(reads_, std::move(run), 0, count);
   Pool& pool = ThePool();
   std::unique_lock<std::mutex> hold(pool.lock);
   HandOnRestOfSlowRuns(pool, Clock::now());
-  pool.queue.push_back(std::move(job));
+  if (first)
+    pool.queue.push_front(std::move(job));
+  else
+    pool.queue.push_back(std::move(job));
   if (pool.idle > 0) pool.work.notify_one();
   const int wanted = std::min(1 - pool.idle, LiveThreadTarget() - LiveThreads(pool));
   AddThreads(pool, hold, std::min(wanted, ThreadCap() - pool.threads));

@@ -10,11 +10,13 @@
 
 namespace {
 
-// A run of the rows in view is about a screenful; the rest go in longer runs.
+// A run of the rows in view is about a screenful, and goes before every run
+// queued; the rest go in longer runs.
 constexpr size_t SoonRunEntries = 32;
-constexpr size_t LaterRunEntries = 64;
-// Runs out at once, at most: a listing asked for meanwhile waits behind no
-// more than these, whatever the size of the folder judged.
+constexpr size_t LaterRunEntries = 1024;
+// Runs out at once, at most: some 40,000 files a second at the forms' timer
+// on as many threads, which leaves the machine's other cores to the dialogue
+// and to a listing asked for meanwhile (which drops what is queued).
 constexpr int MostRunsOut = 4;
 // The kept types are named by their whole host paths under this key.
 constexpr const char* KeptKey = "types";
@@ -123,7 +125,7 @@ const std::shared_ptr<const EntryReader>& Reader() {
   return reader;
 }
 
-void SendRun(Verdicts& verdicts, std::deque<Asked>& from, size_t most) {
+void SendRun(Verdicts& verdicts, std::deque<Asked>& from, size_t most, bool first) {
   auto run = std::make_shared<TypeRun>(verdicts.judge, verdicts.dropped, verdicts.settled);
   for (size_t taken = 0; taken < most && !from.empty(); ++taken) {
     run->Add(std::move(from.front().name), from.front().number);
@@ -132,15 +134,14 @@ void SendRun(Verdicts& verdicts, std::deque<Asked>& from, size_t most) {
   run->Seal();
   if (verdicts.lookUps == nullptr)
     verdicts.lookUps = std::make_unique<ReaderLookUps>(Reader(), KeptKey);
-  verdicts.lookUps->Queue(std::move(run));
+  verdicts.lookUps->Queue(std::move(run), first);
   ++verdicts.runsOut;
 }
 
 void SendRuns(Verdicts& verdicts) {
-  while (verdicts.runsOut < MostRunsOut && !verdicts.soon.empty())
-    SendRun(verdicts, verdicts.soon, SoonRunEntries);
+  while (!verdicts.soon.empty()) SendRun(verdicts, verdicts.soon, SoonRunEntries, true);
   while (verdicts.runsOut < MostRunsOut && !verdicts.later.empty())
-    SendRun(verdicts, verdicts.later, LaterRunEntries);
+    SendRun(verdicts, verdicts.later, LaterRunEntries, false);
 }
 
 }  // namespace

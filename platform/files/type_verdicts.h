@@ -11,14 +11,14 @@
 #include "platform/files/entry_reader.h"
 
 // The types of a folder's files by their first bytes, judged in the
-// background on the reader's threads, each read within HeadReadBound: those
-// asked for soon (the rows in view) before the rest. Nothing is judged while
-// a listing lists: what is asked goes to the threads on the next
-// TakeArrivedTypes, a few runs at a time, so that a listing asked for later
-// finds little queued before its own reads; a new folder's StartTypeVerdicts
-// drops whatever of the one before is still queued. A file that is the very
-// same as when it was judged before is not read again. Called on the
-// dialogue's thread only.
+// background on the reader's threads, each read within HeadReadBound. Nothing
+// is judged while a listing lists: what is asked goes to the threads on the
+// next TakeArrivedTypes, those asked for soon (the rows in view) before
+// everything queued, the rest some thousands at a time. A new folder's
+// StartTypeVerdicts drops whatever of the one before is still queued, and
+// the runs under way end after the file each reads, so that a listing asked
+// for finds its reads first. A file that is the very same as when it was
+// judged before is not read again. Called on the dialogue's thread only.
 
 // A judge of a file's type by its name and its first count bytes, run on
 // several threads at once; judges of one key give every file the same type.
