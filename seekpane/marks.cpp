@@ -87,7 +87,7 @@ uint32_t NumberOf(const std::string& name, bool soon) {
 }
 
 void AskForMoreOfTheList() {
-  if (dlgListFiles == nullptr) return;
+  if (dlgListFiles == nullptr || listed.folder.empty()) return;
   const int32_t count = ListCount(dlgListFiles);
   if (listed.walkedTo > count) listed.walkedTo = 0;
   std::string item;
@@ -209,8 +209,9 @@ bool TakeArrivedContentTypes() {
 }
 
 bool ContentIconKey(const std::string& item, std::string& key) {
+  // No folder listed, as after the dialogue closed: nothing to ask.
   const MimeDatabase* database = Database();
-  if (database == nullptr || IsFolderItem(item)) return false;
+  if (database == nullptr || IsFolderItem(item) || listed.folder.empty()) return false;
   const uint32_t type = listed.types[NumberOf(item, true)];
   if (type >= database->typeNames.size()) return false;
   key = "mime:" + database->typeNames[type];
