@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
+#include <QIcon>
+#include <QImage>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTest>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/form/qt/icons.h"
 #include "platform/form/qt/qt_text.h"
 #include "platform/mime/desktop_database.h"
 #include "platform/mime/mime_comment.h"
@@ -284,6 +287,22 @@ TEST_F(MarksTest, SeveralFilesAreAskedAboutOnceAndNoMarksAskNothing) {
                 off),
             folder_.HostPath("statement.pdf"));
   EXPECT_EQ(answerer.asked, 1) << "the marks turned off still asked";
+}
+
+QImage ImageOfKey(const std::string& key) { return IconOfKey(key).pixmap(16, 16).toImage(); }
+
+// Each sign is painted over the type's own icon; a mark over no icon is none.
+TEST(MarkedIcons, TheSignsGoOverTheTypesOwnIcon) {
+  const QImage plain = ImageOfKey("mime:application/pdf");
+  const QImage strong = ImageOfKey("mark:strong:mime:application/pdf");
+  const QImage mild = ImageOfKey("mark:mild:mime:application/pdf");
+  ASSERT_FALSE(plain.isNull());
+  EXPECT_EQ(strong.size(), plain.size());
+  EXPECT_NE(strong, plain);
+  EXPECT_NE(mild, plain);
+  EXPECT_NE(mild, strong);
+  EXPECT_EQ(strong.pixelColor(1, 1), plain.pixelColor(1, 1)) << "the type's icon still shows";
+  EXPECT_TRUE(IconOfKey("mark:strong:").isNull());
 }
 
 TEST(MimeComments, TheLanguagesCommentElseThePlainOneElseTheName) {
