@@ -8,7 +8,8 @@
 //   seekpane-bench --opening [runs [entries [kind [--desktop]]]]   repeats the opening, for a
 //   profiler
 //   seekpane-bench --natural-keys [runs]   times the natural sort keys of 100,000 names alone
-//   seekpane-bench --resort [runs]   both looks' openings of 100,000 entries and the re-sorts
+//   seekpane-bench --resort [runs]   both looks' openings of 100,000 entries and the re-sorts,
+//   the desktop look's also while its files are judged, and the judging of all of them
 //   seekpane-bench --details [runs]   the listing of 100,000 entries with each one's size and time
 //   seekpane-bench --preview [runs]   times the desktop look's preview of a 4000x3000 photo alone
 
@@ -39,6 +40,7 @@
 #include "bench/preview.h"
 #include "bench/timed.h"
 #include "bench/timing.h"
+#include "bench/verdicts.h"
 #include "platform/mime/data_folders.h"
 #include "platform/mime/desktop_database.h"
 #include "seekpane/seekpane.h"
@@ -66,6 +68,10 @@ struct Samples {
   std::map<int, std::vector<double>> classicOpening, desktopOpening;
   std::vector<double> naturalKeys;
   std::vector<double> resorts;
+  // The desktop look's openings while the folder's files are judged, each
+  // beside a classic one; the judging of every file, first and kept.
+  std::map<int, std::vector<double>> judgingOpening, judgingClassic;
+  std::vector<double> verdicts, keptVerdicts;
   // The listing of the largest folder with every entry's details, and without.
   std::vector<double> details, namesOnly;
 };
@@ -230,6 +236,25 @@ void RunLookOpenings(const Fixture& large, int runs, Samples& samples) {
       if (run % 2 == 0)
         samples.desktopOpening[kind].push_back(OpeningOfItems(large, kind, Look::Desktop, items));
     }
+  }
+}
+
+// The desktop look's openings while the judging of the folder's files that
+// the one before asked for is under way, each beside a classic opening; and
+// the judging of every file alone, first and again.
+void RunJudgingOpenings(const Fixture& large, int runs, Samples& samples) {
+  std::fprintf(stderr, "the desktop look's openings while %d files are judged...\n", large.entries);
+  for (const int kind : LookKinds) {
+    TimeOpeningWhileJudging(large, kind);
+    for (int run = 0; run < runs; ++run) {
+      samples.judgingClassic[kind].push_back(FirstOpening(large, kind, Look::Classic));
+      samples.judgingOpening[kind].push_back(TimeOpeningWhileJudging(large, kind));
+    }
+  }
+  TimeVerdicts(large, false);
+  for (int run = 0; run < runs; ++run) {
+    samples.verdicts.push_back(TimeVerdicts(large, false));
+    samples.keptVerdicts.push_back(TimeVerdicts(large, true));
   }
 }
 
@@ -471,16 +496,28 @@ int RunResortsAlone(int argc, char** argv) {
   Samples samples;
   RunLookOpenings(large, runs, samples);
   RunResorts(large, runs, samples);
-  double ratio = 0;
+  RunJudgingOpenings(large, runs, samples);
+  double ratio = 0, judgingRatio = 0;
   for (const int kind : LookKinds) {
     const double kindRatio =
         MedianRatio(samples.desktopOpening.at(kind), samples.classicOpening.at(kind));
-    std::printf("kind %d: desktop %.1f ms, classic %.1f ms: %.2f\n", kind,
-                Median(samples.desktopOpening.at(kind)), Median(samples.classicOpening.at(kind)),
-                kindRatio);
+    const double judging =
+        MedianRatio(samples.judgingOpening.at(kind), samples.judgingClassic.at(kind));
+    std::printf(
+        "kind %d: desktop %.1f ms, classic %.1f ms: %.2f; desktop while its files are judged "
+        "%.1f ms: %.2f\n",
+        kind, Median(samples.desktopOpening.at(kind)), Median(samples.classicOpening.at(kind)),
+        kindRatio, Median(samples.judgingOpening.at(kind)), judging);
+    std::printf("desktop_ratio_kind%d_100k=%.2f desktop_judging_ratio_kind%d_100k=%.2f\n", kind,
+                kindRatio, kind, judging);
     ratio = std::max(ratio, kindRatio);
+    judgingRatio = std::max(judgingRatio, judging);
   }
   std::printf("details_ratio_100k=%.2f sort_100k_ms=%.1f\n", ratio, Median(samples.resorts));
+  std::printf(
+      "desktop_ratio_100k=%.2f desktop_judging_ratio_100k=%.2f verdicts_100k_ms=%.1f "
+      "verdicts_kept_100k_ms=%.1f\n",
+      ratio, judgingRatio, Median(samples.verdicts), Median(samples.keptVerdicts));
   return 0;
 }
 

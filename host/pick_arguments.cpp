@@ -240,6 +240,8 @@ struct SwitchOption {
 constexpr SwitchOption SwitchOptions[] = {
     {"--preview", &PickRequest::preview, true},
     {"--no-preview", &PickRequest::preview, false},
+    {"--marks", &PickRequest::marks, true},
+    {"--no-marks", &PickRequest::marks, false},
 };
 
 bool SetFlag(PickRequest& request, const std::string& argument) {

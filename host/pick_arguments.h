@@ -34,6 +34,9 @@ struct PickRequest {
   // The desktop look's preview pane (--preview, the default, or --no-preview;
   // the last one given counts).
   bool preview = true;
+  // The desktop look's marks of files whose content belies their name
+  // (--marks, the default, or --no-marks; the last one given counts).
+  bool marks = true;
 };
 
 struct PickArguments {

@@ -46,6 +46,10 @@ Options:
                      the desktop look's preview of the selected file on the
                      right of the list (the default; F9 puts it away or back,
                      and that is kept), or none
+  --marks, --no-marks
+                     the desktop look's marks on files whose content is not
+                     what their name says, and the question before opening
+                     a program named as another kind (the default), or none
   --help             show this help and exit
   --version          show the version and exit
 

@@ -15,6 +15,7 @@
 #include "platform/process/standard_streams.h"
 #include "seekpane/details.h"
 #include "seekpane/dialogue_request.h"
+#include "seekpane/marks.h"
 #include "seekpane/opening_hooks.h"
 #include "seekpane/preview.h"
 
@@ -113,6 +114,7 @@ void FillRequest() {
   SortAskedDescending =
       (Request.sortColumn == ColumnSize || Request.sortColumn == ColumnModified) != Request.reverse;
   PreviewOffered = Request.preview;
+  MarksOffered = Request.marks;
   CaptionInPlaceOfKind = Request.title;
 }
 

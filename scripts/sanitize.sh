@@ -12,7 +12,7 @@ werror=OFF
 # instrumented, so only those of the file system layer, the listing and the
 # list's order (its large sorts run on several threads) run.
 tsan_tests=(test_file_system test_listing test_list_order test_read_ahead test_bounded_calls test_stalled_mount
-  test_entry_details
+  test_entry_details test_type_verdicts
   test_mime_database)
 
 configure() {

@@ -3,7 +3,7 @@
 # against the static Qt of scripts/qt-windows.sh, and checks it by listing its
 # contents: the two programs, the library, the headers, the CMake package, the
 # licence, the translations and the shared MIME database's compiled files with
-# their licence notice, nothing else; that the programs need no DLL beyond
+# their licence notice and its types' comments, nothing else; that the programs need no DLL beyond
 # Windows' own; and that the example builds against it.
 #
 # Usage: windows-package.sh [BUILD-FOLDER]
@@ -58,6 +58,7 @@ lib/libseekpane.a
 lib/pkgconfig/seekpane.pc
 share/mime/COPYING.shared-mime-info
 share/mime/aliases
+share/mime/comments
 share/mime/generic-icons
 share/mime/globs2
 share/mime/icons

@@ -6,6 +6,7 @@
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
 #include "seekpane/listing.h"
+#include "seekpane/marks.h"
 #include "seekpane/not_answering.h"
 #include "seekpane/not_found.h"
 #include "seekpane/seekpane.h"
@@ -88,6 +89,7 @@ void AcceptOpen() {
     if (Seekpane == nullptr) return;
     SeekpaneState.Selection = BoxText(dlgPathName) + item;
   }
+  if (!AcceptsMarkedFiles({SeekpaneState.Selection}) || Seekpane == nullptr) return;
   SeekpaneState.OpenPaths = {SeekpaneState.Selection};
   CloseWithResult(SeekpaneState.OpenPath, SeekpaneState.Selection);
 }

@@ -16,6 +16,7 @@
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
 #include "seekpane/listing.h"
+#include "seekpane/marks.h"
 #include "seekpane/mime_types.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/text.h"
@@ -158,7 +159,8 @@ void TakeKeptSort() {
 // "holiday.png, 1.2 MB, modified 3 January 2027 14:05"; a folder as the list
 // says it ("Documents, folder").
 std::string SpokenWithDetails(const std::string& item, uint32_t tag) {
-  std::string spoken = SpokenItem(item);
+  std::string spoken = MarkWords(item);
+  if (spoken.empty()) spoken = SpokenItem(item);
   if (IsFolderItem(item)) return spoken;
   const Figures figures = FiguresOf(tag);
   if (figures.size != UnknownFigure) spoken += ", " + SizeText(static_cast<uint64_t>(figures.size));
@@ -206,7 +208,11 @@ void NoteColumnWidths() {
 void Seekpane_DetailsArrive() {
   if (dlgListFiles == nullptr) return;
   NoteColumnWidths();
-  if (!KeepArrivedFigures()) return;
+  const bool typesArrived = TakeArrivedContentTypes();
+  if (!KeepArrivedFigures()) {
+    if (typesArrived) RefreshListDetails(dlgListFiles);
+    return;
+  }
   if (sortColumn == ColumnSize || sortColumn == ColumnModified)
     SortListBy(dlgListFiles, sortColumn, sortDescending);
   else

@@ -1,6 +1,7 @@
 #include "seekpane/dialogue.h"
 #include "seekpane/choices.h"
 #include "seekpane/details.h"
+#include "seekpane/marks.h"
 #include "seekpane/preview.h"
 #include "seekpane/users_paths.h"
 
@@ -68,6 +69,7 @@ class CallScope {
     SortAskedColumn = static_cast<int32_t>(options.sortBy) - 1;
     SortAskedDescending = options.sortDescending;
     PreviewOffered = options.preview;
+    MarksOffered = options.markMismatches;
     CaptionInPlaceOfKind = options.title;
     SetFormOwner(options.parent);
   }
@@ -79,6 +81,7 @@ class CallScope {
     ReadOnlyAsked = false;
     SortAsked = false;
     PreviewOffered = true;
+    MarksOffered = true;
     SeekpaneState = saved_;
   }
   CallScope(const CallScope&) = delete;

@@ -117,6 +117,14 @@ struct Options {
   // while the window is 800 pixels wide or more, unless the user put it away
   // (its toggle and F9; kept for the next dialogue). false: no preview.
   bool preview = true;
+  // The desktop look judges each file it lists by its first bytes, in the
+  // background, and shows its icon by its content. A file whose content is
+  // another type than its name claims (not a sub-class, parent or alias of
+  // it; see TypesOf) is marked: with a warning sign when the content is a
+  // program or a script behind a name of neither, else a milder one, the
+  // tooltip and screen readers saying it in words. Opening such a strongly
+  // marked file asks first, No the default. false: no marks, no question.
+  bool markMismatches = true;
   // Not empty: with an empty start, start where the last choice under this
   // key was (or the nearest folder above it that still exists), and remember
   // this one. Kept in QSettings under the program's organisation and
@@ -162,5 +170,12 @@ std::vector<std::string> PatternsOf(const std::string& type);  // Error for an u
 // path that names nothing readable. Without a database on the machine, the
 // built-in types' MIME types.
 std::string MimeTypeOf(const std::filesystem::path& path);
+
+// A file's two types, as the desktop look's marks compare them: by its name
+// (the type of its best glob; empty for a name of none, such as one without
+// an extension) and by its content (MimeTypeOf's verdict; empty for a path
+// that names nothing readable and for an empty file, "inode/directory" for a
+// folder).
+std::pair<std::string, std::string> TypesOf(const std::filesystem::path& path);
 
 }  // namespace seekpane

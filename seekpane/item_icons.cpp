@@ -6,6 +6,7 @@
 #include "platform/mime/mime_icons.h"
 #include "seekpane/content_types.h"
 #include "seekpane/listing.h"
+#include "seekpane/marks.h"
 #include "seekpane/mime_types.h"
 #include "seekpane/places_list.h"
 #include "seekpane/seekpane.h"
@@ -94,6 +95,8 @@ std::string IconKeyOfItem(const std::string& item) {
     if (name.size() != 2 || name[1] != ':') return "folder";
     return HostFormOf(name + "\\") == "/" ? "place:filesystem" : "place:drive";
   }
+  std::string byContent;
+  if (SeekpaneState.DesktopLook && ContentIconKey(item, byContent)) return byContent;
   const MimeDatabase& database = MimeTypesInForce();
   if (database.typeNames.empty()) return "file";
   const uint32_t type = IconTypeOfFile(database, item);

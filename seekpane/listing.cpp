@@ -10,6 +10,7 @@
 #include "seekpane/details.h"
 #include "seekpane/form.h"
 #include "seekpane/hidden_entries.h"
+#include "seekpane/marks.h"
 #include "seekpane/mime_filter.h"
 #include "seekpane/mime_types.h"
 #include "seekpane/not_answering.h"
@@ -134,7 +135,10 @@ bool ListEntries(const std::string& path, int32_t byteCount) {
   std::string name;
   std::string entry;
   std::string item;
-  if (SeekpaneState.DesktopLook) ForgetListedFigures(total);
+  if (SeekpaneState.DesktopLook) {
+    ForgetListedFigures(total);
+    ForgetContentTypes(path);
+  }
   for (ListFirstInto(pattern, ListingMask(), name); !name.empty(); ListNextInto(name)) {
     entry.assign(path).append(name);
     if (dlgListFiles == nullptr) return false;

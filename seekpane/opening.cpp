@@ -7,6 +7,7 @@
 #include "seekpane/hidden_entries.h"
 #include "seekpane/kept_size.h"
 #include "seekpane/listing.h"
+#include "seekpane/marks.h"
 #include "seekpane/new_folder.h"
 #include "seekpane/opening_hooks.h"
 #include "seekpane/places_list.h"
@@ -144,6 +145,7 @@ bool OpenSeekpane(int32_t kind) {
     if (Seekpane != nullptr) PreviewSelection();
   }
   while (Seekpane != nullptr) WaitForEvent();
+  DropContentTypes();
   KeepLookSize();
   Pause(100);
   Pause(100);

@@ -9,6 +9,7 @@
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
 #include "seekpane/listing.h"
+#include "seekpane/marks.h"
 #include "seekpane/not_found.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/text.h"
@@ -173,6 +174,9 @@ void AcceptSeveralFiles() {
     SayNotFound(Quoted(*missing));
     return;
   }
+  std::vector<std::string> paths;
+  for (const std::string& name : names) paths.push_back(BoxText(dlgPathName) + name);
+  if (!AcceptsMarkedFiles(paths) || Seekpane == nullptr) return;
   CloseWithFiles(names);
 }
 

@@ -8,6 +8,7 @@
 #include "seekpane/form.h"
 #include "seekpane/item_icons.h"
 #include "seekpane/listing.h"
+#include "seekpane/marks.h"
 #include "seekpane/places_list.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/typed_path.h"
@@ -66,6 +67,7 @@ bool IsTypedPath(const std::string& name) {
 void PresentDesktopLook() {
   PresentPaths(dlgPathName, ShownPathOf, PathBoxRead);
   PresentItems(dlgListFiles, PlainItem, IconKeyOfItem);
+  PresentItemToolTips(dlgListFiles, MarkWords);
   PresentNames(dlgFileName, ShownNameText, TypedNameText);
   PresentListDetails();
   // A POSIX host's root is '/', which the root button then shows.

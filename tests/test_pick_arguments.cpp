@@ -254,6 +254,23 @@ TEST(PickArguments, ThePreviewIsOnUnlessTheLastSwitchPutsItOff) {
   EXPECT_EQ(ParsePickArguments({"open", "--preview=no"}).action, PickAction::Refuse);
 }
 
+TEST(PickArguments, TheMarksAreOnUnlessTheLastSwitchPutsThemOff) {
+  const struct {
+    std::vector<std::string> line;
+    bool marks;
+  } cases[] = {
+      {{"open"}, true},
+      {{"open", "--no-marks"}, false},
+      {{"open", "--no-marks", "--marks"}, true},
+      {{"save", "--marks", "--no-marks", "--no-preview"}, false},
+  };
+  for (const auto& each : cases) {
+    const PickArguments read = ParsePickArguments(each.line);
+    ASSERT_EQ(read.action, PickAction::Choose) << read.problem;
+    EXPECT_EQ(read.request.marks, each.marks) << each.line.back();
+  }
+}
+
 TEST(PickArguments, HelpAndVersionWinOverEverythingElse) {
   EXPECT_EQ(ParsePickArguments({"--help"}).action, PickAction::Help);
   EXPECT_EQ(ParsePickArguments({"bogus", "-h"}).action, PickAction::Help);

@@ -436,5 +436,29 @@
         <source>%1 files selected</source>
         <translation>%1 Dateien ausgewählt</translation>
     </message>
+    <message>
+        <source>%1 is %2, not %3.</source>
+        <translation>%1 ist %2, nicht %3.</translation>
+    </message>
+    <message>
+        <source>And %1 more such files.</source>
+        <translation>Und %1 weitere solche Dateien.</translation>
+    </message>
+    <message>
+        <source>Open it anyway?</source>
+        <translation>Trotzdem öffnen?</translation>
+    </message>
+    <message>
+        <source>Open them anyway?</source>
+        <translation>Trotzdem alle öffnen?</translation>
+    </message>
+    <message>
+        <source>%1: named as %2, but its content is %3</source>
+        <translation>%1: benannt als %2, aber der Inhalt ist %3</translation>
+    </message>
+    <message>
+        <source>Open anyway?</source>
+        <translation>Trotzdem öffnen?</translation>
+    </message>
 </context>
 </TS>

@@ -436,5 +436,29 @@
         <source>%1 files selected</source>
         <translation>%1 archivos seleccionados</translation>
     </message>
+    <message>
+        <source>%1 is %2, not %3.</source>
+        <translation>%1 es %2, no %3.</translation>
+    </message>
+    <message>
+        <source>And %1 more such files.</source>
+        <translation>Y %1 archivos más así.</translation>
+    </message>
+    <message>
+        <source>Open it anyway?</source>
+        <translation>¿Abrirlo de todos modos?</translation>
+    </message>
+    <message>
+        <source>Open them anyway?</source>
+        <translation>¿Abrirlos de todos modos?</translation>
+    </message>
+    <message>
+        <source>%1: named as %2, but its content is %3</source>
+        <translation>%1: nombrado como %2, pero su contenido es %3</translation>
+    </message>
+    <message>
+        <source>Open anyway?</source>
+        <translation>¿Abrir de todos modos?</translation>
+    </message>
 </context>
 </TS>

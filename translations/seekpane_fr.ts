@@ -436,5 +436,29 @@
         <source>%1 files selected</source>
         <translation>%1 fichiers sélectionnés</translation>
     </message>
+    <message>
+        <source>%1 is %2, not %3.</source>
+        <translation>%1 est %2, pas %3.</translation>
+    </message>
+    <message>
+        <source>And %1 more such files.</source>
+        <translation>Et %1 autres fichiers de ce genre.</translation>
+    </message>
+    <message>
+        <source>Open it anyway?</source>
+        <translation>L&apos;ouvrir quand même ?</translation>
+    </message>
+    <message>
+        <source>Open them anyway?</source>
+        <translation>Les ouvrir quand même ?</translation>
+    </message>
+    <message>
+        <source>%1: named as %2, but its content is %3</source>
+        <translation>%1 : nommé comme %2, mais son contenu est %3</translation>
+    </message>
+    <message>
+        <source>Open anyway?</source>
+        <translation>Ouvrir quand même ?</translation>
+    </message>
 </context>
 </TS>

@@ -20,9 +20,11 @@ constexpr size_t KeptShards = 64;
 constexpr size_t KeptPerShard = 12288;
 // First bytes up to this many are kept; longer heads are read again each time.
 constexpr size_t KeptBytes = 16;
-// A verdict is kept in a slot of its own, marked by this count, which no head has.
+// A verdict is kept in a slot of its own, marked by this count, which no head has;
+// a type in one marked by the next.
 constexpr uint16_t VerdictCount = 0xFFFF;
-static_assert(KeptBytes < VerdictCount);
+constexpr uint16_t TypeCount = 0xFFFE;
+static_assert(KeptBytes < TypeCount && sizeof(uint32_t) <= KeptBytes);
 
 // One kept result, with no allocation of its own. The entry and the file are
 // kept as 64-bit fingerprints: a result serves only when the file the name
@@ -201,6 +203,31 @@ void KeepVerdict(const std::string& folderKey, const std::string& name, uint64_t
   head.file = FileFingerprint(identity);
   head.count = VerdictCount;
   head.bytes[0] = verdict;
+  Keep(head);
+}
+
+// A type's slot is apart from the verdicts' of the same judge.
+bool ServeKeptType(const std::string& folderKey, const std::string& name, uint64_t judgeKey,
+                   const EntryReader& folder, uint32_t& type, FileIdentity& identity) {
+  if (folderKey.empty()) return false;
+  KeptHead head;
+  if (!FindUnchanged(VerdictFingerprint(folderKey, name, ~judgeKey), TypeCount, name, folder, head,
+                     identity))
+    return false;
+  std::copy(head.bytes.begin(), head.bytes.begin() + sizeof type,
+            reinterpret_cast<unsigned char*>(&type));
+  return true;
+}
+
+void KeepType(const std::string& folderKey, const std::string& name, uint64_t judgeKey,
+              const FileIdentity& identity, uint32_t type) {
+  if (folderKey.empty() || ChangedTooRecentlyToKeep(identity)) return;
+  KeptHead head;
+  head.entry = VerdictFingerprint(folderKey, name, ~judgeKey);
+  head.file = FileFingerprint(identity);
+  head.count = TypeCount;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&type);
+  std::copy(bytes, bytes + sizeof type, head.bytes.begin());
   Keep(head);
 }
 

@@ -33,6 +33,13 @@ bool ServeKeptVerdict(const std::string& folderKey, const std::string& name, uin
 void KeepVerdict(const std::string& folderKey, const std::string& name, uint64_t judgeKey,
                  const FileIdentity& identity, uint8_t verdict);
 
+// The same for a type (a number of the caller's) that the judge of judgeKey
+// gave the file, apart from the one-byte verdicts.
+bool ServeKeptType(const std::string& folderKey, const std::string& name, uint64_t judgeKey,
+                   const EntryReader& folder, uint32_t& type, FileIdentity& identity);
+void KeepType(const std::string& folderKey, const std::string& name, uint64_t judgeKey,
+              const FileIdentity& identity, uint32_t type);
+
 // Whether a file or folder changed so recently that it may change again
 // without its times showing it, so that nothing read of it may be kept.
 bool ChangedTooRecentlyToKeep(const FileIdentity& identity);

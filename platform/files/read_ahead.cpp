@@ -870,13 +870,13 @@ ReaderLookUps::~ReaderLookUps() {
   hold.unlock();
 }
 
-void ReaderLookUps::Queue(std::shared_ptr<LookUpRun> run) {
+void ReaderLookUps::Queue(std::shared_ptr<LookUpRun> run, bool first) {
   std::vector<std::shared_ptr<LookUpRun>> runs;
   runs.push_back(std::move(run));
-  Queue(std::move(runs));
+  Queue(std::move(runs), first);
 }
 
-void ReaderLookUps::Queue(std::vector<std::shared_ptr<LookUpRun>> runs) {
+void ReaderLookUps::Queue(std::vector<std::shared_ptr<LookUpRun>> runs, bool first) {
   if (runs.empty()) return;
   std::vector<std::shared_ptr<HeadJob>> jobs;
   jobs.reserve(runs.size());
@@ -888,7 +888,11 @@ void ReaderLookUps::Queue(std::vector<std::shared_ptr<LookUpRun>> runs) {
   std::unique_lock<std::mutex> hold(pool.lock);
   HandOnRestOfSlowRuns(pool, Clock::now());
   const int count = static_cast<int>(std::min<size_t>(jobs.size(), INT32_MAX));
-  for (std::shared_ptr<HeadJob>& job : jobs) pool.queue.push_back(std::move(job));
+  if (first)
+    pool.queue.insert(pool.queue.begin(), std::make_move_iterator(jobs.begin()),
+                      std::make_move_iterator(jobs.end()));
+  else
+    for (std::shared_ptr<HeadJob>& job : jobs) pool.queue.push_back(std::move(job));
   if (pool.idle == 1 || count == 1) pool.work.notify_one();
   if (pool.idle > 1 && count > 1) pool.work.notify_all();
   const int wanted = std::min(count - pool.idle, LiveThreadTarget() - LiveThreads(pool));

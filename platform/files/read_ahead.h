@@ -92,9 +92,10 @@ class ReaderLookUps {
   ReaderLookUps(const ReaderLookUps&) = delete;
   ReaderLookUps& operator=(const ReaderLookUps&) = delete;
 
-  // Hands the runs to the threads at once.
-  void Queue(std::shared_ptr<LookUpRun> run);
-  void Queue(std::vector<std::shared_ptr<LookUpRun>> runs);
+  // Hands the runs to the threads at once; first: before every run and read
+  // queued.
+  void Queue(std::shared_ptr<LookUpRun> run, bool first = false);
+  void Queue(std::vector<std::shared_ptr<LookUpRun>> runs, bool first = false);
   // Gives up on look-ups overdue, starts the threads that queued runs lack,
   // and gives up on runs that no thread can take: the caller's poll.
   void Tend();

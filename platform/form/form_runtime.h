@@ -234,6 +234,9 @@ bool ClickCameFromKeys(ControlRef list);
 // The list box shows each item as display gives it, with the icon iconKey
 // names for it where the item was given none; its text is unchanged.
 void PresentItems(ControlRef list, ItemDisplay display, ItemIconKey iconKey);
+// The tooltip over an item's name is what toolTip gives for its text; none
+// where it gives empty text.
+void PresentItemToolTips(ControlRef list, ItemSpeech toolTip);
 // The list box shows details: a header above it names the columns (the first
 // the items' names, as PresentItems shows them), each item shows in each
 // further column what text gives, and its order by name is by the keys
@@ -300,6 +303,11 @@ enum class Answer { Yes, No };
 // A modal question with Yes (the default) and No and the question icon. A
 // carriage return in text breaks the line.
 Answer AskYesNo(const std::string& text, const std::string& title);
+
+// A modal warning with Yes and No, No the default, for a choice that may
+// harm: Enter, Escape and the frame give No. A carriage return in text
+// breaks the line.
+Answer AskWarningDefaultNo(const std::string& text, const std::string& title);
 
 enum class ExistingAnswer { Replace, KeepBoth, GoBack };
 // A modal warning that files exist already, over the dialogue's window when

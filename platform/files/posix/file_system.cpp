@@ -24,6 +24,7 @@
 #include "platform/files/posix/folder_ranges.h"
 #include "platform/files/posix/reader_descriptors.h"
 #include "platform/files/read_ahead.h"
+#include "platform/files/type_verdicts.h"
 
 namespace {
 
@@ -683,6 +684,15 @@ int32_t AskDetails(const std::string& path, DetailsNow* now) {
                      std::make_shared<FolderReader>(AT_FDCWD, FileIdentity{}, std::string()),
                      std::string());
   return LookUpDetails(DetailsPlace::Elsewhere, std::move(host));
+}
+
+std::shared_ptr<const EntryReader> WholePathReader() {
+  return std::make_shared<FolderReader>(AT_FDCWD, FileIdentity{}, std::string());
+}
+
+bool WholePathName(const std::string& path, std::string& name) {
+  return !IsTooLongForAnyHostPath(path) && MapToHostPath(path, name) && !name.empty() &&
+         name.back() != '/';
 }
 
 bool Exists(const std::string& path) {

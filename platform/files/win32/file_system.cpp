@@ -14,6 +14,7 @@
 #include "platform/files/file_system.h"
 #include "platform/files/folder_listing.h"
 #include "platform/files/read_ahead.h"
+#include "platform/files/type_verdicts.h"
 #include "platform/files/win32/disk_file.h"
 #include "platform/files/win32/wide_paths.h"
 
@@ -632,6 +633,17 @@ int32_t AskDetails(const std::string& path, DetailsNow* now) {
     SetDetailsReader(DetailsPlace::Elsewhere, std::make_shared<DiskFileReader>(std::wstring()),
                      std::string());
   return LookUpDetails(DetailsPlace::Elsewhere, DialogueTextOfWide(host.data(), host.size()));
+}
+
+std::shared_ptr<const EntryReader> WholePathReader() {
+  return std::make_shared<DiskFileReader>(std::wstring());
+}
+
+bool WholePathName(const std::string& path, std::string& name) {
+  std::wstring host;
+  if (!WideHostPathOf(path, host) || host.empty() || host.back() == L'\\') return false;
+  name = DialogueTextOfWide(host.data(), host.size());
+  return true;
 }
 
 bool Exists(const std::string& path) {

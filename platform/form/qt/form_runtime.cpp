@@ -538,6 +538,11 @@ void PresentItems(ControlRef list, ItemDisplay display, ItemIconKey iconKey) {
   list->items->SetDisplay(display, iconKey);
 }
 
+void PresentItemToolTips(ControlRef list, ItemSpeech toolTip) {
+  ListViewOf(list);
+  list->items->SetToolTip(toolTip);
+}
+
 std::vector<int32_t> ListSelectedIndices(ControlRef list) {
   std::vector<int32_t> indices;
   for (const QItemSelectionRange& range : ListViewOf(list).selectionModel()->selection()) {
@@ -654,6 +659,18 @@ ExistingAnswer AskReplaceOrKeep(const std::string& text, const std::string& titl
   if (box.clickedButton() == replace) return ExistingAnswer::Replace;
   if (box.clickedButton() == keepBoth) return ExistingAnswer::KeepBoth;
   return ExistingAnswer::GoBack;
+}
+
+Answer AskWarningDefaultNo(const std::string& text, const std::string& title) {
+  LoadFormTranslation("FormRuntime", "&Yes");
+  QMessageBox box(QMessageBox::Warning, ToQt(title), ShownLines(text),
+                  QMessageBox::Yes | QMessageBox::No, TopFormWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("FormRuntime", "&Yes"));
+  box.button(QMessageBox::No)->setText(QCoreApplication::translate("FormRuntime", "&No"));
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 void TellProblem(const std::string& text, const std::string& title) {

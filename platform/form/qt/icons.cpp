@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/form/qt/marked_icons.h"
 #include "platform/form/qt/shell_icons.h"
 #include "platform/mime/data_folders.h"
 #include "platform/mime/desktop_database.h"
@@ -57,6 +58,7 @@ QIcon MimeIcon(std::string_view typeName) {
 
 QIcon ResolvedIcon(const std::string& key) {
   ChooseIconTheme();
+  if (IsMarkedIconKey(key)) return MarkedIcon(key, IconOfKey);
   if (key.compare(0, MimePrefix.size(), MimePrefix) == 0 && key.size() > MimePrefix.size())
     return MimeIcon(std::string_view(key).substr(MimePrefix.size()));
   for (const FixedKey& fixed : FixedKeys()) {
@@ -111,7 +113,10 @@ QIcon IconOfKeyNumber(uint32_t number) {
   KeyTable& table = Keys();
   if (number >= table.keys.size()) return {};
   if (table.resolved[number] == 0) {
-    table.icons[number] = ResolvedIcon(table.keys[number]);
+    // A marked key resolves its own key first, which may grow the table.
+    const std::string key = table.keys[number];
+    QIcon icon = ResolvedIcon(key);
+    table.icons[number] = std::move(icon);
     table.resolved[number] = 1;
   }
   return table.icons[number];

@@ -115,6 +115,17 @@ QModelIndex ItemListModel::index(int row, int column, const QModelIndex& parent)
   return createIndex(row, column);
 }
 
+// Asked outside any event's dispatch: a failure shows none.
+QVariant ItemListModel::ToolTipAt(int row) const {
+  if (toolTip_ == nullptr) return {};
+  try {
+    const std::string tip = toolTip_(std::string(Text(row)));
+    return tip.empty() ? QVariant() : QVariant(ToQt(tip));
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 QVariant ItemListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= Count()) return {};
   if (role == ItemTextRole) return ToQt(Text(index.row()));
@@ -135,6 +146,7 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
       return {};
     }
   }
+  if (role == Qt::ToolTipRole) return ToolTipAt(index.row());
   if (role != Qt::AccessibleTextRole || (speech_ == nullptr && taggedSpeech_ == nullptr)) return {};
   // Asked by screen readers outside any event's dispatch: a failure says the
   // item's own text.

@@ -69,6 +69,8 @@ class ItemListModel : public QAbstractListModel {
     display_ = display;
     iconKey_ = iconKey;
   }
+  // What an item's tooltip says, given its text; none when not set or empty.
+  void SetToolTip(ItemSpeech toolTip) { toolTip_ = toolTip; }
   // Keys made so order the list by name in place of the folded texts; set
   // while the list is empty.
   void SetKeyMaker(ItemKeyMaker makeKey) { makeKey_ = makeKey; }
@@ -105,6 +107,7 @@ class ItemListModel : public QAbstractListModel {
   std::string_view KeyOf(const Item& item) const {
     return {bytes_.data() + item.key, item.keyLength};
   }
+  QVariant ToolTipAt(int row) const;
   bool Before(const Item& a, const Item& b) const;
   // The items in the order set, where it is not the keys' own; the old row of
   // each new one.
@@ -155,6 +158,7 @@ class ItemListModel : public QAbstractListModel {
   ItemTaggedSpeech taggedSpeech_ = nullptr;
   ItemDisplay display_ = nullptr;
   ItemIconKey iconKey_ = nullptr;
+  ItemSpeech toolTip_ = nullptr;
   ItemKeyMaker makeKey_ = nullptr;
   ItemRankOf rank_ = nullptr;
   int32_t orderColumn_ = 0;
