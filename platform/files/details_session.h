@@ -33,7 +33,8 @@ void SetDetailsReader(DetailsPlace place, std::shared_ptr<const EntryReader> rea
 // The number of an entry to look up by name at the place, whose reader is set.
 int32_t LookUpDetails(DetailsPlace place, std::string_view name);
 
-// Hands the look-ups asked for so far to the threads: the listing's end.
+// Hands the look-ups asked for so far to the threads: the caller's first take
+// of arrived details.
 void SendDetailsAsked();
 
 // The details of a regular file of this identity.

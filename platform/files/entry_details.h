@@ -31,8 +31,8 @@ struct ArrivedDetails {
 // Asks for the details of the entry at path, a dialogue path: best the entry
 // the listing handed on last, whose look-up the listing may spare; any other
 // path is looked up as it stands. The listing's own entries are looked up
-// once it has ended (or TakeArrivedDetails is called), so that the reader's
-// threads serve the listing first. Returns the entry's number, counted from 0
+// from the next TakeArrivedDetails on, so that the reader's threads serve the
+// listing, and the cores the list's sort, first. Returns the entry's number, counted from 0
 // for each listing in the order asked; the details arrive under it. Each
 // listing (ListFirstInto) starts afresh and forgets what the one before was
 // asked, delivered or not. Never waits on the host, never raises.

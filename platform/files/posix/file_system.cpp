@@ -158,7 +158,6 @@ ListingFailure ListingFailureOf(int error) {
 }
 
 void CloseListing() {
-  SendDetailsAsked();
   lastListedDetails = EntryDetails{};
   listing.Close();
   openFolder.endError = 0;

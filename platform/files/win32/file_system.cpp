@@ -130,7 +130,6 @@ bool NamesNothing(DWORD error) {
 }
 
 void CloseListing() {
-  SendDetailsAsked();
   listing.Close();
   openFolder.entries.reset();
   openFolder.endError = 0;

@@ -190,6 +190,8 @@ void ItemListModel::StopMatching() {
 // the keys: each round sorts numbers, not texts, and only the items that still
 // tie go on to the next sixteen bytes, so shared leading bytes are read once.
 UnsetVector<ItemListModel::Item> ItemListModel::SortPending() {
+  // Ties of no more items than this are sorted by comparison.
+  constexpr ptrdiff_t SmallTies = 48;
   const auto fillSlots = [this](SortSlot* first, SortSlot* last, size_t depth) {
     RunInParts(static_cast<size_t>(last - first), MinimumPartItems, [&](size_t from, size_t to) {
       for (SortSlot* slot = first + from; slot != first + to; ++slot) {
@@ -217,7 +219,18 @@ UnsetVector<ItemListModel::Item> ItemListModel::SortPending() {
     for (SortSlot* run = range.first; run != range.last;) {
       SortSlot* end = run + 1;
       while (end != range.last && !SlotBefore(*run, *end)) ++end;
-      if (end - run > 1 && run->ends == KeyGoesOn) {
+      if (end - run > 1 && run->ends == KeyGoesOn && end - run <= SmallTies) {
+        // A few items that tie so far are sorted by the rest of their keys
+        // at once: another round would cost more than they do.
+        const size_t depth = range.depth + SlotBytes;
+        std::sort(run, end, [this, depth](const SortSlot& a, const SortSlot& b) {
+          const std::string_view keyA = KeyOf(pending_[a.item]).substr(depth);
+          const std::string_view keyB = KeyOf(pending_[b.item]).substr(depth);
+          const int byKey = CompareBytes(keyA, keyB);
+          if (byKey != 0) return byKey < 0;
+          return CompareBytes(TextOf(pending_[a.item]), TextOf(pending_[b.item])) < 0;
+        });
+      } else if (end - run > 1 && run->ends == KeyGoesOn) {
         ranges.push_back({run, end, range.depth + SlotBytes});
       } else if (end - run > 1) {
         std::sort(run, end, [this](const SortSlot& a, const SortSlot& b) {

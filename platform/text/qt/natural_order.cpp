@@ -40,11 +40,13 @@ void AppendNumber(std::u16string& text, std::string_view digits) {
 }
 
 // The name as the collation is given it: UTF-16, lone surrogates kept, each
-// run of ASCII digits ordered by its value.
+// run of ASCII digits ordered by its value (by the collation itself where it
+// can).
 void CollatedForm(std::u16string& text, std::string_view name) {
+  static const bool numbersByCollation = CollationOrdersNumbers();
   text.clear();
   for (size_t index = 0; index < name.size();) {
-    if (IsDigit(name[index])) {
+    if (!numbersByCollation && IsDigit(name[index])) {
       size_t end = index + 1;
       while (end < name.size() && IsDigit(name[end])) ++end;
       AppendNumber(text, name.substr(index, end - index));

@@ -1,5 +1,7 @@
 #include <unicode/ucol.h>
 
+#include <mutex>
+
 #include "platform/text/qt/collation_key.h"
 
 namespace {
@@ -12,17 +14,41 @@ struct OpenCollator {
 
 // ICU's own root collation when it has none for the locale: it falls back
 // through the locale's parents there by itself.
-UCollator* CollatorFor(const QLocale& locale) {
+// Numbers are collated by their value, two digits to a byte of key.
+UCollator* OpenedFor(const QLocale& locale) {
   UErrorCode status = U_ZERO_ERROR;
   UCollator* collator = ucol_open(locale.name().toUtf8().constData(), &status);
-  if (U_SUCCESS(status)) return collator;
-  ucol_close(collator);
-  status = U_ZERO_ERROR;
-  return ucol_open("", &status);
+  if (U_FAILURE(status)) {
+    ucol_close(collator);
+    status = U_ZERO_ERROR;
+    collator = ucol_open("", &status);
+  }
+  if (collator != nullptr) ucol_setAttribute(collator, UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+  return collator;
 }
 
-// A collator is used by one thread at a time: each thread opens its own, again
-// when the program's locale changes.
+// Opening a collator reads its rules and takes milliseconds; a copy of one
+// open already takes microseconds. The last locale's is kept for the copies.
+std::mutex openedLock;
+OpenCollator opened;
+
+UCollator* CollatorFor(const QLocale& locale) {
+  std::lock_guard<std::mutex> hold(openedLock);
+  if (opened.collator == nullptr || opened.locale != locale) {
+    ucol_close(opened.collator);
+    opened.collator = OpenedFor(locale);
+    opened.locale = locale;
+  }
+  if (opened.collator == nullptr) return nullptr;
+  UErrorCode status = U_ZERO_ERROR;
+  UCollator* copy = ucol_clone(opened.collator, &status);
+  if (U_SUCCESS(status)) return copy;
+  ucol_close(copy);
+  return OpenedFor(locale);
+}
+
+// A collator is used by one thread at a time: each thread has its own copy,
+// made again when the program's locale changes.
 UCollator* ThreadCollator(const QLocale& locale) {
   thread_local OpenCollator open;
   if (open.collator == nullptr || open.locale != locale) {
@@ -63,3 +89,5 @@ void AppendCollationKey(std::string& key, std::u16string_view text, const QLocal
     room = static_cast<size_t>(made);
   }
 }
+
+bool CollationOrdersNumbers() { return true; }

@@ -42,3 +42,5 @@ void AppendCollationKey(std::string& key, std::u16string_view text, const QLocal
   // Without a key the names' bytes alone order them.
   if (key.size() == start || key.back() != '\0') key.push_back('\0');
 }
+
+bool CollationOrdersNumbers() { return false; }
