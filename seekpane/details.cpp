@@ -9,15 +9,18 @@
 #include "platform/files/entry_details.h"
 #include "platform/form/form_runtime.h"
 #include "platform/form/settings.h"
+#include "platform/mime/mime_comment.h"
 #include "platform/mime/mime_icons.h"
 #include "platform/text/modified_text.h"
 #include "platform/text/natural_order.h"
+#include "platform/text/program_language.h"
 #include "platform/text/size_text.h"
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
 #include "seekpane/listing.h"
 #include "seekpane/marks.h"
 #include "seekpane/mime_types.h"
+#include "seekpane/preview.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/text.h"
 
@@ -82,6 +85,23 @@ void MakeKey(std::string& key, std::string_view item) {
   AppendNaturalCollationKey(key, PlainName(item));
 }
 
+// What the Type column says of a type: the database's words for it ("PNG
+// image") in the program's language.
+std::string TypeWords(uint32_t type) {
+  return MimeComment(MimeTypesInForce(), type, ProgramLanguage());
+}
+
+// A sort by Type goes by the words' first seven letters, capitals as small
+// ones; names decide between types that begin alike.
+int64_t WordsRank(const std::string& words) {
+  int64_t rank = 0;
+  for (size_t index = 0; index < 7; ++index) {
+    const auto byte = index < words.size() ? static_cast<unsigned char>(words[index]) : 0u;
+    rank = rank << 8 | static_cast<int64_t>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
+  }
+  return rank;
+}
+
 uint32_t TypeOfName(std::string_view item) {
   const MimeDatabase& database = MimeTypesInForce();
   if (database.typeNames.empty()) return NoMimeType;
@@ -97,7 +117,7 @@ ItemRank RankOf(std::string_view item, uint32_t tag, int32_t column) {
   if (column == ColumnSize) rank.figure = figures.size;
   if (column == ColumnType) {
     const uint32_t type = TypeOfName(item);
-    rank.figure = type == NoMimeType ? UnknownFigure : static_cast<int64_t>(type);
+    rank.figure = type == NoMimeType ? UnknownFigure : WordsRank(TypeWords(type));
   }
   return rank;
 }
@@ -122,7 +142,7 @@ std::string ColumnText(const std::string& item, uint32_t tag, int32_t column, bo
                   : ModifiedText(figures.modified, NowNanoseconds());
     case ColumnType: {
       const uint32_t type = TypeOfName(item);
-      return type == NoMimeType ? "" : MimeTypesInForce().typeNames[type];
+      return type == NoMimeType ? "" : TypeWords(type);
     }
     default:
       return {};
@@ -209,6 +229,8 @@ void Seekpane_DetailsArrive() {
   if (dlgListFiles == nullptr) return;
   NoteColumnWidths();
   const bool typesArrived = TakeArrivedContentTypes();
+  // The preview explains a mark that has just come.
+  if (typesArrived) PreviewSelection();
   if (!KeepArrivedFigures()) {
     if (typesArrived) RefreshListDetails(dlgListFiles);
     return;

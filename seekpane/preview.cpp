@@ -10,6 +10,7 @@
 #include "seekpane/form.h"
 #include "seekpane/handlers.h"
 #include "seekpane/listing.h"
+#include "seekpane/marks.h"
 #include "seekpane/seekpane.h"
 #include "seekpane/several_files.h"
 #include "seekpane/text.h"
@@ -45,6 +46,7 @@ void PreviewSelectedFile() {
     return;
   }
   PreviewFile(dlgPreview, hostPath, ShownNameText(item));
+  SetPreviewNote(dlgPreview, MarkWords(item));
 }
 
 }  // namespace

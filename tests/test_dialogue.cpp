@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QSettings>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
@@ -995,6 +996,33 @@ TEST_F(FacadeTest, TheDetailsSortAsAskedFoldersFirstAndTheSortIsKept) {
     EXPECT_FALSE(header->isSectionHidden(3)) << "so is the Type column, shown";
     EXPECT_TRUE(QTest::qWaitFor([&] { return inDateOrder(ShownTexts()); }, 5000))
         << "the sort by date, newest first, is kept: " << ::testing::PrintToString(ShownTexts());
+  });
+}
+
+// The Type column says each file's type in the database's words, and a sort
+// by it goes by those words: "plain text document" before "PNG image".
+TEST_F(FacadeTest, TheTypeColumnSaysTheTypeInWords) {
+  folder_.WriteFile("a.png", "not read for its type");
+  folder_.WriteFile("b.txt", "notes");
+  seekpane::Options options;
+  options.start = folder_.Host();
+  RunFacade(seekpane::OpenFile, options, [&] {
+    auto* header = FormWindow()->findChild<QHeaderView*>("dlgListFilesHeader");
+    ASSERT_NE(header, nullptr);
+    header->setSectionHidden(3, false);
+    QTest::keyClick(FileList(), Qt::Key_4, Qt::ControlModifier);
+    const Names shown = ShownTexts();
+    const auto at = [&shown](const char* name) {
+      return std::find(shown.begin(), shown.end(), name) - shown.begin();
+    };
+    EXPECT_LT(at("b.txt"), at("a.png")) << ::testing::PrintToString(shown);
+    QAbstractItemModel* model = FileList()->model();
+    const QRect cell = FileList()->visualRect(model->index(static_cast<int>(at("b.txt")), 0));
+    const QPoint inType(header->sectionViewportPosition(3) + 4, cell.center().y());
+    QHelpEvent help(QEvent::ToolTip, inType, FileList()->viewport()->mapToGlobal(inType));
+    QApplication::sendEvent(FileList()->viewport(), &help);
+    EXPECT_EQ(FromQt(QToolTip::text()), "plain text document");
+    QToolTip::hideText();
   });
 }
 

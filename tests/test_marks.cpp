@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/form/preview_pane.h"
 #include "platform/form/qt/icons.h"
 #include "platform/form/qt/qt_text.h"
 #include "platform/mime/desktop_database.h"
@@ -18,6 +19,7 @@
 #include "platform/mime/mime_icons.h"
 #include "platform/mime/mime_verdict.h"
 #include "seekpane/dialogue.h"
+#include "seekpane/form.h"
 #include "seekpane/item_icons.h"
 #include "seekpane/marks.h"
 #include "tests/fixture.h"
@@ -208,6 +210,15 @@ TEST_F(MarksTest, IconsFollowTheContentAndMarksSayWhy) {
     EXPECT_EQ(ToolTipOf("real.pdf"), "");
     EXPECT_EQ(FromQt(RowData("statement.pdf", Qt::AccessibleTextRole).toString()).rfind(words, 0),
               0u);
+    // The preview says it too, beneath the name, and the type in words.
+    ClickItem("statement.pdf");
+    EXPECT_TRUE(QTest::qWaitFor([] { return !ShownPreview(dlgPreview).type.empty(); }, 5000));
+    const PreviewShown shown = ShownPreview(dlgPreview);
+    EXPECT_EQ(shown.note, words);
+    EXPECT_EQ(shown.type, "DOS/Windows executable");
+    ClickItem("real.pdf");
+    EXPECT_TRUE(QTest::qWaitFor([] { return ShownPreview(dlgPreview).name == "real.pdf"; }, 5000));
+    EXPECT_EQ(ShownPreview(dlgPreview).note, "");
   });
 }
 

@@ -178,7 +178,7 @@ TEST_F(PreviewTest, EachKindOfFileShowsItsPreviewAndItsFacts) {
     ClickItem("notes.txt");
     const PreviewShown text = SettledPreview();
     EXPECT_EQ(std::count(text.lines.begin(), text.lines.end(), '\n'), 15) << "not 16 lines";
-    EXPECT_EQ(text.type, "text/plain") << "the MIME type names the type";
+    EXPECT_EQ(text.type, "plain text document") << "the database's words name the type";
     // A picture left before its preview came is not shown over the next file.
     ClickItem("wide.png");
     ClickItem("odd.txt");

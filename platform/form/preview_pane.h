@@ -32,6 +32,10 @@ void SetPreviewWords(ControlRef preview, const PreviewWords& words);
 // Returns at once.
 void PreviewFile(ControlRef preview, const std::string& hostPath, const std::string& name);
 
+// A line beneath the file's name that says more of it (why its name is
+// marked), until another file is shown; empty: none.
+void SetPreviewNote(ControlRef preview, const std::string& note);
+
 // Shows text alone (empty: nothing), dropping what is still being read.
 void PreviewMessage(ControlRef preview, const std::string& text);
 
@@ -42,6 +46,6 @@ struct PreviewShown {
   int pictureWidth = 0;  // the picture drawn, 0 by 0 when none is
   int pictureHeight = 0;
   std::string lines;  // the text's first lines, empty when none
-  std::string name, type, size, modified;
+  std::string name, note, type, size, modified;
 };
 PreviewShown ShownPreview(ControlRef preview);

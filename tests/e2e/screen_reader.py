@@ -288,7 +288,7 @@ def read_preview():
     print("The preview: %r; its labels %r" % (pane[0].description if pane else None, labels))
     check(bool(pane) and "notes.txt" in pane[0].description, "the preview tells not of notes.txt")
     check(labels.get("Size") == "11 bytes", "the preview's size is not told")
-    check(labels.get("Type") == "text/plain", "the preview's type is not told")
+    check(labels.get("Type") == "plain text document", "the preview's type is not told")
     check(labels.get("First lines") == "plain text", "the preview's first lines are not told")
     dialogue.end()
 

@@ -89,6 +89,10 @@ class PreviewPane : public QWidget {
     column->addWidget(message_);
     column->addStretch(0);
     column->addWidget(name_);
+    note_ = PlainLabel(this);
+    note_->setObjectName(QStringLiteral("dlgPreviewNote"));
+    note_->setWordWrap(true);
+    column->addWidget(note_);
     auto* facts = new QFormLayout;
     for (Fact& fact : facts_) {
       fact.label = PlainLabel(this);
@@ -140,6 +144,13 @@ class PreviewPane : public QWidget {
     poll_.start();
   }
 
+  // The note stays with the file shown, and goes with it.
+  void SetNote(const std::string& note) {
+    note_->setText(ToQt(note));
+    note_->setVisible(!note.empty());
+    if (job_ == nullptr && !hostPath_.empty()) Describe();
+  }
+
   void Say(const std::string& text) {
     Clear();
     ShowMessage(ToQt(text));
@@ -156,6 +167,7 @@ class PreviewPane : public QWidget {
     }
     if (!lines_->isHidden()) shown.lines = FromQt(lines_->text());
     if (!name_->isHidden()) shown.name = FromQt(name_->text());
+    if (!note_->isHidden()) shown.note = FromQt(note_->text());
     shown.type = FromQt(facts_[0].value->text());
     shown.size = FromQt(facts_[1].value->text());
     shown.modified = FromQt(facts_[2].value->text());
@@ -177,7 +189,7 @@ class PreviewPane : public QWidget {
   void Clear() {
     Drop();
     hostPath_.clear();
-    for (QLabel* label : {picture_, lines_, message_, name_}) {
+    for (QLabel* label : {picture_, lines_, message_, name_, note_}) {
       label->clear();
       label->setVisible(false);
     }
@@ -216,7 +228,7 @@ class PreviewPane : public QWidget {
 
   void Show(const PreviewRead& read) {
     if (read.regular) {
-      ShowFact(facts_[0], read.type);
+      ShowFact(facts_[0], read.typeWords.empty() ? read.type : read.typeWords);
       ShowFact(facts_[1], SizeText(read.size));
       ShowFact(facts_[2], FullModifiedText(read.modified));
     }
@@ -229,7 +241,14 @@ class PreviewPane : public QWidget {
     } else {
       ShowMessage(ToQt(words_.noPreview));
     }
+    Describe();
+  }
+
+  // Screen readers hear the whole of the file's preview as the pane's
+  // description.
+  void Describe() {
     QStringList spoken = {name_->text()};
+    if (!note_->isHidden()) spoken << note_->text();
     for (const Fact& fact : facts_)
       if (!fact.value->text().isEmpty()) spoken << fact.value->text();
     if (!message_->isHidden()) spoken << message_->text();
@@ -242,6 +261,7 @@ class PreviewPane : public QWidget {
   QLabel* lines_ = nullptr;
   QLabel* message_ = nullptr;
   QLabel* name_ = nullptr;
+  QLabel* note_ = nullptr;
   Fact facts_[3];
   std::shared_ptr<PreviewJob> job_;
   QTimer poll_;
@@ -275,5 +295,7 @@ void PreviewFile(ControlRef preview, const std::string& hostPath, const std::str
 }
 
 void PreviewMessage(ControlRef preview, const std::string& text) { PaneOf(preview).Say(text); }
+
+void SetPreviewNote(ControlRef preview, const std::string& note) { PaneOf(preview).SetNote(note); }
 
 PreviewShown ShownPreview(ControlRef preview) { return PaneOf(preview).Shown(); }

@@ -13,7 +13,9 @@
 #include "platform/files/whole_file.h"
 #include "platform/form/qt/thumbnails.h"
 #include "platform/mime/desktop_database.h"
+#include "platform/mime/mime_comment.h"
 #include "platform/mime/mime_verdict.h"
+#include "platform/text/program_language.h"
 
 namespace {
 
@@ -64,14 +66,14 @@ const unsigned char* BytesOf(const std::string& text) {
   return reinterpret_cast<const unsigned char*>(text.data());
 }
 
-std::string TypeOf(const std::string& hostPath, const std::string& head, bool& textual) {
+uint32_t TypeOf(const std::string& hostPath, const std::string& head, bool& textual) {
   const MimeDatabase* database = DesktopMimeDatabase();
   textual = MimeBytesLookLikeText(BytesOf(head), head.size());
-  if (database == nullptr) return {};
+  if (database == nullptr) return NoMimeType;
   const uint32_t type = MimeVerdictOf(*database, NameOf(hostPath), BytesOf(head), head.size());
-  if (type == NoMimeType) return {};
+  if (type == NoMimeType) return NoMimeType;
   if (type < database->textual.size() && database->textual[type] != 0) textual = true;
-  return database->typeNames[type];
+  return type;
 }
 
 bool LooksLikePicture(const std::string& type, const std::string& head) {
@@ -147,7 +149,12 @@ PreviewRead ReadPreview(const std::string& hostPath, QSize box,
   read.size = head->size;
   read.modified = head->modified;
   bool textual = false;
-  read.type = TypeOf(hostPath, head->bytes, textual);
+  const uint32_t type = TypeOf(hostPath, head->bytes, textual);
+  if (type != NoMimeType) {
+    const MimeDatabase& database = *DesktopMimeDatabase();
+    read.type = database.typeNames[type];
+    read.typeWords = MimeComment(database, type, ProgramLanguage());
+  }
   const int64_t seconds = read.modified / 1'000'000'000 - (read.modified % 1'000'000'000 < 0);
   read.picture = Fitted(CachedThumbnail(hostPath, seconds), box);
   if (!read.picture.isNull() || cancelled) return read;

@@ -22,10 +22,11 @@ struct PreviewRead {
   bool answered = false;  // the file's facts came within the bound
   bool regular = false;   // a regular file, whose facts follow
   uint64_t size = 0;
-  int64_t modified = 0;  // nanoseconds since the epoch of the system clock
-  std::string type;      // the MIME type by content, empty when none is told
-  QImage picture;        // null when none
-  QString lines;         // empty when none
+  int64_t modified = 0;   // nanoseconds since the epoch of the system clock
+  std::string type;       // the MIME type by content, empty when none is told
+  std::string typeWords;  // what the database calls it, in the program's language
+  QImage picture;         // null when none
+  QString lines;          // empty when none
 };
 
 // Reads what the pane shows of the file at hostPath; a picture fits in box.
