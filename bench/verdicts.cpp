@@ -11,22 +11,12 @@
 #include "platform/files/file_system.h"
 #include "platform/files/type_verdicts.h"
 #include "platform/mime/mime_verdict.h"
+#include "seekpane/marks.h"
 #include "seekpane/mime_types.h"
 
 namespace {
 
 constexpr int32_t EveryEntry = AttributeFolder | AttributeHidden | AttributeSystem;
-
-std::shared_ptr<const TypeJudge> JudgeOfTypesInForce() {
-  const MimeDatabase& database = MimeTypesInForce();
-  auto judge = std::make_shared<TypeJudge>();
-  judge->count = MimeVerdictBytes(database);
-  judge->key = reinterpret_cast<uintptr_t>(&database);
-  judge->judge = [&database](std::string_view name, const unsigned char* bytes, size_t got) {
-    return got == 0 ? NoTypeVerdict : MimeVerdictOf(database, name, bytes, got);
-  };
-  return judge;
-}
 
 std::vector<std::string> PathsOf(const Fixture& fixture) {
   std::vector<std::string> paths;
@@ -39,7 +29,7 @@ std::vector<std::string> PathsOf(const Fixture& fixture) {
 }
 
 void AskForEvery(const std::vector<std::string>& paths) {
-  StartTypeVerdicts(JudgeOfTypesInForce());
+  StartTypeVerdicts(JudgeOf(MimeTypesInForce()));
   for (size_t index = 0; index < paths.size(); ++index)
     AskTypeVerdict(paths[index], static_cast<uint32_t>(index), false);
 }

@@ -15,16 +15,9 @@ if [ "${1:-}" = --newest-first ]; then
 fi
 bash "$here/scripts/setup.sh" imagemagick fonts-dejavu-core
 
-work=$(mktemp -d)
-# A short fixed home, so the path box reads well in the picture.
-home=/tmp/seekpane-screenshot/home/ann
-rm -rf /tmp/seekpane-screenshot
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work" /tmp/seekpane-screenshot
-}
-trap cleanup EXIT
+# shellcheck source=scripts/screenshot-display.sh
+. "$here/scripts/screenshot-display.sh"
+prepare_screenshot_home
 
 # shellcheck source=scripts/sound-folder.sh
 . "$here/scripts/sound-folder.sh"
@@ -40,8 +33,6 @@ if [ "$picture" = screenshot-newest.png ]; then
 fi
 printf 'XDG_MUSIC_DIR="$HOME/Music"\n' >"$home/.config/user-dirs.dirs"
 
-# shellcheck source=scripts/screenshot-display.sh
-. "$here/scripts/screenshot-display.sh"
 start_screenshot_display "$work"
 export XDG_RUNTIME_DIR="$work" HOME="$home" XDG_CONFIG_HOME="$home/.config"
 

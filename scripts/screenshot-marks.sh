@@ -9,15 +9,9 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/scripts/setup.sh" imagemagick fonts-dejavu-core
 
-work=$(mktemp -d)
-home=/tmp/seekpane-screenshot/home/ann
-rm -rf /tmp/seekpane-screenshot
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work" /tmp/seekpane-screenshot
-}
-trap cleanup EXIT
+# shellcheck source=scripts/screenshot-display.sh
+. "$here/scripts/screenshot-display.sh"
+prepare_screenshot_home
 
 mkdir -p "$home"/{Desktop,Documents,Downloads,Pictures,.config,.cache}
 printf 'XDG_DOWNLOAD_DIR="$HOME/Downloads"\n' >"$home/.config/user-dirs.dirs"
@@ -30,8 +24,6 @@ cp "$downloads/holiday.png" "$downloads/banner.gif"
 printf '%%PDF-1.4\n%%\xe2\xe3\xcf\xd3\n' >"$downloads/statement.pdf"
 printf 'Flight on Tuesday, 9:40\n' >"$downloads/notes.txt"
 
-# shellcheck source=scripts/screenshot-display.sh
-. "$here/scripts/screenshot-display.sh"
 start_screenshot_display "$work"
 export XDG_RUNTIME_DIR="$work" HOME="$home" XDG_CONFIG_HOME="$home/.config"
 

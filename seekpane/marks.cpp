@@ -65,17 +65,6 @@ const MimeDatabase* Database() {
   return database.typeNames.empty() ? nullptr : &database;
 }
 
-std::shared_ptr<const TypeJudge> JudgeOf(const MimeDatabase& database) {
-  auto judge = std::make_shared<TypeJudge>();
-  judge->count = MimeVerdictBytes(database);
-  judge->key = reinterpret_cast<uintptr_t>(&database);
-  // An empty file has no content to tell: its name stands.
-  judge->judge = [&database](std::string_view name, const unsigned char* bytes, size_t got) {
-    return got == 0 ? NoTypeVerdict : MimeVerdictOf(database, name, bytes, got);
-  };
-  return judge;
-}
-
 // The number of the file's entry, asked for when it is new.
 uint32_t NumberOf(const std::string& name, bool soon) {
   const auto [found, added] =
@@ -165,6 +154,17 @@ std::string Question(const std::vector<std::string>& unlike) {
 }
 
 }  // namespace
+
+std::shared_ptr<const TypeJudge> JudgeOf(const MimeDatabase& database) {
+  auto judge = std::make_shared<TypeJudge>();
+  judge->count = MimeVerdictBytes(database);
+  judge->key = reinterpret_cast<uintptr_t>(&database);
+  // An empty file has no content to tell: its name stands.
+  judge->judge = [&database](std::string_view name, const unsigned char* bytes, size_t got) {
+    return got == 0 ? NoTypeVerdict : MimeVerdictOf(database, name, bytes, got);
+  };
+  return judge;
+}
 
 bool IsProgramType(const MimeDatabase& database, uint32_t type) {
   if (type >= database.typeNames.size()) return false;

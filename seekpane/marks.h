@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/files/type_verdicts.h"
 #include "platform/mime/mime_database.h"
 
 // The desktop look judges every file it lists by its first bytes, in the
@@ -18,6 +20,10 @@
 extern bool MarksOffered;
 
 enum class Mark { None, Mild, Strong };
+
+// The judge of the background verdicts: the database's verdict on a file's
+// first bytes; an empty file has no content to tell, and its name stands.
+std::shared_ptr<const TypeJudge> JudgeOf(const MimeDatabase& database);
 
 // The mark of a file whose name's best glob gives byName and whose content
 // gives byContent. A name of no glob (application/octet-stream) claims

@@ -612,20 +612,6 @@ void SetClipboardText(const std::string& text) {
 
 std::string StartFolder() { return CurrentFolder(); }
 
-Answer AskYesNo(const std::string& text, const std::string& title) {
-  QString shown = ToQt(text);
-  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QWidget* parent = LoadedForms().empty() ? nullptr : LoadedForms().back()->window;
-  QMessageBox box(QMessageBox::Question, ToQt(title), shown, QMessageBox::Yes | QMessageBox::No,
-                  parent);
-  box.setTextFormat(Qt::PlainText);
-  box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("FormRuntime", "&Yes"));
-  box.button(QMessageBox::No)->setText(QCoreApplication::translate("FormRuntime", "&No"));
-  box.setDefaultButton(QMessageBox::Yes);
-  box.setEscapeButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
-}
-
 namespace {
 
 QString ShownLines(const std::string& text) {
@@ -636,7 +622,25 @@ QString ShownLines(const std::string& text) {
 
 QWidget* TopFormWindow() { return LoadedForms().empty() ? nullptr : LoadedForms().back()->window; }
 
+// A question answered Yes or No; Escape is No.
+Answer AskYesOrNo(QMessageBox::Icon icon, const std::string& text, const std::string& title,
+                  QMessageBox::StandardButton byDefault) {
+  LoadFormTranslation("FormRuntime", "&Yes");
+  QMessageBox box(icon, ToQt(title), ShownLines(text), QMessageBox::Yes | QMessageBox::No,
+                  TopFormWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("FormRuntime", "&Yes"));
+  box.button(QMessageBox::No)->setText(QCoreApplication::translate("FormRuntime", "&No"));
+  box.setDefaultButton(byDefault);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
 }  // namespace
+
+Answer AskYesNo(const std::string& text, const std::string& title) {
+  return AskYesOrNo(QMessageBox::Question, text, title, QMessageBox::Yes);
+}
 
 // These boxes may come while no form is loaded, as between two dialogues.
 ExistingAnswer AskReplaceOrKeep(const std::string& text, const std::string& title) {
@@ -662,15 +666,7 @@ ExistingAnswer AskReplaceOrKeep(const std::string& text, const std::string& titl
 }
 
 Answer AskWarningDefaultNo(const std::string& text, const std::string& title) {
-  LoadFormTranslation("FormRuntime", "&Yes");
-  QMessageBox box(QMessageBox::Warning, ToQt(title), ShownLines(text),
-                  QMessageBox::Yes | QMessageBox::No, TopFormWindow());
-  box.setTextFormat(Qt::PlainText);
-  box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("FormRuntime", "&Yes"));
-  box.button(QMessageBox::No)->setText(QCoreApplication::translate("FormRuntime", "&No"));
-  box.setDefaultButton(QMessageBox::No);
-  box.setEscapeButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+  return AskYesOrNo(QMessageBox::Warning, text, title, QMessageBox::No);
 }
 
 void TellProblem(const std::string& text, const std::string& title) {
