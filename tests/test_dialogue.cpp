@@ -999,6 +999,48 @@ TEST_F(FacadeTest, TheDetailsSortAsAskedFoldersFirstAndTheSortIsKept) {
   });
 }
 
+// With the focus on the header, Right sorts by the next column and says so
+// to screen readers; in an order by date the name box's type-ahead still
+// finds a name, wherever it stands.
+TEST_F(FacadeTest, TheHeaderSortsByKeyboardAndTypeAheadGoesByName) {
+  const fs::file_time_type now = fs::file_time_type::clock::now();
+  const struct {
+    const char* name;
+    size_t size;
+    int hoursAgo;
+  } files[] = {{"alpha.wav", 30, 50}, {"beta.wav", 10, 1}, {"betamax.wav", 20, 5}};
+  for (const auto& file : files) {
+    folder_.WriteFile(file.name, std::string(file.size, 'x'));
+    fs::last_write_time(In(file.name), now - std::chrono::hours(file.hoursAgo));
+  }
+  seekpane::Options options;
+  options.start = folder_.Host();
+  options.filter = FilterOf({}, {}, {"wav"});
+  RunFacade(seekpane::OpenFile, options, [&] {
+    auto* header = FormWindow()->findChild<QHeaderView*>("dlgListFilesHeader");
+    ASSERT_NE(header, nullptr);
+    header->setFocus();
+    QTest::keyClick(header, Qt::Key_Right);
+    EXPECT_EQ(FromQt(header->accessibleName()), "Size, sorted descending");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+          const Names shown = ShownTexts();
+          return shown.size() >= 3 && Names(shown.end() - 3, shown.end()) ==
+                                          Names{"alpha.wav", "betamax.wav", "beta.wav"};
+        },
+        5000))
+        << ::testing::PrintToString(ShownTexts());
+    QTest::keyClick(header, Qt::Key_Right);
+    EXPECT_EQ(FromQt(header->accessibleName()), "Modified, sorted descending");
+    const Names shown = ShownTexts();
+    EXPECT_EQ(Names(shown.end() - 3, shown.end()), (Names{"beta.wav", "betamax.wav", "alpha.wav"}));
+    TypeName("al");
+    EXPECT_EQ(CurrentText(), "alpha.wav");
+    TypeName("betam");
+    EXPECT_EQ(CurrentText(), "betamax.wav");
+  });
+}
+
 // The Type column says each file's type in the database's words, and a sort
 // by it goes by those words: "plain text document" before "PNG image".
 TEST_F(FacadeTest, TheTypeColumnSaysTheTypeInWords) {
