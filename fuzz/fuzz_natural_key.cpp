@@ -17,8 +17,6 @@ std::string KeyOf(std::string_view name) {
   return key;
 }
 
-bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
-
 void Check(bool holds) {
   if (!holds) std::abort();
 }
@@ -41,8 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(key == KeyOf(rest));
   Check(key.size() > rest.size() && key.compare(key.size() - rest.size(), rest.size(), rest) == 0);
 
-  if (!before.empty() && IsDigit(before.back())) before.push_back('x');
-  if (!after.empty() && IsDigit(after.front())) after.insert(after.begin(), 'x');
+  // A letter on each side keeps the number a run of its own: a collation may
+  // read the digits of any script as digits of the same number.
+  before.push_back('x');
+  after.insert(after.begin(), 'x');
   const std::string a = KeyOf(before + std::to_string(first) + after);
   const std::string b = KeyOf(before + std::to_string(second) + after);
   const std::string zeros = KeyOf(before + "000" + std::to_string(first) + after);

@@ -40,8 +40,9 @@ void AppendNumber(std::u16string& text, std::string_view digits) {
 }
 
 // The name as the collation is given it: UTF-16, lone surrogates kept, each
-// run of ASCII digits ordered by its value (by the collation itself where it
-// can).
+// run of ASCII digits ordered by its value. A collation that orders numbers
+// itself (ICU's) takes the digits as they are, and reads the decimal digits of
+// every script, so that a run of them is one number.
 void CollatedForm(std::u16string& text, std::string_view name) {
   static const bool numbersByCollation = CollationOrdersNumbers();
   text.clear();
