@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "platform/files/whole_file.h"
@@ -95,6 +96,9 @@ struct Kept {
   std::map<std::pair<std::string, std::string>, std::string>
       comments;  // folder list + type, language
   std::map<std::string, CommentsFile> commentsFiles;
+  // Folders where a read did not answer within the bound: not asked again, so
+  // that a stalled mount costs one bound, not one for each type shown.
+  std::set<std::string> silent;
 };
 
 Kept& TheKept() {
@@ -117,13 +121,27 @@ std::optional<std::string> FromCommentsFile(const std::string& folder, const std
   return std::string();
 }
 
+bool IsSilent(const std::string& folder) {
+  Kept& kept = TheKept();
+  std::lock_guard<std::mutex> hold(kept.lock);
+  return kept.silent.count(folder) != 0;
+}
+
+void NoteSilent(const std::string& folder) {
+  Kept& kept = TheKept();
+  std::lock_guard<std::mutex> hold(kept.lock);
+  kept.silent.insert(folder);
+}
+
 std::string LookUp(const std::vector<std::string>& folders, const std::string& typeName,
                    const std::string& language) {
   const std::vector<std::string> languages = LanguagesOf(language);
   for (const std::string& folder : folders) {
+    if (IsSilent(folder)) continue;
     std::string text;
     const WholeFileOutcome outcome =
         ReadWholeFile(TypeFilePath(folder, typeName), LargestTypeFile, text);
+    if (outcome == WholeFileOutcome::NoAnswer) NoteSilent(folder);
     if (outcome == WholeFileOutcome::Read) {
       for (const std::string& each : languages) {
         std::string comment = ExactComment(text, each);
