@@ -89,7 +89,9 @@ if(SEEKPANE_GLIB_FOUND)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libglib2.0-dev")
 endif()
 # The icons of files, folders and places, where the desktop names no theme;
-# SVG's and the other image formats' readers for the preview's pictures.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "adwaita-icon-theme, libqt6svg6, qt6-image-formats-plugins")
+# SVG's and the other image formats' readers for the preview's pictures; Qt's
+# Wayland platform, on which the portal's dialogue takes a wayland: parent.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "adwaita-icon-theme, libqt6svg6, qt6-image-formats-plugins, qt6-wayland")
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackaging.cmake)
 include(CPack)
