@@ -8,7 +8,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,4 +121,25 @@ class QuestionAnswerer {
   QMessageBox::StandardButton answer_;
   bool byKeyboard_;
   QTimer timer_;
+};
+
+// Sets an environment variable for one test, and sets it back.
+class Variable {
+ public:
+  Variable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    qputenv(name, QByteArray::fromStdString(value));
+  }
+  ~Variable() {
+    if (old_)
+      qputenv(name_, QByteArray::fromStdString(*old_));
+    else
+      qunsetenv(name_);
+  }
+  Variable(const Variable&) = delete;
+  Variable& operator=(const Variable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
 };

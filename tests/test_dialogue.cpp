@@ -542,25 +542,6 @@ seekpane::Filter MimeFilterOf(const Names& mimeTypes, const Names& patterns = {}
   return filter;
 }
 
-// Sets an environment variable for one test.
-class Variable {
- public:
-  Variable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    qputenv(name, QByteArray::fromStdString(value));
-  }
-  ~Variable() {
-    if (old_)
-      qputenv(name_, QByteArray::fromStdString(*old_));
-    else
-      qunsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST_F(FacadeTest, MimeTypesListByTheDatabasesVerdictOnTheContent) {
   // A PNG named like a sound, and a type of the test's own database.
   folder_.WriteFile("fake.wav", "\x89PNG\r\n\x1a\n and the rest of a picture");

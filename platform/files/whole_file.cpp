@@ -6,16 +6,9 @@
 #include <system_error>
 
 #include "platform/files/bounded_calls.h"
+#include "platform/files/host_path.h"
 
 namespace {
-
-std::filesystem::path PathOfHostText(const std::string& text) {
-#ifdef _WIN32
-  return std::filesystem::path(std::u8string(text.begin(), text.end()));
-#else
-  return std::filesystem::path(text);
-#endif
-}
 
 struct WholeRead {
   WholeFileOutcome outcome = WholeFileOutcome::NoAnswer;
@@ -52,7 +45,7 @@ void ReadInto(const std::filesystem::path& path, size_t cap, WholeRead& read) {
 
 WholeFileOutcome ReadWholeFile(const std::string& path, size_t cap, std::string& contents) {
   auto read = std::make_shared<WholeRead>();
-  const std::filesystem::path hostPath = PathOfHostText(path);
+  const std::filesystem::path hostPath = FileSystemPathOf(path);
   if (!CallWithinBound(path, [read, hostPath, cap] { ReadInto(hostPath, cap, *read); }))
     return WholeFileOutcome::NoAnswer;
   if (read->outcome == WholeFileOutcome::Read) contents = std::move(read->contents);

@@ -19,27 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets an environment variable for one test.
-class Variable {
- public:
-  Variable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    qputenv(name, QByteArray::fromStdString(value));
-  }
-  ~Variable() {
-    if (old_)
-      qputenv(name_, QByteArray::fromStdString(*old_));
-    else
-      qunsetenv(name_);
-  }
-  Variable(const Variable&) = delete;
-  Variable& operator=(const Variable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 std::string UriOf(const std::string& hostPath) {
   gchar* uri = g_filename_to_uri(hostPath.c_str(), nullptr, nullptr);
   std::string text = uri != nullptr ? uri : "";

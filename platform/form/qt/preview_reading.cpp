@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/files/bounded_calls.h"
+#include "platform/files/host_path.h"
 #include "platform/files/whole_file.h"
 #include "platform/form/qt/thumbnails.h"
 #include "platform/mime/desktop_database.h"
@@ -18,14 +19,6 @@
 #include "platform/text/program_language.h"
 
 namespace {
-
-std::filesystem::path PathOfHostText(const std::string& text) {
-#ifdef _WIN32
-  return std::filesystem::path(std::u8string(text.begin(), text.end()));
-#else
-  return std::filesystem::path(text);
-#endif
-}
 
 std::string NameOf(const std::string& hostPath) {
   const size_t slash = hostPath.find_last_of("/\\");
@@ -141,7 +134,7 @@ PreviewRead ReadPreview(const std::string& hostPath, QSize box,
                         const std::atomic<bool>& cancelled) {
   PreviewRead read;
   auto head = std::make_shared<Head>();
-  const std::filesystem::path path = PathOfHostText(hostPath);
+  const std::filesystem::path path = FileSystemPathOf(hostPath);
   if (!CallWithinBound(hostPath, [head, path] { ReadHead(path, *head); })) return read;
   read.answered = true;
   read.regular = head->regular;
